@@ -1,5 +1,6 @@
 #include "sim/Faults.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sim {
@@ -11,20 +12,75 @@ bool ReadNumber(std::string_view text, Number& value) {
   return status == std::errc() && end == text.data() + text.size();
 }
 
+enum class ValueKind { None, Number, Text };
+
 struct KindName {
   std::string_view name;
   FaultKind kind;
-  bool needsValue;
+  ValueKind value;
 };
 
 constexpr KindName kKinds[] = {
-    {"delay", FaultKind::Delay, true},
-    {"reset", FaultKind::Reset, false},
-    {"status", FaultKind::Status, true},
-    {"redirect", FaultKind::Redirect, false},
-    {"redirect-loop", FaultKind::RedirectLoop, false},
-    {"oversize", FaultKind::Oversize, true},
+    {"delay", FaultKind::Delay, ValueKind::Number},
+    {"reset", FaultKind::Reset, ValueKind::None},
+    {"status", FaultKind::Status, ValueKind::Number},
+    {"redirect", FaultKind::Redirect, ValueKind::None},
+    {"redirect-loop", FaultKind::RedirectLoop, ValueKind::None},
+    {"oversize", FaultKind::Oversize, ValueKind::Number},
+    {"bad-utf8", FaultKind::BadUtf8, ValueKind::None},
+    {"truncate-escape", FaultKind::TruncateEscape, ValueKind::None},
+    {"totalpage", FaultKind::TotalPage, ValueKind::Text},
+    {"empty-item", FaultKind::EmptyItem, ValueKind::None},
+    {"huge-comment", FaultKind::HugeComment, ValueKind::Number},
 };
+
+// Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
+constexpr std::string_view kNotUtf8 = "\xC3(\xFF\xFE";
+// Markup that a comment's text does not show, as the listing's JSON carries it.
+constexpr std::string_view kInvisibleMarkup = "<i class=\\\"W_ficon\\\"><\\/i>";
+
+// `insert` put in front of the first `anchor` of `body`, or `body` alone without one.
+std::string InsertedBefore(std::string body, std::string_view anchor, std::string_view insert) {
+  const std::size_t at = body.find(anchor);
+  if (at != std::string::npos) body.insert(at, insert);
+  return body;
+}
+
+std::string InsertedAfter(std::string body, std::string_view anchor, std::string_view insert) {
+  const std::size_t at = body.find(anchor);
+  if (at != std::string::npos) body.insert(at + anchor.size(), insert);
+  return body;
+}
+
+std::string WithPageCount(std::string body, std::string_view count) {
+  constexpr std::string_view kKey = "\"totalpage\":";
+  const std::size_t at = body.find(kKey);
+  if (at == std::string::npos) return body;
+  const std::size_t from = at + kKey.size();
+  body.replace(from, body.find(',', from) - from, count);
+  return body;
+}
+
+std::string WithEmptyItem(std::string body) {
+  const bool like = body.find("<li ") != std::string::npos;
+  return InsertedAfter(std::move(body), "\"html\":\"", like ? "<li><\\/li>" : "<dl><\\/dl>");
+}
+
+std::string WithHugeComment(std::string body, long long bytes) {
+  // The first time element ends the first comment (a like listing has none).
+  std::string markup;
+  markup.reserve(static_cast<std::size_t>(bytes) + kInvisibleMarkup.size());
+  while (markup.size() < static_cast<std::size_t>(bytes)) {
+    markup += kInvisibleMarkup;
+  }
+  return InsertedBefore(std::move(body), "<span ", markup);
+}
+
+std::string CutInLastEscape(std::string body) {
+  const std::size_t at = body.rfind("\\u");
+  if (at != std::string::npos) body.resize(std::min(body.size(), at + 4));
+  return body;
+}
 
 }  // namespace
 
@@ -40,6 +96,40 @@ bool Fault::AppliesTo(bool listing, int listingPage) const {
       return listing && listingPage == page;
   }
   return false;
+}
+
+bool Fault::ChangesContent() const {
+  switch (kind) {
+    case FaultKind::BadUtf8:
+    case FaultKind::TruncateEscape:
+    case FaultKind::TotalPage:
+    case FaultKind::EmptyItem:
+    case FaultKind::HugeComment:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string WithContentFault(const Fault& fault, std::string body) {
+  switch (fault.kind) {
+    case FaultKind::BadUtf8: {
+      // Inside the message of a listing answer, or the text of a post page.
+      const bool listing = body.find("\"msg\":\"") != std::string::npos;
+      return InsertedAfter(std::move(body), listing ? "\"msg\":\"" : "<p class=\"WB_text\">",
+                           kNotUtf8);
+    }
+    case FaultKind::TruncateEscape:
+      return CutInLastEscape(std::move(body));
+    case FaultKind::TotalPage:
+      return WithPageCount(std::move(body), fault.text);
+    case FaultKind::EmptyItem:
+      return WithEmptyItem(std::move(body));
+    case FaultKind::HugeComment:
+      return WithHugeComment(std::move(body), fault.value);
+    default:
+      return body;
+  }
 }
 
 std::optional<Fault> ParseFault(std::string_view description, std::string& error) {
@@ -66,7 +156,10 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
   for (const KindName& kind : kKinds) {
     if (kind.name != description) continue;
     fault.kind = kind.kind;
-    if (kind.needsValue && (!ReadNumber(value, fault.value) || fault.value < 0)) {
+    if (kind.value == ValueKind::Text) {
+      fault.text = value;
+    } else if (kind.value == ValueKind::Number &&
+               (!ReadNumber(value, fault.value) || fault.value < 0)) {
       error = "fault " + std::string(description) + " needs a number: " + std::string(description) +
               "=N";
       return std::nullopt;

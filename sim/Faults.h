@@ -15,6 +15,12 @@ enum class FaultKind {
   Redirect,      // answer 302 to the same address marked as redirected, served normally
   RedirectLoop,  // answer 302 to the very same address, every time
   Oversize,      // pad the answer with spaces to `value` bytes
+  // The faults below change what the answer holds; the ones above how it is delivered.
+  BadUtf8,         // put bytes that are not UTF-8 into an answer that declares UTF-8
+  TruncateEscape,  // end the answer in the middle of its last backslash-u escape
+  TotalPage,       // give `text` as the listing's page count
+  EmptyItem,       // put an item without any field in front of the listed users
+  HugeComment,     // put `value` bytes of markup that shows nothing into the first comment
 };
 
 // Which requests a fault applies to.
@@ -23,14 +29,23 @@ enum class FaultScope { All, PostPages, Listings, ListingPage };
 struct Fault {
   FaultKind kind = FaultKind::Delay;
   long long value = 0;
+  std::string text;  // for TotalPage
   FaultScope scope = FaultScope::All;
   int page = 0;  // for ListingPage
 
   bool AppliesTo(bool listing, int listingPage) const;
+  // Whether the fault changes what an answer holds, rather than how it is sent.
+  bool ChangesContent() const;
 };
 
+// `body` as the content fault `fault` leaves it; bodies it has nothing to change in (such as
+// a like listing for HugeComment) come back as they were.
+std::string WithContentFault(const Fault& fault, std::string body);
+
+
 // Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
-// redirect-loop or oversize; delay, status and oversize need a value. Gives nullopt and an
+// redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item or huge-comment;
+// delay, status, oversize and huge-comment need a number, totalpage any text. Gives nullopt and an
 // explanation in `error` when the text is not a fault.
 std::optional<Fault> ParseFault(std::string_view description, std::string& error);
 

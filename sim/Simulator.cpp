@@ -255,10 +255,8 @@ void Simulator::ServePost(const httplib::Request& request, httplib::Response& re
     response.status = 404;
     return;
   }
-  const std::string page = m_fixture.PostPage(*found);
-  const std::string type = PostPageContentType(found->pageEncoding);
-  if (ApplyFaults(request, response, false, 0, page, type)) return;
-  response.set_content(page, type);
+  Answer(request, response, false, 0, m_fixture.PostPage(*found),
+         PostPageContentType(found->pageEncoding));
 }
 
 void Simulator::ServeListing(const httplib::Request& request, httplib::Response& response,
@@ -277,18 +275,26 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   }
   const std::string type = ContentType(
       "application/json", post && post->listingBody == ListingBody::RawGbk ? "GBK" : "utf-8");
-  if (ApplyFaults(request, response, true, page, answer, type)) return;
-  response.set_content(answer, type);
+  Answer(request, response, true, page, std::move(answer), type);
 }
 
-bool Simulator::ApplyFaults(const httplib::Request& request, httplib::Response& response,
-                            bool listing, int page, const std::string& body,
-                            const std::string& contentType) {
-  for (const Fault& fault : m_options.faults) {
-    if (fault.kind == FaultKind::Delay && fault.AppliesTo(listing, page)) Pause(fault.value);
-  }
+void Simulator::Answer(const httplib::Request& request, httplib::Response& response,
+                       bool listing, int page, std::string body, const std::string& contentType) {
   for (const Fault& fault : m_options.faults) {
     if (!fault.AppliesTo(listing, page)) continue;
+    if (fault.kind == FaultKind::Delay) Pause(fault.value);
+    if (fault.ChangesContent()) body = WithContentFault(fault, std::move(body));
+  }
+  if (!DeliverWithFault(request, response, listing, page, body, contentType)) {
+    response.set_content(body, contentType);
+  }
+}
+
+bool Simulator::DeliverWithFault(const httplib::Request& request, httplib::Response& response,
+                                 bool listing, int page, const std::string& body,
+                                 const std::string& contentType) {
+  for (const Fault& fault : m_options.faults) {
+    if (!fault.AppliesTo(listing, page) || fault.ChangesContent()) continue;
     switch (fault.kind) {
       case FaultKind::Delay:
         break;
@@ -312,6 +318,8 @@ bool Simulator::ApplyFaults(const httplib::Request& request, httplib::Response& 
         ProvideBody(response, body, length, length, contentType);
         return true;
       }
+      default:
+        break;
     }
   }
   return false;

@@ -57,9 +57,14 @@ class Simulator {
   void ServeLogout(const httplib::Request& request, httplib::Response& response);
   void ServePost(const httplib::Request& request, httplib::Response& response);
   void ServeListing(const httplib::Request& request, httplib::Response& response, Listing listing);
-  // Applies the faults for this request; true when one of them already made the response.
-  bool ApplyFaults(const httplib::Request& request, httplib::Response& response, bool listing,
-                   int page, const std::string& body, const std::string& contentType);
+  // Answers with `body`, after the faults aimed at this request: their delays, then the
+  // changes they make to the content, then the way they deliver it.
+  void Answer(const httplib::Request& request, httplib::Response& response, bool listing, int page,
+              std::string body, const std::string& contentType);
+  // Makes the response as a delivery fault says; false when none applies.
+  bool DeliverWithFault(const httplib::Request& request, httplib::Response& response,
+                        bool listing, int page, const std::string& body,
+                        const std::string& contentType);
   bool LoggedIn(const httplib::Request& request);
   // Sleeps, but returns early when the server stops.
   void Pause(long long milliseconds);

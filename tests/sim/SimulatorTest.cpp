@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
+
 #include "collector/ListingPage.h"
 #include "collector/ValuePanel.h"
 #include "support/SimProcess.h"
@@ -78,6 +80,13 @@ class SimulatorTest : public testing::Test {
     auto simulator = std::make_unique<sim::Simulator>(std::move(options));
     EXPECT_TRUE(simulator->Start());
     return simulator;
+  }
+  // The lines a comment listing answer gives, read as the collector reads it.
+  static text::Text Collect(const std::string& answer) {
+    collector::ValuePanel panel;
+    collector::PostListingReader reader("weibo.com", panel);
+    return reader.CollectListingPage(text::DecodeEscapes(web::DecodePageText(answer)),
+                                     panel.LineTemplate());
   }
   static std::string Listing(const sim::Simulator& simulator, int page) {
     return "/aj/comment/big?_wv=5&id=" + simulator.fixture().posts()[0].mid +
@@ -169,6 +178,57 @@ TEST_F(SimulatorTest, BodyFaults) {
   EXPECT_EQ(loop->get_header_value("Location"), post);
 }
 
+TEST_F(SimulatorTest, ContentFaultsChangeWhatAnAnswerHolds) {
+  struct Case {
+    std::string fault;
+    std::function<void(const std::string& clean, const std::string& served)> check;
+  };
+  const Case cases[] = {
+      {"bad-utf8@2",
+       [](const std::string& clean, const std::string& served) {
+         std::string expected = clean;
+         expected.insert(expected.find("\"msg\":\"") + 7, "\xC3(\xFF\xFE");
+         EXPECT_EQ(served, expected);
+       }},
+      {"truncate-escape@2",
+       [](const std::string& clean, const std::string& served) {
+         EXPECT_TRUE(clean.starts_with(served));
+         EXPECT_EQ(served.substr(served.size() - 4, 2), "\\u");
+       }},
+      {"totalpage=-3x@2",
+       [](const std::string&, const std::string& served) {
+         EXPECT_NE(served.find("{\"totalpage\":-3x,\"pagenum\":2}"), std::string::npos);
+       }},
+      {"empty-item@2",
+       [](const std::string&, const std::string& served) {
+         EXPECT_NE(served.find("\"html\":\"<dl><\\/dl>"), std::string::npos);
+       }},
+      {"huge-comment=100000@2",
+       [this](const std::string& clean, const std::string& served) {
+         EXPECT_GE(served.size(), clean.size() + 100000);
+         // The markup shows nothing: the page gives the same lines.
+         EXPECT_EQ(Collect(served), Collect(clean));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto simulator = Start({c.fault});
+    httplib::Client client("127.0.0.1", simulator->port());
+    const auto first = client.Get(Listing(*simulator, 1).c_str());
+    const auto second = client.Get(Listing(*simulator, 2).c_str());
+    ASSERT_TRUE(first && second);
+    const sim::Post& post = simulator->fixture().posts()[0];
+    EXPECT_EQ(first->body, simulator->fixture().ListingAnswer(post, sim::Listing::Comment, 1));
+    c.check(simulator->fixture().ListingAnswer(post, sim::Listing::Comment, 2), second->body);
+  }
+
+  auto simulator = Start({"bad-utf8@post"});
+  httplib::Client client("127.0.0.1", simulator->port());
+  const auto page = client.Get(simulator->fixture().posts()[0].Path().c_str());
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<p class=\"WB_text\">\xC3(\xFF\xFE"), std::string::npos);
+}
+
 TEST(FaultTest, ParsesFaultSwitches) {
   std::string error;
   const auto delay = sim::ParseFault("delay=250@listing", error);
@@ -183,7 +243,13 @@ TEST(FaultTest, ParsesFaultSwitches) {
   EXPECT_TRUE(page->AppliesTo(true, 3));
   EXPECT_FALSE(page->AppliesTo(true, 2));
 
-  for (const char* bad : {"delay", "status=abc", "oversize=-1", "explode", "reset@0", "reset@x"}) {
+  const auto count = sim::ParseFault("totalpage=2147483647@1", error);
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->text, "2147483647");
+  EXPECT_TRUE(count->ChangesContent());
+
+  for (const char* bad : {"delay", "status=abc", "oversize=-1", "explode", "reset@0", "reset@x",
+                          "huge-comment"}) {
     EXPECT_FALSE(sim::ParseFault(bad, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
