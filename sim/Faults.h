@@ -42,7 +42,6 @@ struct Fault {
 // a like listing for HugeComment) come back as they were.
 std::string WithContentFault(const Fault& fault, std::string body);
 
-
 // Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item or huge-comment;
 // delay, status, oversize and huge-comment need a number, totalpage any text. Gives nullopt and an

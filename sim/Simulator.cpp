@@ -278,8 +278,8 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   Answer(request, response, true, page, std::move(answer), type);
 }
 
-void Simulator::Answer(const httplib::Request& request, httplib::Response& response,
-                       bool listing, int page, std::string body, const std::string& contentType) {
+void Simulator::Answer(const httplib::Request& request, httplib::Response& response, bool listing,
+                       int page, std::string body, const std::string& contentType) {
   for (const Fault& fault : m_options.faults) {
     if (!fault.AppliesTo(listing, page)) continue;
     if (fault.kind == FaultKind::Delay) Pause(fault.value);

@@ -62,9 +62,8 @@ class Simulator {
   void Answer(const httplib::Request& request, httplib::Response& response, bool listing, int page,
               std::string body, const std::string& contentType);
   // Makes the response as a delivery fault says; false when none applies.
-  bool DeliverWithFault(const httplib::Request& request, httplib::Response& response,
-                        bool listing, int page, const std::string& body,
-                        const std::string& contentType);
+  bool DeliverWithFault(const httplib::Request& request, httplib::Response& response, bool listing,
+                        int page, const std::string& body, const std::string& contentType);
   bool LoggedIn(const httplib::Request& request);
   // Sleeps, but returns early when the server stops.
   void Pause(long long milliseconds);

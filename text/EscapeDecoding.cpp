@@ -18,6 +18,9 @@ constexpr std::size_t kPieceBytes = std::size_t{32} * 1024;
 // decoding as these stand-ins and are put back at the end.
 constexpr TextView kLineBreakStandIn = "{$}";
 constexpr TextView kApostropheStandIn = "\xA1\xAF";  // ’ (U+2019)
+// The same stand-ins once decoded.
+constexpr std::u16string_view kLineBreakStandInUnits = u"{$}";
+constexpr char16_t kApostropheStandInUnit = u'\u2019';
 
 // The longest escapes of the two stages, in UTF-16 units: \xHH or \ooo, and %uXXXX. A piece
 // that ends closer than this after the escape's first unit hands it on to the next piece.
@@ -193,16 +196,18 @@ class EscapeDecoder {
     if (!used) return false;
     m_literalCarry = std::u16string_view(wide).substr(*used);
 
-    std::u16string unescaped;
-    unescaped.reserve(resolved.size());
+    std::u16string unescaped = std::move(m_standInCarry);
+    unescaped.reserve(unescaped.size() + resolved.size());
     m_percentCarry = std::u16string_view(resolved).substr(Unescape(resolved, last, unescaped));
 
-    std::string encoded = std::move(m_standInCarry);
-    if (!m_encoder.Encode(unescaped, encoded, last)) return false;
-    const std::size_t cut = last ? 0 : CutStandIn(encoded);
-    m_standInCarry = kLineBreakStandIn.substr(0, cut);  // the cut bytes are a prefix of it
-    encoded.resize(encoded.size() - cut);
-    m_out += ReplaceText(ReplaceText(encoded, kApostropheStandIn, "'"), kLineBreakStandIn, "\r\n");
+    // The stand-ins are put back while characters are still whole units: in the local bytes,
+    // bytes that are no character (kept from the input) could pair with a stand-in's first byte.
+    const std::size_t cut = last ? 0 : CutStandIn(unescaped);
+    m_standInCarry = std::u16string_view(unescaped).substr(unescaped.size() - cut);
+    unescaped.resize(unescaped.size() - cut);
+    std::string encoded;
+    if (!m_encoder.Encode(WithStandInsPutBack(unescaped), encoded, last)) return false;
+    m_out += encoded;
     return true;
   }
 
@@ -211,24 +216,35 @@ class EscapeDecoder {
   Text Take() { return std::move(m_out); }
 
  private:
-  // Bytes at the end of `encoded` that may begin a line-break stand-in finished by the next
+  // Units at the end of `unescaped` that may begin a line-break stand-in finished by the next
   // piece.
-  static std::size_t CutStandIn(TextView encoded) {
-    for (std::size_t length = kLineBreakStandIn.size() - 1; length > 0; --length) {
-      if (encoded.size() >= length &&
-          encoded.substr(encoded.size() - length) == kLineBreakStandIn.substr(0, length) &&
-          gbk::IsCharStart(encoded, 0, encoded.size() - length)) {
-        return length;
-      }
+  static std::size_t CutStandIn(std::u16string_view unescaped) {
+    for (std::size_t length = kLineBreakStandInUnits.size() - 1; length > 0; --length) {
+      if (unescaped.ends_with(kLineBreakStandInUnits.substr(0, length))) return length;
     }
     return 0;
+  }
+
+  static std::u16string WithStandInsPutBack(std::u16string_view units) {
+    std::u16string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size();) {
+      if (units.substr(i).starts_with(kLineBreakStandInUnits)) {
+        out += u"\r\n";
+        i += kLineBreakStandInUnits.size();
+      } else {
+        out += units[i] == kApostropheStandInUnit ? u'\'' : units[i];
+        ++i;
+      }
+    }
+    return out;
   }
 
   platform::CodePageConverter m_decoder{platform::kLocalCodePage};
   platform::CodePageConverter m_encoder{platform::kLocalCodePage};
   std::u16string m_literalCarry;
   std::u16string m_percentCarry;
-  std::string m_standInCarry;
+  std::u16string m_standInCarry;
   Text m_out;
 };
 

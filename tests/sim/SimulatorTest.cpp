@@ -248,8 +248,8 @@ TEST(FaultTest, ParsesFaultSwitches) {
   EXPECT_EQ(count->text, "2147483647");
   EXPECT_TRUE(count->ChangesContent());
 
-  for (const char* bad : {"delay", "status=abc", "oversize=-1", "explode", "reset@0", "reset@x",
-                          "huge-comment"}) {
+  for (const char* bad :
+       {"delay", "status=abc", "oversize=-1", "explode", "reset@0", "reset@x", "huge-comment"}) {
     EXPECT_FALSE(sim::ParseFault(bad, error)) << bad;
     EXPECT_FALSE(error.empty());
   }

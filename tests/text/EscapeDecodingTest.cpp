@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"truncatedPercent", "%4", "%4"}, DecodeCase{"percentAtEnd", "50%", "50%"},
         DecodeCase{"loneBackslash", "\\", ""},
         DecodeCase{"resolvedPercentIsScannedOnce", "\\x2541", "A"},
-        DecodeCase{"unescapeResultIsNotRescanned", "%2541", "%41"}),
+        DecodeCase{"unescapeResultIsNotRescanned", "%2541", "%41"},
+        // Bytes that are no character come back as they were and must not take the apostrophe
+        // after them into a character of their own.
+        DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'", "?\xFF\xFF\xFF'"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeEscapesTest, DecodesAListingFragment) {
