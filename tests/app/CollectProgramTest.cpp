@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "sim/Fixture.h"
@@ -212,6 +213,123 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
                 post +
                 "listing page 3 came cut short or is no listing; some of its users may be "
                 "missing\n");
+}
+
+// One fault of the server, aimed at listing page 2 of each of two posts (or at what the row
+// names), and what the run must still bring: every line of the pages not named as lost, in
+// order, and exactly `unknownLines` lines that are no listed user's.
+struct ServerFault {
+  std::string name;
+  std::vector<std::string> simOptions;
+  std::vector<std::string> collectOptions;
+  std::set<std::pair<int, int>> lostPages;  // (post, page), from 0 and 1
+  std::size_t unknownLines = 0;
+};
+
+const std::set<std::pair<int, int>> kSecondPages = {{0, 2}, {1, 2}};
+const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                                  {1, 1}, {1, 2}, {1, 3}, {1, 4}};
+
+const ServerFault kServerFaults[] = {
+    {"timeout", {"--fault", "delay=3000@2"}, {"--timeout", "0.5"}, kSecondPages},
+    {"reset mid-body", {"--fault", "reset@2"}, {}, kSecondPages},
+    {"500 with HTML", {"--fault", "status=500@2"}, {}, kSecondPages},
+    {"404 with HTML", {"--fault", "status=404@2"}, {}, kSecondPages},
+    {"redirect loop", {"--fault", "redirect-loop@2"}, {}, kSecondPages},
+    {"body over the limit", {"--fault", "oversize=70000000@2"}, {}, kSecondPages},
+    // The first post's listing escapes its text as the service does, so the bad bytes only
+    // make the page fail the UTF-8 trial. The second post's listing is raw UTF-8, which is
+    // then taken as local text as it is: the lines of that page that hold more than ASCII (two
+    // of three here) are not the users' own.
+    {"invalid UTF-8 in a listing", {"--fault", "bad-utf8@2"}, {}, {{1, 2}}, 2},
+    {"invalid UTF-8 in post pages", {"--fault", "bad-utf8@post"}, {}, {}},
+    {"escape cut off", {"--fault", "truncate-escape@2"}, {}, kSecondPages},
+    {"negative page count", {"--fault", "totalpage=-7@1"}, {}, kEveryPage},
+    {"page count not a number", {"--fault", "totalpage=many@1"}, {}, kEveryPage},
+    {"item without fields", {"--fault", "empty-item@2"}, {}, {}, 2},
+    {"megabytes of markup in a comment", {"--fault", "huge-comment=4000000@2"}, {}, {}},
+};
+
+TEST_F(CollectProgramTest, FaultsFromTheServerLoseNothingCollected) {
+  for (const ServerFault& fault : kServerFaults) {
+    SCOPED_TRACE(fault.name);
+    std::vector<std::string> simOptions = {"--seed",  "5",
+                                           "--posts", "2",
+                                           "--pages", std::to_string(kPages),
+                                           "--users", std::to_string(kUsers)};
+    simOptions.insert(simOptions.end(), fault.simOptions.begin(), fault.simOptions.end());
+    const test::SimProcess faulty(simOptions);
+    const std::string host = faulty.serviceHost();
+    std::vector<std::string> options = {"--service-host", host,         "--delay", "0,0",
+                                        "--quiet",        "--encoding", "gbk"};
+    options.insert(options.end(), fault.collectOptions.begin(), fault.collectOptions.end());
+    for (int post = 0; post < 2; ++post) {
+      const std::string address = Addresses()[static_cast<std::size_t>(post)];
+      options.push_back("http://" + host + address.substr(address.find('/', 7)));
+    }
+    const Outcome outcome = RunCollect(options);
+    EXPECT_EQ(outcome.status, 0);
+
+    // Walk the output against every listed line in order: a line is the next one expected
+    // further on, or it is no user's.
+    struct Listed {
+      std::pair<int, int> page;
+      std::string line;
+      bool seen = false;
+    };
+    std::vector<Listed> listed;
+    for (int post = 0; post < 2; ++post) {
+      for (int page = 1; page <= kPages; ++page) {
+        for (const std::string& line :
+             SplitLines(ExpectedPages("comment-date", post, page, page, host), "\r\n")) {
+          listed.push_back({{post, page}, line});
+        }
+      }
+    }
+    std::size_t next = 0;
+    std::size_t unknown = 0;
+    for (const std::string& line : SplitLines(outcome.output, "\r\n")) {
+      std::size_t at = next;
+      while (at < listed.size() && listed[at].line != line) {
+        ++at;
+      }
+      if (at == listed.size()) {
+        ++unknown;
+        continue;
+      }
+      listed[at].seen = true;
+      next = at + 1;
+    }
+    for (const Listed& user : listed) {
+      if (!fault.lostPages.contains(user.page)) {
+        EXPECT_TRUE(user.seen) << "post " << user.page.first << " page " << user.page.second << ": "
+                               << test::Utf8(user.line);
+      }
+    }
+    EXPECT_EQ(unknown, fault.unknownLines) << test::Utf8(outcome.output);
+  }
+}
+
+// A page count at the limit of the service's numbers: the pages run on (they list nobody past
+// the fourth) until Ctrl-C, and a run that starts just before the limit ends at it.
+TEST_F(CollectProgramTest, PageCountAtTheLimitRunsUntilStopped) {
+  const test::SimProcess endless({"--seed", "5", "--posts", "1", "--pages", std::to_string(kPages),
+                                  "--users", std::to_string(kUsers), "--fault",
+                                  "totalpage=2147483647@1"});
+  const std::string host = endless.serviceHost();
+  const std::string post = "http://" + host + Addresses()[0].substr(Addresses()[0].find('/', 7));
+  test::ChildProcess process(TERVANE_COLLECT_PATH,
+                             {"--service-host", host, "--delay", "0,0", "--encoding", "gbk", post});
+  ASSERT_TRUE(process.WaitForErrors("page 40 of 2147483647"));
+  process.Signal(SIGINT);
+  EXPECT_EQ(process.Finish(), 130);
+  EXPECT_EQ(process.output(), ExpectedPages("comment-date", 0, 1, kPages, host));
+
+  const Outcome last = RunCollect(
+      {"--service-host", host, "--delay", "0,0", "--start", "2147483646", "--end", "0", post});
+  EXPECT_EQ(last.status, 0);
+  EXPECT_EQ(last.output, "");
+  EXPECT_NE(last.errors.find("page 2147483647 of 2147483647"), std::string::npos) << last.errors;
 }
 
 TEST_F(CollectProgramTest, InterruptFinishesThePageUnderWorkAndExits130) {
