@@ -29,7 +29,7 @@ enum class FaultScope { All, PostPages, Listings, ListingPage };
 struct Fault {
   FaultKind kind = FaultKind::Delay;
   long long value = 0;
-  std::string text;  // for TotalPage
+  std::string text{};  // for TotalPage
   FaultScope scope = FaultScope::All;
   int page = 0;  // for ListingPage
 

@@ -64,7 +64,8 @@ class StoredControlSet {
 }  // namespace
 
 MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
-                       QWebEngineProfile& browserProfile, const QString& serviceHost)
+                       QWebEngineProfile& browserProfile, const QString& serviceHost,
+                       std::optional<double> pageTimeLimitSeconds)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint),
@@ -73,7 +74,8 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_serviceHost(serviceHost),
       m_controls(*this),
       m_panel(m_controls, desktop, *this),
-      m_run(m_panel, m_pump, {.serviceHost = LocalFromQString(serviceHost)}),
+      m_run(m_panel, m_pump,
+            {.serviceHost = LocalFromQString(serviceHost), .timeoutSeconds = pageTimeLimitSeconds}),
       m_resultTools(m_controls, desktop, *this),
       m_browserPage(*m_controls.Get<QWebEngineView>(names::kBrowser),
                     *m_controls.Get<QLineEdit>(names::kBrowserAddress), browserProfile) {

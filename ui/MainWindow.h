@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "browser/BrowserPage.h"
 #include "collector/CollectionRun.h"
@@ -29,9 +30,11 @@ class MainWindow : public QWidget {
   // the layout rule gives the design geometry at this size.
   static constexpr QSize kClientSize{746, 576};
 
-  // The browser page shows pages of `browserProfile`, which must outlive the window.
+  // The browser page shows pages of `browserProfile`, which must outlive the window. Each page
+  // fetch of a collection has `pageTimeLimitSeconds`, 60 s when absent.
   MainWindow(settings::SettingsStore& store, Desktop& desktop, QWebEngineProfile& browserProfile,
-             const QString& serviceHost = QStringLiteral("weibo.com"));
+             const QString& serviceHost = QStringLiteral("weibo.com"),
+             std::optional<double> pageTimeLimitSeconds = std::nullopt);
 
   const ControlSet& controls() const { return m_controls; }
   collector::CollectionRun& collection() { return m_run; }

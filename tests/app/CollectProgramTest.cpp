@@ -6,12 +6,12 @@
 #include <signal.h>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "sim/Fixture.h"
 #include "support/ChildProcess.h"
 #include "support/RawHttpServer.h"
+#include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 
@@ -215,98 +215,31 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
                 "missing\n");
 }
 
-// One fault of the server, aimed at listing page 2 of each of two posts (or at what the row
-// names), and what the run must still bring: every line of the pages not named as lost, in
-// order, and exactly `unknownLines` lines that are no listed user's.
-struct ServerFault {
-  std::string name;
-  std::vector<std::string> simOptions;
-  std::vector<std::string> collectOptions;
-  std::set<std::pair<int, int>> lostPages;  // (post, page), from 0 and 1
-  std::size_t unknownLines = 0;
-};
-
-const std::set<std::pair<int, int>> kSecondPages = {{0, 2}, {1, 2}};
-const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
-                                                  {1, 1}, {1, 2}, {1, 3}, {1, 4}};
-
-const ServerFault kServerFaults[] = {
-    {"timeout", {"--fault", "delay=3000@2"}, {"--timeout", "0.5"}, kSecondPages},
-    {"reset mid-body", {"--fault", "reset@2"}, {}, kSecondPages},
-    {"500 with HTML", {"--fault", "status=500@2"}, {}, kSecondPages},
-    {"404 with HTML", {"--fault", "status=404@2"}, {}, kSecondPages},
-    {"redirect loop", {"--fault", "redirect-loop@2"}, {}, kSecondPages},
-    {"body over the limit", {"--fault", "oversize=70000000@2"}, {}, kSecondPages},
-    // The first post's listing escapes its text as the service does, so the bad bytes only
-    // make the page fail the UTF-8 trial. The second post's listing is raw UTF-8, which is
-    // then taken as local text as it is: the lines of that page that hold more than ASCII (two
-    // of three here) are not the users' own.
-    {"invalid UTF-8 in a listing", {"--fault", "bad-utf8@2"}, {}, {{1, 2}}, 2},
-    {"invalid UTF-8 in post pages", {"--fault", "bad-utf8@post"}, {}, {}},
-    {"escape cut off", {"--fault", "truncate-escape@2"}, {}, kSecondPages},
-    {"negative page count", {"--fault", "totalpage=-7@1"}, {}, kEveryPage},
-    {"page count not a number", {"--fault", "totalpage=many@1"}, {}, kEveryPage},
-    {"item without fields", {"--fault", "empty-item@2"}, {}, {}, 2},
-    {"megabytes of markup in a comment", {"--fault", "huge-comment=4000000@2"}, {}, {}},
-};
-
 TEST_F(CollectProgramTest, FaultsFromTheServerLoseNothingCollected) {
-  for (const ServerFault& fault : kServerFaults) {
+  for (const test::ServerFault& fault : test::ServerFaults()) {
     SCOPED_TRACE(fault.name);
-    std::vector<std::string> simOptions = {"--seed",  "5",
-                                           "--posts", "2",
-                                           "--pages", std::to_string(kPages),
-                                           "--users", std::to_string(kUsers)};
-    simOptions.insert(simOptions.end(), fault.simOptions.begin(), fault.simOptions.end());
+    const test::TempDir fixtures;
+    std::vector<std::string> simOptions = test::ServerFaultSimOptions(fault);
+    simOptions.insert(simOptions.end(), {"--fixtures", fixtures.path().string()});
     const test::SimProcess faulty(simOptions);
-    const std::string host = faulty.serviceHost();
-    std::vector<std::string> options = {"--service-host", host,         "--delay", "0,0",
-                                        "--quiet",        "--encoding", "gbk"};
-    options.insert(options.end(), fault.collectOptions.begin(), fault.collectOptions.end());
-    for (int post = 0; post < 2; ++post) {
-      const std::string address = Addresses()[static_cast<std::size_t>(post)];
-      options.push_back("http://" + host + address.substr(address.find('/', 7)));
+    std::vector<std::string> options = {"--service-host",
+                                        faulty.serviceHost(),
+                                        "--delay",
+                                        "0,0",
+                                        "--quiet",
+                                        "--encoding",
+                                        "gbk",
+                                        "--addresses",
+                                        (fixtures.path() / "addresses.txt").string()};
+    if (fault.timeoutSeconds) {
+      options.insert(options.end(), {"--timeout", std::to_string(*fault.timeoutSeconds)});
     }
     const Outcome outcome = RunCollect(options);
     EXPECT_EQ(outcome.status, 0);
-
-    // Walk the output against every listed line in order: a line is the next one expected
-    // further on, or it is no user's.
-    struct Listed {
-      std::pair<int, int> page;
-      std::string line;
-      bool seen = false;
-    };
-    std::vector<Listed> listed;
-    for (int post = 0; post < 2; ++post) {
-      for (int page = 1; page <= kPages; ++page) {
-        for (const std::string& line :
-             SplitLines(ExpectedPages("comment-date", post, page, page, host), "\r\n")) {
-          listed.push_back({{post, page}, line});
-        }
-      }
-    }
-    std::size_t next = 0;
-    std::size_t unknown = 0;
-    for (const std::string& line : SplitLines(outcome.output, "\r\n")) {
-      std::size_t at = next;
-      while (at < listed.size() && listed[at].line != line) {
-        ++at;
-      }
-      if (at == listed.size()) {
-        ++unknown;
-        continue;
-      }
-      listed[at].seen = true;
-      next = at + 1;
-    }
-    for (const Listed& user : listed) {
-      if (!fault.lostPages.contains(user.page)) {
-        EXPECT_TRUE(user.seen) << "post " << user.page.first << " page " << user.page.second << ": "
-                               << test::Utf8(user.line);
-      }
-    }
-    EXPECT_EQ(unknown, fault.unknownLines) << test::Utf8(outcome.output);
+    EXPECT_EQ(test::ServerFaultProblems(
+                  fault, test::FileContent(fixtures.path() / "expected-comment-date.txt"),
+                  outcome.output),
+              "");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "RecordingDesktop.h"
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
@@ -33,18 +34,23 @@ class CollectionWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  // A window on a simulator of 2 posts x `pages` pages x 3 users, delays 0, at the collection
-  // page, with the simulator's post addresses in the address box.
+  // The simulator's options for 2 posts x 3 users and `more`.
+  static std::vector<std::string> SmallSim(std::vector<std::string> more) {
+    more.insert(more.begin(), {"--seed", "9", "--posts", "2", "--users", "3"});
+    return more;
+  }
+  // A window on a simulator started with `simOptions`, delays 0, at the collection page, with
+  // the simulator's post addresses in the address box.
   struct Setup {
-    explicit Setup(const std::vector<std::string>& simOptions)
+    explicit Setup(const std::vector<std::string>& simOptions,
+                   std::optional<double> pageTimeLimitSeconds = std::nullopt)
         : sim([&] {
-            std::vector<std::string> options{
-                "--seed",  "9", "--posts",    "2",
-                "--users", "3", "--fixtures", fixtures.path().string()};
+            std::vector<std::string> options{"--fixtures", fixtures.path().string()};
             options.insert(options.end(), simOptions.begin(), simOptions.end());
             return options;
           }()),
-          window(store, desktop, browser.profile(), QString::fromStdString(sim.serviceHost())) {
+          window(store, desktop, browser.profile(), QString::fromStdString(sim.serviceHost()),
+                 pageTimeLimitSeconds) {
       store.SetFile(fixtures.path() / "tervane.ini");
       Box(names::kDelay1)->setText(QStringLiteral("0"));
       Box(names::kDelay2)->setText(QStringLiteral("0"));
@@ -81,7 +87,7 @@ class CollectionWindowTest : public QObject {
 
  private slots:
   void startButtonCollectsEveryPageLive() {
-    Setup setup({"--pages", "4", "--fault", "delay=30@listing"});
+    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=30@listing"}));
     QVERIFY(setup.sim.running());
     // While the run is under way, the window's events keep running: this timer sees the output
     // grow page by page and the captions tell the progress.
@@ -112,7 +118,7 @@ class CollectionWindowTest : public QObject {
   }
 
   void secondPressStopsAfterThePageUnderWork() {
-    Setup setup({"--pages", "6", "--fault", "delay=150@listing"});
+    Setup setup(SmallSim({"--pages", "6", "--fault", "delay=150@listing"}));
     QVERIFY(setup.sim.running());
     QStringList startCaptions;
     QTimer press;
@@ -143,10 +149,59 @@ class CollectionWindowTest : public QObject {
     QCOMPARE(lines % 3, 0);
   }
 
+  // Every fault of the server, as tervane-collect meets them too: the run goes on to the end
+  // and loses nothing it had.
+  void faultsFromTheServerLoseNothingCollected_data() {
+    QTest::addColumn<int>("fault");
+    for (std::size_t i = 0; i < test::ServerFaults().size(); ++i) {
+      QTest::newRow(test::ServerFaults()[i].name.c_str()) << static_cast<int>(i);
+    }
+  }
+  void faultsFromTheServerLoseNothingCollected() {
+    QFETCH(int, fault);
+    const test::ServerFault& row = test::ServerFaults()[static_cast<std::size_t>(fault)];
+    Setup setup(test::ServerFaultSimOptions(row), row.timeoutSeconds);
+    QVERIFY(setup.sim.running());
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+
+    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
+    const std::string problems = test::ServerFaultProblems(row, setup.Expected(), setup.Output());
+    QVERIFY2(problems.empty(), problems.c_str());
+  }
+
+  // A page count at the 32-bit limit: the pages (empty past the third) run on until the stop
+  // button, and the captions count as far as they went.
+  void pageCountAtTheLimitRunsUntilStopped() {
+    Setup setup(SmallSim({"--pages", "3", "--fault", "totalpage=2147483647@1"}));
+    QVERIFY(setup.sim.running());
+    QString caption;
+    QTimer stopAtPage40;
+    QObject::connect(&stopAtPage40, &QTimer::timeout, [&] {
+      caption = setup.window.findChild<QGroupBox*>(QString::fromUtf8(names::kOutputGroup))->title();
+      if (caption.contains(QStringLiteral("当前第 40 页"))) {
+        stopAtPage40.stop();
+        setup.StartButton()->click();
+      }
+    });
+    stopAtPage40.start(1);
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+
+    QVERIFY2(caption.startsWith(QStringLiteral("输出结果 - 总 2147483647 页，当前第 4")),
+             qPrintable(caption));
+    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
+    // The first post's three pages of three users, and the second post never started.
+    const std::string expected = setup.Expected();
+    std::size_t firstPost = 0;
+    for (int line = 0; line < 9; ++line) {
+      firstPost = expected.find("\r\n", firstPost) + 2;
+    }
+    QCOMPARE(setup.Output(), expected.substr(0, firstPost));
+  }
+
   // Closing the window during a run saves the settings and stops the run after its page,
   // without a completion message for a window that is gone.
   void closingTheWindowStopsTheRun() {
-    Setup setup({"--pages", "6", "--fault", "delay=150@listing"});
+    Setup setup(SmallSim({"--pages", "6", "--fault", "delay=150@listing"}));
     QVERIFY(setup.sim.running());
     QTimer closeWhenLinesArrive;
     QObject::connect(&closeWhenLinesArrive, &QTimer::timeout, [&] {

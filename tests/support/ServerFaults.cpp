@@ -1,0 +1,102 @@
+#include "support/ServerFaults.h"
+
+#include "support/TestText.h"
+
+namespace test {
+namespace {
+
+constexpr int kPosts = 2;
+constexpr int kPages = 4;
+constexpr int kUsers = 3;
+
+const std::set<std::pair<int, int>> kSecondPages = {{0, 2}, {1, 2}};
+const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                                  {1, 1}, {1, 2}, {1, 3}, {1, 4}};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+const std::vector<ServerFault>& ServerFaults() {
+  static const std::vector<ServerFault> faults = {
+      {"timeout", "delay=3000@2", 0.5, kSecondPages},
+      {"reset mid-body", "reset@2", {}, kSecondPages},
+      {"500 with HTML", "status=500@2", {}, kSecondPages},
+      {"404 with HTML", "status=404@2", {}, kSecondPages},
+      {"redirect loop", "redirect-loop@2", {}, kSecondPages},
+      {"body over the limit", "oversize=70000000@2", {}, kSecondPages},
+      // The first post's listing escapes its text as the service does, so the bad bytes only
+      // make the page fail the UTF-8 trial. The second post's listing is raw UTF-8, which is
+      // then taken as local text as it is: the lines of that page that hold more than ASCII
+      // (two of three here) are not the users' own.
+      {"invalid UTF-8 in a listing", "bad-utf8@2", {}, {{1, 2}}, 2},
+      {"invalid UTF-8 in post pages", "bad-utf8@post", {}, {}},
+      {"escape cut off", "truncate-escape@2", {}, kSecondPages},
+      {"negative page count", "totalpage=-7@1", {}, kEveryPage},
+      {"page count not a number", "totalpage=many@1", {}, kEveryPage},
+      {"item without fields", "empty-item@2", {}, {}, 2},
+      {"megabytes of markup in a comment", "huge-comment=4000000@2", {}, {}},
+  };
+  return faults;
+}
+
+std::vector<std::string> ServerFaultSimOptions(const ServerFault& fault) {
+  return {"--seed",  "5",
+          "--posts", std::to_string(kPosts),
+          "--pages", std::to_string(kPages),
+          "--users", std::to_string(kUsers),
+          "--fault", fault.fault};
+}
+
+std::string ServerFaultProblems(const ServerFault& fault, const std::string& expected,
+                                const std::string& output) {
+  struct Listed {
+    std::pair<int, int> page;
+    std::string line;
+    bool seen = false;
+  };
+  std::vector<Listed> listed;
+  const std::vector<std::string> expectedLines = Lines(expected);
+  for (std::size_t i = 0; i < expectedLines.size(); ++i) {
+    const int page = static_cast<int>(i / kUsers);
+    listed.push_back({{page / kPages, page % kPages + 1}, expectedLines[i]});
+  }
+  // A line of the output is the next listed one further on, or it is no user's.
+  std::size_t next = 0;
+  std::size_t unknown = 0;
+  for (const std::string& line : Lines(output)) {
+    std::size_t at = next;
+    while (at < listed.size() && listed[at].line != line) {
+      ++at;
+    }
+    if (at == listed.size()) {
+      ++unknown;
+      continue;
+    }
+    listed[at].seen = true;
+    next = at + 1;
+  }
+  std::string problems;
+  for (const Listed& user : listed) {
+    if (!user.seen && !fault.lostPages.contains(user.page)) {
+      problems += "missing from post " + std::to_string(user.page.first) + " page " +
+                  std::to_string(user.page.second) + ": " + Utf8(user.line) + "\n";
+    }
+  }
+  if (unknown != fault.unknownLines) {
+    problems += std::to_string(unknown) + " lines are no listed user's, not " +
+                std::to_string(fault.unknownLines) + ":\n" + Utf8(output);
+  }
+  return problems;
+}
+
+}  // namespace test
