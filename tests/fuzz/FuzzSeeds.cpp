@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "collector/EntryLine.h"
@@ -24,8 +25,24 @@ namespace {
 namespace fs = std::filesystem;
 using text::Text;
 
-// The NUL that separates the texts of one input.
-const std::string kNul(1, '\0');
+// One input: `head` (the switch and number bytes the target reads first), then `texts`
+// separated by NUL bytes.
+std::string Input(std::string_view head, std::initializer_list<std::string_view> texts) {
+  std::string input(head);
+  bool first = true;
+  for (const std::string_view part : texts) {
+    if (!first) input += '\0';
+    input += part;
+    first = false;
+  }
+  return input;
+}
+
+// The head of a marker-extraction input: plain or tolerant, forward, quotes as given, no
+// shifts, from the start.
+constexpr std::string_view kPlainCut("\0\0\0\0\0\0", 6);
+constexpr std::string_view kTolerantCut("\x01\0\0\0\0\0", 6);
+constexpr std::string_view kQuotedCut("\0\0\x01\0\0\0", 6);
 
 class SeedWriter {
  public:
@@ -59,46 +76,41 @@ void WriteListingSeeds(SeedWriter& seeds, const sim::Fixture& fixture) {
       const std::string answer = fixture.ListingAnswer(post, listing, 1);
       const Text decoded = DecodedListing(answer);
       const char switches = listing == sim::Listing::Like ? 5 : 4;
-      seeds.Write("listing_page", name, switches + decoded);
-      seeds.Write("escapes", name, std::string(1, '\x07') + web::DecodePageText(answer));
+      seeds.Write("listing_page", name, Input(std::string_view(&switches, 1), {decoded}));
+      seeds.Write("escapes", name, Input("\x07", {web::DecodePageText(answer)}));
       seeds.Write("page_decoding", "listing-" + name, answer);
-      const std::string itemMarkers =
-          listing == sim::Listing::Like ? "<li" + kNul + "</li>" : "<dl" + kNul + "</dl>";
+      const bool like = listing == sim::Listing::Like;
       seeds.Write("marker_extraction", "items-" + name,
-                  std::string(6, '\0') + itemMarkers + kNul + decoded);
-      seeds.Write(
-          "marker_extraction", "total-" + name,
-          std::string("\x01\0\x01\0\0\0", 6) + "{''totalpage'':" + kNul + "," + kNul + decoded);
-      seeds.Write(
-          "split", name,
-          "\r\n" + kNul +
-              fixture.ExpectedPageLines(post, listing, 1, "weibo.com", true, text::DateTime{}));
+                  Input(kPlainCut, {like ? "<li" : "<dl", like ? "</li>" : "</dl>", decoded}));
+      seeds.Write("marker_extraction", "total-" + name,
+                  Input(kTolerantCut, {"{''totalpage'':", ",", decoded}));
+      seeds.Write("split", name,
+                  Input("", {"\r\n", fixture.ExpectedPageLines(post, listing, 1, "weibo.com", true,
+                                                               text::DateTime{})}));
     }
     // A template of every placeholder in mixed case, and a comment page read with it.
+    const std::string lineTemplate = Text(collector::kNicknamePlaceholder) + "|#id#|" +
+                                     Text(collector::kTimePlaceholder) + "\t" +
+                                     Text(collector::kCommentPlaceholder);
     seeds.Write("listing_page", "template-" + std::to_string(post.index),
-                "\x0C" + Text(collector::kNicknamePlaceholder) + "|#id#|" +
-                    Text(collector::kTimePlaceholder) + "\t" +
-                    Text(collector::kCommentPlaceholder) + kNul +
-                    DecodedListing(fixture.ListingAnswer(post, sim::Listing::Comment, 2)));
-    const std::string page = fixture.PostPage(post);
-    seeds.Write("page_decoding", "post-" + std::to_string(post.index), page);
+                Input("\x0C", {lineTemplate, DecodedListing(fixture.ListingAnswer(
+                                                 post, sim::Listing::Comment, 2))}));
+    const Text page = web::DecodePageText(fixture.PostPage(post));
+    seeds.Write("page_decoding", "post-" + std::to_string(post.index), fixture.PostPage(post));
     seeds.Write("marker_extraction", "mid-" + std::to_string(post.index),
-                std::string("\0\0\x01\0\0\0", 6) + "mid=''" + kNul + "''" + kNul +
-                    web::DecodePageText(page));
+                Input(kQuotedCut, {"mid=''", "''", page}));
     seeds.Write("marker_extraction", "query-" + std::to_string(post.index),
-                std::string("\x01\0\x00\0\0\0", 6) + "mid=" + kNul + "&" + kNul +
-                    web::DecodePageText(page));
+                Input(kTolerantCut, {"mid=", "&", page}));
   }
 }
 
 void WriteTextSeeds(SeedWriter& seeds) {
+  // Switches and limit, then separator, finds, replacements and the text.
   seeds.Write("replace_many", "brackets",
-              std::string("\0\0", 2) + kNul + "(|)" + kNul + kNul +
-                  " (12\xD4\xC2"
-                  "3\xC8\xD5 10:21) ");
-  seeds.Write(
-      "replace_many", "fill",
-      std::string("\x01\x01\x02", 3) + ";" + kNul + "a;B;c" + kNul + "x;;" + kNul + "abcABCabc");
+              Input(std::string_view("\0\0\0", 3), {"", "(|)", "",
+                                                    " (12\xD4\xC2"
+                                                    "3\xC8\xD5 10:21) "}));
+  seeds.Write("replace_many", "fill", Input("\x01\x01\x02", {";", "a;B;c", "x;;", "abcABCabc"}));
   const std::pair<const char*, const char*> numbers[] = {
       {"plain", "12"},
       {"signed-exponent", " -3.5e2x"},
@@ -110,7 +122,7 @@ void WriteTextSeeds(SeedWriter& seeds) {
       {"last-page", "\xCE\xB2\xD2\xB3"},  // 尾页
   };
   for (const auto& [name, number] : numbers) {
-    seeds.Write("numbers", name, std::string(1, '\0') + number);
+    seeds.Write("numbers", name, Input(std::string_view("\0", 1), {number}));
   }
 }
 
@@ -121,9 +133,9 @@ void WriteSettingsSeeds(SeedWriter& seeds) {
                                      Text("1") + Text(settings::kLineBreakMarker) + "2");
   }
   content = settings::WithIniValue(content, "other", "k", "v");
+  // Section, key and value to write, then the file's content.
   seeds.Write("settings_file", "window",
-              Text(settings::kSettingsSection) + kNul + Text(settings::kTextKeys[4]) + kNul + "3" +
-                  kNul + content);
+              Input("", {settings::kSettingsSection, settings::kTextKeys[4], "3", content}));
 }
 
 void WriteRecordSeeds(SeedWriter& seeds) {
@@ -132,7 +144,8 @@ void WriteRecordSeeds(SeedWriter& seeds) {
                                  text::ByteBuffer{}, text::ToBytes("Cookie: a=b")});
   text::StreamSeekToStart(stream);
   const text::ByteBuffer bytes = text::StreamReadBytes(stream, text::StreamLength(stream));
-  seeds.Write("records", "request", "\x04" + std::string(bytes.begin(), bytes.end()));
+  const std::string record(bytes.begin(), bytes.end());
+  seeds.Write("records", "request", Input("\x04", {record}));
 }
 
 }  // namespace
