@@ -127,8 +127,10 @@ double PeakResidentMiB() {
 class BenchWindow {
  public:
   explicit BenchWindow(const sim::Simulator& simulator)
+      // Built with append: GCC 12 at -O3 warns falsely (-Wrestrict) about "..." + std::string.
       : m_folder(std::filesystem::temp_directory_path() /
-                 ("tervane-window-bench-" + std::to_string(QCoreApplication::applicationPid()))),
+                 std::string("tervane-window-bench-")
+                     .append(std::to_string(QCoreApplication::applicationPid()))),
         m_browser(m_folder),
         m_window(m_store, m_desktop, m_browser.profile(),
                  QString::fromStdString(simulator.ServiceHost())) {
@@ -181,8 +183,7 @@ void WindowStaysResponsive(benchmark::State& state) {
   };
   const auto headless = [&] {
     collector::ValuePanel panel;
-    panel.inputs.addressList = simulator->PostAddresses()[0];
-    panel.inputs.delay1 = panel.inputs.delay2 = "0";
+    panel.inputs = {.addressList = simulator->PostAddresses()[0], .delay1 = "0", .delay2 = "0"};
     platform::HeadlessEventPump pump;
     collector::CollectionRun run(panel, pump, {.serviceHost = simulator->ServiceHost()});
     run.StartOrStopCollection();
