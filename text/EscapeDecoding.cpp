@@ -1,5 +1,6 @@
 #include "text/EscapeDecoding.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -205,8 +206,9 @@ class EscapeDecoder {
     const std::size_t cut = last ? 0 : CutStandIn(unescaped);
     m_standInCarry = std::u16string_view(unescaped).substr(unescaped.size() - cut);
     unescaped.resize(unescaped.size() - cut);
+    PutBackStandIns(unescaped);
     std::string encoded;
-    if (!m_encoder.Encode(WithStandInsPutBack(unescaped), encoded, last)) return false;
+    if (!m_encoder.Encode(unescaped, encoded, last)) return false;
     m_out += encoded;
     return true;
   }
@@ -225,19 +227,38 @@ class EscapeDecoder {
     return 0;
   }
 
-  static std::u16string WithStandInsPutBack(std::u16string_view units) {
-    std::u16string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size();) {
-      if (units.substr(i).starts_with(kLineBreakStandInUnits)) {
-        out += u"\r\n";
-        i += kLineBreakStandInUnits.size();
-      } else {
-        out += units[i] == kApostropheStandInUnit ? u'\'' : units[i];
-        ++i;
-      }
+  // Both stand-ins are longer than what they stand for, so the units are rewritten in place.
+  // Runs without a stand-in (nearly everything) are moved as a whole.
+  static void PutBackStandIns(std::u16string& units) {
+    const auto isStandInStart = [](char16_t c) {
+      return c == kApostropheStandInUnit || c == kLineBreakStandInUnits[0];
+    };
+    std::size_t read = 0;
+    while (read < units.size() && !isStandInStart(units[read])) {
+      ++read;
     }
-    return out;
+    std::size_t write = read;
+    while (read < units.size()) {
+      if (units[read] == kApostropheStandInUnit) {
+        units[write++] = u'\'';
+        ++read;
+      } else if (std::u16string_view(units).substr(read).starts_with(kLineBreakStandInUnits)) {
+        units[write++] = u'\r';
+        units[write++] = u'\n';
+        read += kLineBreakStandInUnits.size();
+      } else {
+        units[write++] = units[read++];
+      }
+      const std::size_t runStart = read;
+      while (read < units.size() && !isStandInStart(units[read])) {
+        ++read;
+      }
+      std::copy(units.begin() + static_cast<std::ptrdiff_t>(runStart),
+                units.begin() + static_cast<std::ptrdiff_t>(read),
+                units.begin() + static_cast<std::ptrdiff_t>(write));
+      write += read - runStart;
+    }
+    units.resize(write);
   }
 
   platform::CodePageConverter m_decoder{platform::kLocalCodePage};
