@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -174,20 +175,25 @@ class CollectionWindowTest : public QObject {
   void pageCountAtTheLimitRunsUntilStopped() {
     Setup setup(SmallSim({"--pages", "3", "--fault", "totalpage=2147483647@1"}));
     QVERIFY(setup.sim.running());
-    QString caption;
-    QTimer stopAtPage40;
-    QObject::connect(&stopAtPage40, &QTimer::timeout, [&] {
-      caption = setup.window.findChild<QGroupBox*>(QString::fromUtf8(names::kOutputGroup))->title();
-      if (caption.contains(QStringLiteral("当前第 40 页"))) {
-        stopAtPage40.stop();
-        setup.StartButton()->click();
-      }
+    const QRegularExpression progress(
+        QStringLiteral("^输出结果 - 总 2147483647 页，当前第 (\\d+) 页"));
+    const auto shownPage = [&] {
+      const QRegularExpressionMatch match = progress.match(
+          setup.window.findChild<QGroupBox*>(QString::fromUtf8(names::kOutputGroup))->title());
+      return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    int stoppedAt = 0;
+    QTimer stopFromPage40;
+    QObject::connect(&stopFromPage40, &QTimer::timeout, [&] {
+      if (shownPage() < 40) return;
+      stoppedAt = shownPage();
+      stopFromPage40.stop();
+      setup.StartButton()->click();
     });
-    stopAtPage40.start(1);
+    stopFromPage40.start(1);
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
 
-    QVERIFY2(caption.startsWith(QStringLiteral("输出结果 - 总 2147483647 页，当前第 4")),
-             qPrintable(caption));
+    QVERIFY(stoppedAt >= 40);
     QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
     // The first post's three pages of three users, and the second post never started.
     const std::string expected = setup.Expected();
