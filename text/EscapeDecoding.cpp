@@ -16,12 +16,11 @@ namespace {
 constexpr std::size_t kPieceBytes = std::size_t{32} * 1024;
 
 // CR LF pairs and apostrophes cannot stand inside the literal, so they travel through the
-// decoding as these stand-ins and are put back at the end.
-constexpr TextView kLineBreakStandIn = "{$}";
-constexpr TextView kApostropheStandIn = "\xA1\xAF";  // ’ (U+2019)
-// The same stand-ins once decoded.
-constexpr std::u16string_view kLineBreakStandInUnits = u"{$}";
-constexpr char16_t kApostropheStandInUnit = u'\u2019';
+// decoding as these stand-ins and are put back at the end. The text is decoded to UTF-16 before
+// they go in: in the local bytes, a byte that is no character could pair with a stand-in's
+// first byte and hide it.
+constexpr std::u16string_view kLineBreakStandIn = u"{$}";
+constexpr char16_t kApostropheStandIn = u'\u2019';  // ’
 
 // The longest escapes of the two stages, in UTF-16 units: \xHH or \ooo, and %uXXXX. A piece
 // that ends closer than this after the escape's first unit hands it on to the next piece.
@@ -184,13 +183,10 @@ std::size_t PieceEnd(TextView text, std::size_t begin, std::size_t size) {
 class EscapeDecoder {
  public:
   bool Feed(TextView piece, bool first, bool last) {
-    Text prepared = ReplaceText(piece, "\r\n", kLineBreakStandIn);
-    if (first && !prepared.empty() && prepared.front() == '\r') prepared.erase(0, 1);
-    prepared = ReplaceText(prepared, "\\u", "%u");
-    prepared = ReplaceText(prepared, "'", kApostropheStandIn);
-
     std::u16string wide = std::move(m_literalCarry);
-    if (!m_decoder.Decode(prepared, wide)) return false;
+    const std::size_t carried = wide.size();
+    if (!m_decoder.Decode(piece, wide)) return false;
+    PrepareLiteral(wide, carried, first);
 
     std::u16string resolved = std::move(m_percentCarry);
     const std::optional<std::size_t> used = ResolveStringLiteral(wide, last, resolved);
@@ -201,8 +197,6 @@ class EscapeDecoder {
     unescaped.reserve(unescaped.size() + resolved.size());
     m_percentCarry = std::u16string_view(resolved).substr(Unescape(resolved, last, unescaped));
 
-    // The stand-ins are put back while characters are still whole units: in the local bytes,
-    // bytes that are no character (kept from the input) could pair with a stand-in's first byte.
     const std::size_t cut = last ? 0 : CutStandIn(unescaped);
     m_standInCarry = std::u16string_view(unescaped).substr(unescaped.size() - cut);
     unescaped.resize(unescaped.size() - cut);
@@ -218,11 +212,48 @@ class EscapeDecoder {
   Text Take() { return std::move(m_out); }
 
  private:
+  // Makes the units from `from` on the body of the literal: CR LF pairs and apostrophes become
+  // their stand-ins, backslash-u becomes %u (so that `unescape` resolves it), and the first
+  // piece loses a leading lone CR.
+  static void PrepareLiteral(std::u16string& units, std::size_t from, bool first) {
+    if (first && from < units.size() && units[from] == u'\r' &&
+        !std::u16string_view(units).substr(from).starts_with(u"\r\n")) {
+      units.erase(from, 1);
+    }
+    const auto needsChange = [](char16_t c) { return c == u'\r' || c == u'\\' || c == u'\''; };
+    std::size_t read = from;
+    while (read < units.size() && !needsChange(units[read])) {
+      ++read;
+    }
+    if (read == units.size()) return;
+    std::u16string prepared(std::u16string_view(units).substr(0, read));
+    prepared.reserve(units.size() + (units.size() - read) / 2);
+    while (read < units.size()) {
+      const std::u16string_view rest = std::u16string_view(units).substr(read);
+      if (rest.starts_with(u"\r\n")) {
+        prepared += kLineBreakStandIn;
+        read += 2;
+      } else if (rest.starts_with(u"\\u")) {
+        prepared += u"%u";
+        read += 2;
+      } else {
+        prepared += rest[0] == u'\'' ? kApostropheStandIn : rest[0];
+        ++read;
+      }
+      const std::size_t runStart = read;
+      while (read < units.size() && !needsChange(units[read])) {
+        ++read;
+      }
+      prepared.append(units, runStart, read - runStart);
+    }
+    units = std::move(prepared);
+  }
+
   // Units at the end of `unescaped` that may begin a line-break stand-in finished by the next
   // piece.
   static std::size_t CutStandIn(std::u16string_view unescaped) {
-    for (std::size_t length = kLineBreakStandInUnits.size() - 1; length > 0; --length) {
-      if (unescaped.ends_with(kLineBreakStandInUnits.substr(0, length))) return length;
+    for (std::size_t length = kLineBreakStandIn.size() - 1; length > 0; --length) {
+      if (unescaped.ends_with(kLineBreakStandIn.substr(0, length))) return length;
     }
     return 0;
   }
@@ -231,7 +262,7 @@ class EscapeDecoder {
   // Runs without a stand-in (nearly everything) are moved as a whole.
   static void PutBackStandIns(std::u16string& units) {
     const auto isStandInStart = [](char16_t c) {
-      return c == kApostropheStandInUnit || c == kLineBreakStandInUnits[0];
+      return c == kApostropheStandIn || c == kLineBreakStandIn[0];
     };
     std::size_t read = 0;
     while (read < units.size() && !isStandInStart(units[read])) {
@@ -239,13 +270,13 @@ class EscapeDecoder {
     }
     std::size_t write = read;
     while (read < units.size()) {
-      if (units[read] == kApostropheStandInUnit) {
+      if (units[read] == kApostropheStandIn) {
         units[write++] = u'\'';
         ++read;
-      } else if (std::u16string_view(units).substr(read).starts_with(kLineBreakStandInUnits)) {
+      } else if (std::u16string_view(units).substr(read).starts_with(kLineBreakStandIn)) {
         units[write++] = u'\r';
         units[write++] = u'\n';
-        read += kLineBreakStandInUnits.size();
+        read += kLineBreakStandIn.size();
       } else {
         units[write++] = units[read++];
       }

@@ -66,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"loneBackslash", "\\", ""},
         DecodeCase{"resolvedPercentIsScannedOnce", "\\x2541", "A"},
         DecodeCase{"unescapeResultIsNotRescanned", "%2541", "%41"},
-        // Bytes that are no character come back as they were and must not take the apostrophe
-        // after them into a character of their own.
-        DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'", "?\xFF\xFF\xFF'"}),
+        // Bytes that are no character must not take the apostrophe or line break after them
+        // into a character of their own (a bare LF would void the whole text).
+        DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'", "?\xFF\xFF\xFF'"},
+        DecodeCase{"apostropheAfterLoneLeadByte", "\xFF\xFF\xA6'\xA6\xA6", "\xFF\xFF?'\xA6\xA6"},
+        DecodeCase{"lineBreakAfterLoneLeadByte", "\xA6\r\nx", "?\r\nx"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeEscapesTest, DecodesAListingFragment) {
