@@ -6,7 +6,6 @@
 
 #include "platform/CodePage.h"
 #include "text/Gbk.h"
-#include "text/TextOps.h"
 
 namespace text {
 namespace {
@@ -258,7 +257,7 @@ class EscapeDecoder {
     return 0;
   }
 
-  // Both stand-ins are longer than what they stand for, so the units are rewritten in place.
+  // No stand-in is shorter than what it stands for, so the units are rewritten in place.
   // Runs without a stand-in (nearly everything) are moved as a whole.
   static void PutBackStandIns(std::u16string& units) {
     const auto isStandInStart = [](char16_t c) {
