@@ -36,6 +36,7 @@ constexpr KindName kKinds[] = {
 
 // Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
 constexpr std::string_view kNotUtf8 = "\xC3(\xFF\xFE";
+constexpr long long kMaxHugeCommentBytes = 1LL << 30;
 // Markup that a comment's text does not show, as the listing's JSON carries it.
 constexpr std::string_view kInvisibleMarkup = "<i class=\\\"W_ficon\\\"><\\/i>";
 
@@ -162,6 +163,11 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
                (!ReadNumber(value, fault.value) || fault.value < 0)) {
       error = "fault " + std::string(description) + " needs a number: " + std::string(description) +
               "=N";
+      return std::nullopt;
+    }
+    // The markup is made in memory for each answer.
+    if (fault.kind == FaultKind::HugeComment && fault.value > kMaxHugeCommentBytes) {
+      error = "huge-comment takes at most " + std::to_string(kMaxHugeCommentBytes) + " bytes";
       return std::nullopt;
     }
     return fault;

@@ -19,23 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Gbk;
+using test::SplitLines;
 using test::Utf8;
 
 constexpr int kPages = 4;
 constexpr int kUsers = 3;
 const sim::FixtureSize kSize = {.seed = 5, .posts = 3, .pages = kPages, .usersPerPage = kUsers};
-
-std::vector<std::string> SplitLines(const std::string& text, const std::string& separator) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find(separator, start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + separator.size();
-  }
-  return lines;
-}
 
 struct Outcome {
   int status;

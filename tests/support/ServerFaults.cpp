@@ -13,17 +13,6 @@ const std::set<std::pair<int, int>> kSecondPages = {{0, 2}, {1, 2}};
 const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
                                                   {1, 1}, {1, 2}, {1, 3}, {1, 4}};
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
-
 }  // namespace
 
 const std::vector<ServerFault>& ServerFaults() {
@@ -65,7 +54,7 @@ std::string ServerFaultProblems(const ServerFault& fault, const std::string& exp
     bool seen = false;
   };
   std::vector<Listed> listed;
-  const std::vector<std::string> expectedLines = Lines(expected);
+  const std::vector<std::string> expectedLines = SplitLines(expected, "\r\n");
   for (std::size_t i = 0; i < expectedLines.size(); ++i) {
     const int page = static_cast<int>(i / kUsers);
     listed.push_back({{page / kPages, page % kPages + 1}, expectedLines[i]});
@@ -73,7 +62,7 @@ std::string ServerFaultProblems(const ServerFault& fault, const std::string& exp
   // A line of the output is the next listed one further on, or it is no user's.
   std::size_t next = 0;
   std::size_t unknown = 0;
-  for (const std::string& line : Lines(output)) {
+  for (const std::string& line : SplitLines(output, "\r\n")) {
     std::size_t at = next;
     while (at < listed.size() && listed[at].line != line) {
       ++at;

@@ -18,6 +18,18 @@ std::string Utf8(std::string_view gbk) {
                                   platform::kUtf8);
 }
 
+std::vector<std::string> SplitLines(const std::string& text, const std::string& separator) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find(separator, start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + separator.size();
+  }
+  return lines;
+}
+
 std::string FileContent(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream content;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/Text.h"
 
@@ -14,6 +15,10 @@ namespace test {
 text::Text Gbk(std::string_view utf8);
 // The UTF-8 form of GBK bytes, for readable failure messages.
 std::string Utf8(std::string_view gbk);
+
+// The pieces of `text` between occurrences of `separator`, byte for byte; a separator at the very
+// end ends the last piece and adds no empty one.
+std::vector<std::string> SplitLines(const std::string& text, const std::string& separator);
 
 // The whole content of a file; empty when it cannot be read.
 std::string FileContent(const std::filesystem::path& path);
