@@ -166,7 +166,8 @@ class BrowserTest : public QObject {
   }
 
   // As root the engine runs without its sandbox and GPU; what the environment already says is
-  // kept, and the switch is added once.
+  // kept, and the switch is added once. It changes the environment, so it comes before the
+  // first profile starts the engine's threads, which read it.
   void engineEnvironmentForRoot() {
     const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");

@@ -1,7 +1,11 @@
 #pragma once
 
 // A browser profile in a temporary folder of its own, for the windows of one test program.
-// Declare it before the windows that use it: it must outlive them.
+// Declare it before the windows that use it: it must outlive them. Make it once the test run
+// is under way (in initTestCase or a test function), never as a member built with the test
+// object: Qt Test sets an environment variable as the run starts, and the engine's threads,
+// started with the first profile, read the environment at any time; glibc's setenv may then
+// free the array another thread is reading.
 
 #include <QWebEngineProfile>
 #include <filesystem>
