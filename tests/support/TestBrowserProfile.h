@@ -1,14 +1,16 @@
 #pragma once
 
 // A browser profile in a temporary folder of its own, for the windows of one test program.
-// Declare it before the windows that use it: it must outlive them. Make it once the test run
-// is under way (in initTestCase or a test function), never as a member built with the test
-// object: Qt Test sets an environment variable as the run starts, and the engine's threads,
-// started with the first profile, read the environment at any time; glibc's setenv may then
-// free the array another thread is reading.
+// Declare it before the windows that use it: it must outlive them.
+//
+// The profile, and with it the engine's threads, starts at the first use, never when the
+// holder is built. A test object's members are built before Qt Test's run begins, and the run
+// begins with a setenv; the engine's threads read the environment at any time, and glibc's
+// setenv may free the array such a thread is reading.
 
 #include <QWebEngineProfile>
 #include <filesystem>
+#include <optional>
 
 #include "browser/BrowserProfile.h"
 #include "support/TestText.h"
@@ -17,15 +19,16 @@ namespace test {
 
 class TestBrowserProfile {
  public:
-  TestBrowserProfile() : m_browser(m_folder.path()) {}
-
-  QWebEngineProfile& profile() { return m_browser.profile(); }
-  browser::BrowserProfile& browser() { return m_browser; }
+  QWebEngineProfile& profile() { return browser().profile(); }
+  browser::BrowserProfile& browser() {
+    if (!m_browser) m_browser.emplace(m_folder.path());
+    return *m_browser;
+  }
   const std::filesystem::path& folder() const { return m_folder.path(); }
 
  private:
   TempDir m_folder;
-  browser::BrowserProfile m_browser;
+  std::optional<browser::BrowserProfile> m_browser;
 };
 
 }  // namespace test

@@ -14,7 +14,6 @@
 #include <QUrl>
 #include <QtTest>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "RecordingDesktop.h"
@@ -56,7 +55,7 @@ class MainWindowTest : public QObject {
   }
 
   test::TempDir m_folder;
-  std::optional<test::TestBrowserProfile> m_browser;
+  test::TestBrowserProfile m_browser;
   std::unique_ptr<settings::SettingsStore> m_store;
   std::unique_ptr<test::RecordingDesktop> m_desktop;
   std::unique_ptr<ui::MainWindow> m_window;
@@ -65,14 +64,12 @@ class MainWindowTest : public QObject {
   static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
-  void initTestCase() { m_browser.emplace(); }
-  void cleanupTestCase() { m_browser.reset(); }
   void init() {
     m_store = std::make_unique<settings::SettingsStore>();
     m_store->SetFile(m_folder.path() / "tervane.ini");
     std::filesystem::remove(m_store->file());
     m_desktop = std::make_unique<test::RecordingDesktop>();
-    m_window = std::make_unique<ui::MainWindow>(*m_store, *m_desktop, m_browser->profile(),
+    m_window = std::make_unique<ui::MainWindow>(*m_store, *m_desktop, m_browser.profile(),
                                                 QStringLiteral("127.0.0.1:8080"));
   }
   void cleanup() {

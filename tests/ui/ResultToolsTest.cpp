@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "RecordingDesktop.h"
@@ -41,7 +40,7 @@ class ResultToolsTest : public QObject {
   std::string Output() { return test::Utf8(ui::LocalLines(Box(names::kOutput)->toPlainText())); }
 
   test::TempDir m_folder;
-  std::optional<test::TestBrowserProfile> m_browser;
+  test::TestBrowserProfile m_browser;
   settings::SettingsStore m_store;
   test::RecordingDesktop m_desktop;
   std::unique_ptr<ui::MainWindow> m_window;
@@ -50,11 +49,9 @@ class ResultToolsTest : public QObject {
   static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
-  void initTestCase() { m_browser.emplace(); }
-  void cleanupTestCase() { m_browser.reset(); }
   void init() {
     m_desktop = test::RecordingDesktop();
-    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser->profile());
+    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser.profile());
   }
   void cleanup() { m_window.reset(); }
 
