@@ -13,7 +13,7 @@
 
 namespace app {
 
-const char* const kUsage = R"(usage: tervane-collect [options] [ADDRESS ...]
+const char* const kUsage = R"(Usage: tervane-collect [options] [ADDRESS ...]
 Collects the users who commented on, reposted or liked the posts at ADDRESS, one line each.
   --service-host HOST[:PORT]   service host (default weibo.com)
   --type comment|repost|like   listing to collect (default comment)
@@ -30,7 +30,8 @@ Collects the users who commented on, reposted or liked the posts at ADDRESS, one
   --encoding utf-8|gbk         standard output encoding (default utf-8, one line per entry, LF);
                                gbk writes the exact bytes the output box would hold (CR LF)
   --quiet                      no progress on standard error
-  -h, --help, --version
+  -h, --help                   show this help
+  --version                    show the version
 Lines go to standard output, progress and warnings to standard error. Exit status: 0 after a
 run, 2 for bad options, 130 when interrupted (Ctrl-C stops after the page under work; a second
 Ctrl-C quits at once).

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,11 +25,12 @@ namespace {
 
 constexpr int kBadOptions = 2;
 
-constexpr char kUsage[] = R"(usage: tervane [options] [Qt options]
+constexpr char kUsage[] = R"(Usage: tervane [options] [Qt options]
 Opens the Tervane window.
   --service-host HOST[:PORT]   service host (default weibo.com)
-  --settings FILE              settings file (default tervane.ini beside the program when its
-                               folder is writable, else in $XDG_CONFIG_HOME/tervane/)
+  --settings FILE              settings file (default tervane.ini beside the program when it
+                               is not installed and its folder is writable, else in
+                               $XDG_CONFIG_HOME/tervane/)
   --help                       show this help
   --version                    show the version
 The browser page keeps its storage and the lasting cookies in $XDG_DATA_HOME/tervane/
@@ -72,6 +75,16 @@ std::optional<std::string> ParseOptions(int argc, char** argv, WindowOptions& op
   return std::nullopt;
 }
 
+// The icon built into the program, in every size it comes in.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  const QDir folder(QStringLiteral(":/icons"));
+  for (const QString& name : folder.entryList(QDir::Files)) {
+    icon.addFile(folder.filePath(name));
+  }
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +102,9 @@ int main(int argc, char** argv) {
   platform::KeepFreedMemoryForReuse();
   browser::PrepareBrowserEngine();
   QApplication application(argc, argv);
+  // The desktop entry's name lets Wayland desktops find the window's entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tervane"));
+  QApplication::setWindowIcon(ApplicationIcon());
   WindowOptions options;
   if (const std::optional<std::string> error = ParseOptions(argc, argv, options)) {
     return Fail(*error);

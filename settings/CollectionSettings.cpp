@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace settings {
@@ -34,8 +35,19 @@ void LoadSettings(SettingsStore& store, const StoredControls& controls) {
   }
 }
 
+namespace {
+
+bool IsInstalledProgram(const std::filesystem::path& programFolder) {
+  std::error_code error;
+  return std::filesystem::exists(
+      programFolder.parent_path() / "share" / "applications" / "tervane.desktop", error);
+}
+
+}  // namespace
+
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
-  if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) {
+  if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0 &&
+      !IsInstalledProgram(programFolder)) {
     return programFolder / kSettingsFileName;
   }
   std::filesystem::path configHome;

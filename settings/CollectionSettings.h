@@ -41,8 +41,11 @@ bool SaveSettings(SettingsStore& store, const StoredControls& controls);
 // button is set on its own, so a file may select two of them.
 void LoadSettings(SettingsStore& store, const StoredControls& controls);
 
-// Where the settings file lives: beside the program when its folder is writable, else in
-// $XDG_CONFIG_HOME/tervane/ ($HOME/.config/tervane/ when that is unset or not absolute).
+// Where the settings file lives: beside the program when its folder is writable and the program
+// is not an installed one, else in $XDG_CONFIG_HOME/tervane/ ($HOME/.config/tervane/ when that is
+// unset or not absolute). An installed program is one whose desktop entry lies at
+// ../share/applications/tervane.desktop from its folder: a shared bin folder is no place for one
+// user's settings, even when that user may write there.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
 
 }  // namespace settings

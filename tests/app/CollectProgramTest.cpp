@@ -384,7 +384,7 @@ TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
   }
   const Outcome help = RunCollect({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.output.starts_with("usage: tervane-collect [options] [ADDRESS ...]\n"));
+  EXPECT_TRUE(help.output.starts_with("Usage: tervane-collect [options] [ADDRESS ...]\n"));
   EXPECT_EQ(RunCollect({"--version"}).output, "tervane-collect (Tervane) 1.21\n");
 }
 

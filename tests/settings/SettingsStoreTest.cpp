@@ -190,12 +190,21 @@ TEST_F(SettingsStoreTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   EXPECT_EQ(test::FileContent(store.file()), before);
 }
 
-TEST(SettingsFilePathTest, BesideTheProgramWhenWritableElseInTheConfigFolder) {
+TEST(SettingsFilePathTest, BesideTheProgramWhenWritableAndNotInstalledElseInTheConfigFolder) {
   const test::TempDir folder;
   EXPECT_EQ(settings::SettingsFilePath(folder.path()), folder.path() / "tervane.ini");
 
-  const fs::path unwritable = folder.path() / "missing";
+  // An installed program: bin/ beside share/applications/tervane.desktop, as cmake --install
+  // and the package lay it out.
+  const fs::path bin = folder.path() / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(folder.path() / "share" / "applications");
+  EXPECT_EQ(settings::SettingsFilePath(bin), bin / "tervane.ini");
+  WriteContent(folder.path() / "share" / "applications" / "tervane.desktop", "");
   ::setenv("XDG_CONFIG_HOME", "/xdg/config", 1);
+  EXPECT_EQ(settings::SettingsFilePath(bin), "/xdg/config/tervane/tervane.ini");
+
+  const fs::path unwritable = folder.path() / "missing";
   EXPECT_EQ(settings::SettingsFilePath(unwritable), "/xdg/config/tervane/tervane.ini");
   ::setenv("XDG_CONFIG_HOME", "relative", 1);
   ::setenv("HOME", "/home/user", 1);

@@ -1,0 +1,23 @@
+# cpack -G DEB: a Debian package of the two programs, the menu entry, the icon and the manual
+# pages. dpkg-shlibdeps finds the libraries the programs link; the rest are packages Qt
+# WebEngine and the window load at run time.
+set(CPACK_PACKAGE_NAME tervane)
+set(CPACK_PACKAGE_VENDOR "Tervane")
+set(CPACK_PACKAGE_CONTACT "Tervane developers <tervane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "collect the users who commented on, reposted or liked microblog posts")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tervane pages through a microblog service's comment, repost or like listings of the posts
+you give and writes one line per listed user (nickname, user ID, profile address, time,
+comment) after a template of your own. The lines can be de-duplicated, copied and saved as
+GBK text or CSV. A browser page inside the window lets you log in, and the collector's requests
+share its cookies. tervane-collect does the same from the command line.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# QtWebEngineProcess renders the browser page; the window's texts are Chinese.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6webenginecore6-bin, fontconfig, fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(CPack)
