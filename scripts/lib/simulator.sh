@@ -24,12 +24,19 @@ stop_simulator() {
   fi
 }
 
-# write_window_settings FOLDER FILE
+# start_demo_simulator BUILD_DIR FOLDER
+# Starts the simulator with the demonstration data set: three posts of four listing pages of
+# eight users, in each of the three listings.
+start_demo_simulator() {
+  start_simulator "$1" "$2" --seed 2026 --posts 3 --pages 4 --users 8
+}
+
+# write_window_settings FOLDER FILE [DELAY_LOW DELAY_HIGH]
 # Writes a settings file for the window (GBK) holding the simulator's post addresses of FOLDER
-# and no delay between pages.
+# and the random delay between pages in milliseconds (default none).
 write_window_settings() {
-  local folder=$1 file=$2 addresses
+  local folder=$1 file=$2 low=${3:-0} high=${4:-0} addresses
   addresses=$(tr -d '\r' <"$folder/addresses.txt" | sed ':a;N;$!ba;s/\n/┊*┊/g')
-  printf '[基本配置]\r\n微博地址=%s\r\n延时1=0\r\n延时2=0\r\n' "$addresses" |
+  printf '[基本配置]\r\n微博地址=%s\r\n延时1=%s\r\n延时2=%s\r\n' "$addresses" "$low" "$high" |
     iconv -f UTF-8 -t GBK >"$file"
 }
