@@ -14,27 +14,34 @@
 namespace app {
 
 const char* const kUsage = R"(Usage: tervane-collect [options] [ADDRESS ...]
-Collects the users who commented on, reposted or liked the posts at ADDRESS, one line each.
+Collects the users who commented on, reposted or liked the posts at ADDRESS,
+one line each.
   --service-host HOST[:PORT]   service host (default weibo.com)
   --type comment|repost|like   listing to collect (default comment)
-  --template TEXT              line template (default "@#昵称#,#ID#,#时间#,#地址#,#评论#")
+  --template TEXT              line template
+                               (default "@#昵称#,#ID#,#时间#,#地址#,#评论#")
   --start N                    first page (default 1)
   --end N                      last page, 0 = to the last (default 0)
   --delay LOW,HIGH             random delay between pages in ms (default 10,50)
-  --full-time                  keep the whole time text (default: date only, like the window)
-  --addresses FILE             read addresses one per line from FILE, "-" for standard input
-  --cookies FILE               load cookies from a Netscape cookies.txt (a login exported from a browser)
+  --full-time                  keep the whole time text (default: the date only,
+                               as the window does by default)
+  --addresses FILE             read addresses one per line from FILE, "-" for
+                               standard input
+  --cookies FILE               load the cookies of a Netscape cookies.txt: a
+                               login exported from a browser, or the window's
   --timeout SECONDS            request time limit (default 60)
-  --dedupe                     remove duplicate lines as the window's button does
-  --save FILE                  write the result exactly as the window's save does (GBK, CR LF, header line for .csv)
-  --encoding utf-8|gbk         standard output encoding (default utf-8, one line per entry, LF);
-                               gbk writes the exact bytes the output box would hold (CR LF)
+  --dedupe                     remove duplicate lines as the window does
+  --save FILE                  write the result as the window saves it: GBK,
+                               CR LF, a header line for a name ending in .csv
+  --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
+                               gbk: the exact bytes of the output box (CR LF)
   --quiet                      no progress on standard error
   -h, --help                   show this help
   --version                    show the version
-Lines go to standard output, progress and warnings to standard error. Exit status: 0 after a
-run, 2 for bad options, 130 when interrupted (Ctrl-C stops after the page under work; a second
-Ctrl-C quits at once).
+Lines go to standard output, progress and warnings to standard error.
+Exit status: 0 after a run, 1 when the output or the file of --save could not
+be written, 2 for bad options, 130 when interrupted (Ctrl-C stops after the
+page under work; a second Ctrl-C quits at once).
 )";
 
 namespace {

@@ -28,13 +28,13 @@ constexpr int kBadOptions = 2;
 constexpr char kUsage[] = R"(Usage: tervane [options] [Qt options]
 Opens the Tervane window.
   --service-host HOST[:PORT]   service host (default weibo.com)
-  --settings FILE              settings file (default tervane.ini beside the program when it
-                               is not installed and its folder is writable, else in
-                               $XDG_CONFIG_HOME/tervane/)
+  --settings FILE              settings file (default: tervane.ini beside the
+                               program when it is not installed and its folder
+                               is writable, else in $XDG_CONFIG_HOME/tervane/)
   --help                       show this help
   --version                    show the version
-The browser page keeps its storage and the lasting cookies in $XDG_DATA_HOME/tervane/
-(~/.local/share/tervane/ without it).
+The browser page keeps its storage and the lasting cookies in
+$XDG_DATA_HOME/tervane/ (~/.local/share/tervane/ without it).
 )";
 
 struct WindowOptions {

@@ -7,11 +7,13 @@ set(CPACK_PACKAGE_CONTACT "Tervane developers <tervane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "collect the users who commented on, reposted or liked microblog posts")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tervane pages through a microblog service's comment, repost or like listings of the posts
-you give and writes one line per listed user (nickname, user ID, profile address, time,
-comment) after a template of your own. The lines can be de-duplicated, copied and saved as
-GBK text or CSV. A browser page inside the window lets you log in, and the collector's requests
-share its cookies. tervane-collect does the same from the command line.")
+    "Tervane pages through a microblog service's comment, repost or like
+listings of the posts you give and writes one line per listed user
+(nickname, user ID, profile address, time, comment) after a template of
+your own. The lines can be de-duplicated, copied and saved as GBK text
+or CSV. A browser page inside the window lets you log in, and the
+collector's requests share its cookies. tervane-collect does the same
+from the command line.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
