@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers shared by the scripts that run Tervane against the local service simulator.
 # Source it, then call start_simulator; stop_simulator runs from the caller's EXIT trap.
 
