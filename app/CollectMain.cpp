@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/CollectOptions.h"
 #include "app/ConsoleOutput.h"
 #include "app/ConsoleProgress.h"
+#include "app/ConsoleText.h"
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
 #include "collector/CollectionRun.h"
@@ -23,10 +26,10 @@ namespace {
 
 constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
-constexpr int kInterrupted = 130;
 
+// One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "tervane-collect: %s\n", message.c_str());
+  std::fprintf(stderr, "tervane-collect: %s\n", app::EscapeControls(message).c_str());
   return status;
 }
 
@@ -40,7 +43,7 @@ bool LoadCookies(const std::string& path, std::string& error) {
   }
   for (const std::size_t line : file.badLines) {
     std::fprintf(stderr, "tervane-collect: warning: %s:%zu: not a cookie line, skipped\n",
-                 path.c_str(), line);
+                 app::EscapeControls(path).c_str(), line);
   }
   return true;
 }
@@ -89,20 +92,38 @@ text::Text JoinBlocks(std::vector<text::Text>& blocks) {
   return all;
 }
 
+// The addresses of the arguments and of the addresses file; false when that file is unreadable.
+bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>& addresses,
+                     std::string& error) {
+  addresses = options.addresses;
+  if (!options.addressFile) return true;
+  const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
+  if (!content) return false;
+  app::AddressLines lines = app::ReadAddressLines(*content);
+  std::move(lines.addresses.begin(), lines.addresses.end(), std::back_inserter(addresses));
+  if (lines.skippedLines > 0) {
+    std::fprintf(stderr,
+                 "tervane-collect: warning: %s: %zu lines with control characters are no "
+                 "addresses and were skipped, the first at line %zu\n",
+                 app::EscapeControls(*options.addressFile).c_str(), lines.skippedLines,
+                 lines.firstSkippedLine);
+  }
+  return true;
+}
+
 int Collect(const app::CollectOptions& options) {
-  std::vector<text::Text> addresses = options.addresses;
+  std::vector<text::Text> addresses;
   std::string error;
-  if (options.addressFile) {
-    const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
-    if (!content) {
-      return Fail(kBadOptions,
-                  "cannot read the addresses file " + *options.addressFile + ": " + error);
-    }
-    const std::vector<text::Text> lines = app::AddressLines(*content);
-    addresses.insert(addresses.end(), lines.begin(), lines.end());
+  if (!GatherAddresses(options, addresses, error)) {
+    return Fail(kBadOptions,
+                "cannot read the addresses file " + *options.addressFile + ": " + error);
   }
   if (options.cookieFile && !LoadCookies(*options.cookieFile, error)) {
     return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
+  }
+  // A save that cannot succeed is said before any request, not after the whole collection.
+  if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
+    return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
 
   // Pages go to standard output as they come, unless duplicates must go first; the result is
@@ -121,9 +142,11 @@ int Collect(const app::CollectOptions& options) {
                                 .timeoutSeconds = options.timeoutSeconds,
                                 .observer = &progress});
   running = &run;
+  // With standard output gone and no file to save, nothing collected could reach anyone.
+  if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
   run.StartOrStopCollection();
-  const bool interrupted = app::InterruptionGuard::Interrupted();
-  progress.Finish(interrupted);
+  const int signal = app::InterruptionGuard::Signal();
+  progress.Finish(signal != 0);
 
   std::vector<text::Text>& blocks = output.keptBlocks();
   if (options.dedupe) {
@@ -134,12 +157,12 @@ int Collect(const app::CollectOptions& options) {
     output.Write(blocks.front());
   }
   // The file is written even when standard output failed, so the result is not lost.
-  int status = interrupted ? kInterrupted : 0;
+  int status = signal != 0 ? 128 + signal : 0;
   if (options.saveFile && !Save(*options.saveFile, options.lineTemplate, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
   if (!output.writeError().empty()) {
-    status = Fail(kFailed, "cannot write the output: " + output.writeError());
+    status = Fail(kFailed, "cannot write to standard output: " + output.writeError());
   }
   return status;
 }
@@ -148,6 +171,9 @@ int Collect(const app::CollectOptions& options) {
 
 int main(int argc, char** argv) {
   platform::KeepFreedMemoryForReuse();
+  // A closed standard output is an error of the write, reported and outlived, not a signal
+  // that ends the program before the result is saved.
+  std::signal(SIGPIPE, SIG_IGN);
   const app::ParsedCommandLine parsed =
       app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.action) {

@@ -39,9 +39,13 @@ one line each.
   -h, --help                   show this help
   --version                    show the version
 Lines go to standard output, progress and warnings to standard error.
+Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
+collected (a second one quits at once); a closed standard output does not stop
+a run that --save writes.
 Exit status: 0 after a run, 1 when the output or the file of --save could not
-be written, 2 for bad options, 130 when interrupted (Ctrl-C stops after the
-page under work; a second Ctrl-C quits at once).
+be written (or --save cannot write there: checked before the first request),
+2 for bad options, 128 + the signal when stopped by one (130 for Ctrl-C, 143
+for SIGTERM, 129 for SIGHUP).
 )";
 
 namespace {

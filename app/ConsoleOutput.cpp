@@ -53,7 +53,9 @@ void ConsoleOutput::Write(text::TextView lines) {
   if (beforeWrite) beforeWrite();
   // A consumer reading the pipe sees each page as soon as it is collected.
   const bool written = WriteLines(m_stream, lines, m_encoding) && std::fflush(m_stream) == 0;
-  if (!written) m_writeError = std::strerror(errno);
+  if (written) return;
+  m_writeError = std::strerror(errno);
+  if (onWriteFailed) onWriteFailed();
 }
 
 }  // namespace app

@@ -38,6 +38,8 @@ class ConsoleOutput final : public collector::ValuePanel {
 
   // Called before each page is written, so a status line on the same terminal can make way.
   std::function<void()> beforeWrite;
+  // Called once, when a write to the stream first fails.
+  std::function<void()> onWriteFailed;
 
  private:
   std::FILE* m_stream;

@@ -43,7 +43,7 @@ void ConsoleProgress::PostStarted(text::Index post, text::Index posts, text::Tex
   m_post = post;
   m_posts = posts;
   Progress("post " + std::to_string(post) + " of " + std::to_string(posts) + ": " +
-           Utf8FromLocal(address));
+           PrintableFromLocal(address));
 }
 
 void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
@@ -53,14 +53,24 @@ void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
 }
 
 void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page) {
-  ClearStatusLine();
   // A blank line is never fetched, so "could not be fetched" would mislead.
   const bool blank = text::Trim(address).empty();
-  const std::string post = "post " + std::to_string(m_post) + " (" +
-                           (blank ? "an empty address line" : Utf8FromLocal(address)) + ")";
-  const std::string why = blank && problem == PostProblem::kPostPageNotFetched ? "nothing to fetch"
-                                                                               : Why(problem, page);
-  std::fprintf(m_stream, "tervane-collect: warning: %s: %s\n", post.c_str(), why.c_str());
+  Warn(address, blank && problem == PostProblem::kPostPageNotFetched ? "nothing to fetch"
+                                                                     : Why(problem, page));
+}
+
+void ConsoleProgress::EmptyPages(text::TextView address, text::Index count, text::Index firstPage) {
+  Warn(address, count == 1 ? "listing page " + std::to_string(firstPage) + " listed no user"
+                           : std::to_string(count) + " listing pages listed no user, from page " +
+                                 std::to_string(firstPage) + " on");
+}
+
+void ConsoleProgress::Warn(text::TextView address, const std::string& what) {
+  ClearStatusLine();
+  const std::string post =
+      "post " + std::to_string(m_post) + " (" +
+      (text::Trim(address).empty() ? "an empty address line" : PrintableFromLocal(address)) + ")";
+  std::fprintf(m_stream, "tervane-collect: warning: %s: %s\n", post.c_str(), what.c_str());
 }
 
 void ConsoleProgress::Finish(bool interrupted) {

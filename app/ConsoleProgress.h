@@ -20,6 +20,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void PageCollected(text::Index page, text::Index totalPages) override;
   void PostFailed(text::TextView address, collector::PostProblem problem,
                   text::Index page) override;
+  void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) override;
 
   // After the run: clears the status line and sums up.
   void Finish(bool interrupted);
@@ -28,6 +29,8 @@ class ConsoleProgress final : public collector::CollectionObserver {
 
  private:
   void Progress(const std::string& line);
+  // One warning line about the post at `address`.
+  void Warn(text::TextView address, const std::string& what);
 
   std::FILE* m_stream;
   bool m_showProgress;

@@ -1,5 +1,7 @@
 #include "app/ConsoleText.h"
 
+#include <cstdio>
+
 #include "platform/CodePage.h"
 
 namespace app {
@@ -13,6 +15,35 @@ text::Text LocalFromUtf8(std::string_view utf8) {
 std::string Utf8FromLocal(text::TextView local) {
   return platform::EncodeCodePage(platform::DecodeCodePage(local, platform::kBoundaryCodePage),
                                   platform::kUtf8);
+}
+
+std::string EscapeControls(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    char escape[8];
+    if (byte == '\t' || byte == '\n' || byte == '\r') {
+      out += '\\';
+      out += byte == '\t' ? 't' : byte == '\n' ? 'n' : 'r';
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+    } else if (byte == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F, the C1 controls, as two bytes of UTF-8.
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(utf8[++i]));
+      out += escape;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+std::string PrintableFromLocal(text::TextView local) {
+  return EscapeControls(Utf8FromLocal(local));
 }
 
 }  // namespace app

@@ -2,29 +2,44 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/ConsoleText.h"
 #include "platform/FileReading.h"
+#include "text/TextOps.h"
 
 namespace app {
+namespace {
+
+bool HoldsControlCharacter(text::TextView line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
+
+}  // namespace
 
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& error) {
   if (path == "-") return platform::ReadAll(STDIN_FILENO, error);
   return platform::ReadFileContent(path, error);
 }
 
-std::vector<text::Text> AddressLines(std::string_view utf8) {
+AddressLines ReadAddressLines(std::string_view utf8) {
   const text::Text local = LocalFromUtf8(utf8);
-  std::vector<text::Text> lines;
+  AddressLines result;
   text::TextView rest = local;
-  while (!rest.empty()) {
+  for (std::size_t number = 1; !rest.empty(); ++number) {
     const std::size_t end = rest.find('\n');
-    text::TextView line = rest.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
+    text::Text line = text::TrimBlanks(rest.substr(0, end));
+    if (HoldsControlCharacter(line)) {
+      if (result.skippedLines++ == 0) result.firstSkippedLine = number;
+    } else {
+      result.addresses.push_back(std::move(line));
+    }
     if (end == text::TextView::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return lines;
+  return result;
 }
 
 }  // namespace app

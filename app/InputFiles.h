@@ -14,9 +14,17 @@ namespace app {
 // saying why when it cannot be read.
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& error);
 
-// The post addresses of a UTF-8 text, one per line (LF or CR LF), as local text. A line break
-// at the very end adds no line; empty lines in between stay (they give empty entries, as in
-// the window's address box).
-std::vector<text::Text> AddressLines(std::string_view utf8);
+struct AddressLines {
+  std::vector<text::Text> addresses;  // local text, blanks around each taken off
+  // Lines left out because they hold control characters: no address does, and a binary file
+  // given by mistake would otherwise become thousands of posts.
+  std::size_t skippedLines = 0;
+  std::size_t firstSkippedLine = 0;  // counted from 1; 0 when none was skipped
+};
+
+// The post addresses of a UTF-8 text, one per line (LF or CR LF). A line break at the very end
+// adds no line; empty lines in between stay (they give empty entries, as in the window's
+// address box).
+AddressLines ReadAddressLines(std::string_view utf8);
 
 }  // namespace app

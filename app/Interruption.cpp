@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 
 namespace app {
 namespace {
 
-std::atomic<int> g_interrupts{0};
+std::atomic<int> g_firstSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
 
 template <std::size_t size>
@@ -15,32 +16,50 @@ void Say(const char (&message)[size]) {
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, size - 1);
 }
 
-// Only async-signal-safe calls here: an atomic counter, write and _exit.
-void OnInterrupt(int) {
-  if (g_interrupts.fetch_add(1) == 0) {
-    Say("\ntervane-collect: stopping after the page under work (Ctrl-C again quits at once)\n");
+// Only async-signal-safe calls here: an atomic exchange, write and _exit.
+void OnSignal(int signal) {
+  int none = 0;
+  if (g_firstSignal.compare_exchange_strong(none, signal)) {
+    switch (signal) {
+      case SIGINT:
+        Say("\ntervane-collect: stopping after the page under work (Ctrl-C again quits at once)\n");
+        break;
+      case SIGTERM:
+        Say("\ntervane-collect: terminated, stopping after the page under work\n");
+        break;
+      default:
+        Say("\ntervane-collect: hung up, stopping after the page under work\n");
+        break;
+    }
     return;
   }
   Say("tervane-collect: interrupted again, quitting\n");
-  ::_exit(130);
+  ::_exit(128 + signal);
 }
 
 }  // namespace
 
 InterruptionGuard::InterruptionGuard() {
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
+  action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
+  for (const int signal : kSignals) {
+    sigaddset(&action.sa_mask, signal);
+  }
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &m_previous);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], &action, &m_previous[i]);
+  }
 }
 
 InterruptionGuard::~InterruptionGuard() {
-  sigaction(SIGINT, &m_previous, nullptr);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], &m_previous[i], nullptr);
+  }
 }
 
-bool InterruptionGuard::Interrupted() {
-  return g_interrupts.load() > 0;
+int InterruptionGuard::Signal() {
+  return g_firstSignal.load();
 }
 
 void InterruptiblePump::ProcessPendingEvents() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Ctrl-C for tervane-collect: the first one stops the run the way the window's stop button
-// does, a second one quits at once.
+// Ctrl-C, SIGTERM and SIGHUP for tervane-collect: the first one stops the run the way the
+// window's stop button does, a second one quits at once.
 
 #include <csignal>
 #include <functional>
@@ -10,8 +10,8 @@
 
 namespace app {
 
-// While it lives, SIGINT is caught: the first only sets a flag, the second ends the process
-// with status 130 there and then.
+// While it lives, SIGINT, SIGTERM and SIGHUP are caught: the first only records which signal
+// came, a second ends the process there and then with 128 + its number.
 class InterruptionGuard {
  public:
   InterruptionGuard();
@@ -19,13 +19,16 @@ class InterruptionGuard {
   InterruptionGuard(const InterruptionGuard&) = delete;
   InterruptionGuard& operator=(const InterruptionGuard&) = delete;
 
-  static bool Interrupted();
+  static bool Interrupted() { return Signal() != 0; }
+  // The first signal caught, 0 while none came.
+  static int Signal();
 
  private:
-  struct sigaction m_previous {};
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction m_previous[std::size(kSignals)] {};
 };
 
-// The headless pump, which also turns a caught Ctrl-C into one call of `onInterrupt` on the
+// The headless pump, which also turns a caught signal into one call of `onInterrupt` on the
 // collecting thread, at the next point where a window would run its events.
 class InterruptiblePump final : public platform::EventPump {
  public:

@@ -30,6 +30,9 @@ class CollectionObserver {
   virtual void PageCollected(text::Index page, text::Index totalPages) = 0;
   // `page` is the listing page concerned, or 0 for the post as a whole.
   virtual void PostFailed(text::TextView address, PostProblem problem, text::Index page) = 0;
+  // After a post: `count` of its listing pages came whole but listed no user, the first of them
+  // `firstPage`. Told once per post, and only when there were such pages.
+  virtual void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) = 0;
 };
 
 }  // namespace collector

@@ -35,7 +35,9 @@ void CollectionRun::Run() {
 
   const auto posts = static_cast<text::Index>(addresses.size());
   for (text::Index post = 1; post <= posts; ++post) {
-    const text::Text& address = addresses[static_cast<std::size_t>(post - 1)];
+    // Blanks around an address (pasted with it, or a CR from a file of CR LF lines) are no part
+    // of it.
+    const text::Text address = text::TrimBlanks(addresses[static_cast<std::size_t>(post - 1)]);
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
     text::Text lineTemplate = m_panel.LineTemplate();
     if (m_observer) m_observer->PostStarted(post, posts, address);

@@ -88,10 +88,13 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   const Index total = totalPages.value_or(0);
   const Index start = std::max<Index>(text::ToInteger(m_panel.StartPage()), 1);
   PostListingReader reader(m_settings.serviceHost, m_panel, m_settings.clock);
+  Index emptyPages = 0;
+  Index firstEmptyPage = 0;
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {
     m_pump.ProcessPendingEvents();
     if (m_stopRequested) break;
+    bool whole = page != 1 || !problem;  // whether the page came as a listing answer
     if (page != 1) {
       const Text answer = Fetch(ListingPageAddress(listingAddress, page));
       listing = text::DecodeEscapes(answer);
@@ -101,14 +104,21 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
                                                         PostProblem::kListingPageTimedOut);
       if (!failure && !TotalPages(listing)) failure = PostProblem::kListingPageIncomplete;
       if (failure) Report(address, *failure, page);
+      whole = !failure;
     }
     m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
-    m_panel.AppendOutput(reader.CollectListingPage(listing, lineTemplate));
+    const Text lines = reader.CollectListingPage(listing, lineTemplate);
+    if (lines.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
+    m_panel.AppendOutput(lines);
     if (m_settings.observer) m_settings.observer->PageCollected(page, total);
 
     const Index end = text::ToInteger(m_panel.EndPage());
     if (end > 0 && page >= end) break;
-    platform::WaitResponsive(m_pump, PageDelayMs(m_panel.Delay1(), m_panel.Delay2(), m_random));
+    platform::WaitResponsive(m_pump, PageDelayMs(m_panel.Delay1(), m_panel.Delay2(), m_random),
+                             &m_stopRequested);
+  }
+  if (emptyPages > 0 && m_settings.observer) {
+    m_settings.observer->EmptyPages(address, emptyPages, firstEmptyPage);
   }
 }
 

@@ -30,7 +30,8 @@ long long PageDelayMs(text::TextView delay1, text::TextView delay2, std::mt19937
 
 class PostCollector {
  public:
-  // The collector reads `stopRequested` at the top of every listing page.
+  // The collector reads `stopRequested` at the top of every listing page and during the delay
+  // after each page, which a stop request ends at once.
   PostCollector(CollectionPanel& panel, platform::EventPump& pump, CollectionSettings settings,
                 const bool& stopRequested);
 

@@ -14,6 +14,11 @@
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
+
+// As many links as the kernel follows in one path before it gives up (ELOOP).
+constexpr int kMostLinks = 40;
+
 std::string Reason(int errorNumber) {
   return std::strerror(errorNumber);
 }
@@ -28,11 +33,50 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// What kind of file `mode` is, for a file that a save must not replace; null for a regular file.
+const char* OtherKind(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+struct Target {
+  fs::path path;
+  std::optional<struct stat> status;  // absent when no file is there yet
+};
+
+// The file a save to `path` replaces, and its status; nullopt with `error` when it must not be
+// replaced or cannot be found.
+std::optional<Target> SaveTarget(const fs::path& path, std::string& error) {
+  if (path.empty() || !path.has_filename()) {
+    error = "no file name";
+    return std::nullopt;
+  }
+  std::optional<fs::path> target = ReplacementTarget(path, error);
+  if (!target) return std::nullopt;
+  struct stat status {};
+  if (::stat(target->c_str(), &status) != 0) {
+    if (errno != ENOENT) {
+      error = Reason(errno);
+      return std::nullopt;
+    }
+    return Target{std::move(*target), std::nullopt};
+  }
+  if (const char* kind = OtherKind(status.st_mode)) {
+    error = target->string() + " is " + kind + ", not a regular file";
+    return std::nullopt;
+  }
+  return Target{std::move(*target), status};
+}
+
 // Creates a file named after `path` with a random suffix, in the same folder, with the
 // permissions open(…, mode) gives under the umask; `name` receives its name.
-FileHandle CreateTemporaryBeside(const std::filesystem::path& path, std::string& name,
-                                 mode_t mode) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+FileHandle CreateTemporaryBeside(const fs::path& path, std::string& name, mode_t mode) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
@@ -49,38 +93,66 @@ FileHandle CreateTemporaryBeside(const std::filesystem::path& path, std::string&
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& path, std::span<const std::string_view> parts,
-                 std::string& error, unsigned newFileMode) {
-  if (path.empty() || !path.has_filename()) {
-    error = "no file name";
-    return false;
+std::optional<fs::path> ReplacementTarget(const fs::path& path, std::string& error) {
+  fs::path current = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0) {
+      if (errno == ENOENT) return current;
+      error = Reason(errno);
+      return std::nullopt;
+    }
+    if (!S_ISLNK(status.st_mode)) return current;
+    std::error_code failure;
+    const fs::path next = fs::read_symlink(current, failure);
+    if (failure) {
+      error = failure.message();
+      return std::nullopt;
+    }
+    current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) {
-    error = Reason(EISDIR);
-    return false;
-  }
+  error = Reason(ELOOP);
+  return std::nullopt;
+}
+
+bool ReplaceFile(const fs::path& path, std::span<const std::string_view> parts, std::string& error,
+                 unsigned newFileMode) {
+  const std::optional<Target> target = SaveTarget(path, error);
+  if (!target) return false;
 
   std::string temporaryName;
-  FileHandle file = CreateTemporaryBeside(path, temporaryName, static_cast<mode_t>(newFileMode));
+  FileHandle file =
+      CreateTemporaryBeside(target->path, temporaryName, static_cast<mode_t>(newFileMode));
   if (!file.valid()) {
     error = Reason(errno);
     return false;
   }
 
-  bool written = !exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0;
+  bool written = !target->status || ::fchmod(file.get(), target->status->st_mode & 07777) == 0;
   for (const std::string_view part : parts) {
     if (written) written = WriteAll(file.get(), part);
   }
   if (written) written = ::fsync(file.get()) == 0;
   const int writeError = errno;
   file.reset();
-  if (!written || ::rename(temporaryName.c_str(), path.c_str()) != 0) {
+  if (!written || ::rename(temporaryName.c_str(), target->path.c_str()) != 0) {
     error = Reason(written ? errno : writeError);
     ::unlink(temporaryName.c_str());
     return false;
   }
+  return true;
+}
+
+bool CheckReplaceable(const fs::path& path, std::string& error) {
+  const std::optional<Target> target = SaveTarget(path, error);
+  if (!target) return false;
+  std::string temporaryName;
+  const FileHandle file = CreateTemporaryBeside(target->path, temporaryName, 0600);
+  if (!file.valid()) {
+    error = Reason(errno);
+    return false;
+  }
+  ::unlink(temporaryName.c_str());
   return true;
 }
 

@@ -139,25 +139,37 @@ TextList Split(TextView text, TextView delimiter) {
   return pieces;
 }
 
-Text Trim(TextView text) {
+namespace {
+
+// `text` without the characters at either end for which `isBlank(c)` holds, where `c` is the
+// single byte of an ASCII character; an ideographic space counts as blank too.
+template <typename IsBlank>
+Text TrimWith(TextView text, IsBlank isBlank) {
+  const auto blankAt = [&](std::size_t k) {
+    return isBlank(text[k]) || IsIdeographicSpaceAt(text, k);
+  };
   std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-    } else if (IsIdeographicSpaceAt(text, i)) {
-      i += 2;
-    } else {
-      break;
-    }
+  while (i < text.size() && blankAt(i)) {
+    i += gbk::CharWidth(text, i);
   }
   // The end can only be found by walking characters from the first kept one.
   std::size_t end = i;
   for (std::size_t k = i; k < text.size();) {
     const std::size_t width = gbk::CharWidth(text, k);
-    if (text[k] != ' ' && !IsIdeographicSpaceAt(text, k)) end = k + width;
+    if (!blankAt(k)) end = k + width;
     k += width;
   }
   return Text(text.substr(i, end - i));
+}
+
+}  // namespace
+
+Text Trim(TextView text) {
+  return TrimWith(text, [](char c) { return c == ' '; });
+}
+
+Text TrimBlanks(TextView text) {
+  return TrimWith(text, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 Text ToLower(TextView text) {

@@ -48,6 +48,8 @@ TextList Split(TextView text, TextView delimiter);
 
 // Removes leading and trailing ASCII spaces and ideographic spaces (0xA1 0xA1) only.
 Text Trim(TextView text);
+// Trim that also takes off tabs, CR, LF, vertical tabs and form feeds.
+Text TrimBlanks(TextView text);
 Text ToLower(TextView text);
 Text Spaces(Index n);  // empty when n is below 1, or above kMaxGeneratedBytes
 

@@ -186,6 +186,13 @@ TEST(TrimTest, RemovesAsciiAndIdeographicSpacesOnly) {
   EXPECT_EQ(text::Trim("\xA1\xA1\xA1 x"), "\xA1 x");
 }
 
+TEST(TrimTest, BlanksAreAsciiWhiteSpaceAndIdeographicSpaces) {
+  EXPECT_EQ(text::TrimBlanks(Gbk("\t\u3000 http://a/b \r")), "http://a/b");
+  EXPECT_EQ(text::TrimBlanks("\r\n\v\fa\tb\n"), "a\tb");
+  EXPECT_EQ(text::TrimBlanks(Gbk("\u3000\t\u3000")), "");
+  EXPECT_EQ(text::TrimBlanks(Gbk(" 评论\t")), Gbk("评论"));
+}
+
 TEST(ToLowerTest, FoldsAsciiCapitalsButNotTrailBytes) {
   EXPECT_EQ(text::ToLower("AbC1"), "abc1");
   EXPECT_EQ(text::ToLower("\xB0\x41"
