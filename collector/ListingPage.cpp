@@ -73,8 +73,7 @@ void PostListingReader::ReadLikeItem(TextView item) {
 
 void PostListingReader::ReadCommentItem(TextView item) {
   const Text dd = TextBetween(item, "<dd>", "</dd>");
-  m_entry.profileAddress =
-      ProfileAddress(m_serviceHost, text::ReplaceText(Attribute(dd, "href=''", "''"), "/"));
+  m_entry.profileAddress = ProfileAddress(m_serviceHost, Attribute(dd, "href=''", "''"));
   m_entry.nickname = Attribute(dd, ">", "</a>");
   m_entry.userId = Attribute(dd, "usercard=''id=", "''");
   m_entry.time = NormaliseTime(item, m_panel.DateOnly(), m_clock);

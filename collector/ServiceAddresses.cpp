@@ -30,8 +30,12 @@ bool IsValidServiceHost(std::string_view hostAndPort) {
   return error == std::errc() && end == port.data() + port.size() && number >= 1 && number <= 65535;
 }
 
-Text ProfileAddress(TextView serviceHost, TextView path) {
-  return Concat("http://", serviceHost, "/", path);
+Text ProfileAddress(TextView serviceHost, TextView link) {
+  const Text scheme = text::ToLower(link.substr(0, std::min<std::size_t>(link.size(), 8)));
+  if (scheme.starts_with("http://") || scheme.starts_with("https://")) return Text(link);
+  if (link.starts_with("//") && link.size() > 2 && link[2] != '/') return Concat("http:", link);
+  return Concat("http://", serviceHost, "/",
+                link.substr(std::min(link.find_first_not_of('/'), link.size())));
 }
 
 Text ListingAddress(TextView serviceHost, CollectType type, TextView postId) {

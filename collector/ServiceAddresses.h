@@ -15,8 +15,10 @@ inline constexpr text::TextView kDefaultServiceHost = "weibo.com";
 // letter or digit, and an optional ":PORT" from 1 to 65535.
 bool IsValidServiceHost(std::string_view hostAndPort);
 
-// "http://" + host + "/" + path.
-text::Text ProfileAddress(text::TextView serviceHost, text::TextView path);
+// The profile address of a user's link as a listing gives it: an absolute http:// or https://
+// link as it stands, a scheme-relative one ("//host/path") over http, and anything else as a
+// path on the service host, its leading slashes dropped ("/u/11" gives "http://HOST/u/11").
+text::Text ProfileAddress(text::TextView serviceHost, text::TextView link);
 
 // Page 1 of a post's listing of `type`: the asynchronous listing endpoint with the post id as
 // "id=" (comments, reposts) or "mid=" (likes), nothing escaped.

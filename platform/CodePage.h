@@ -13,10 +13,7 @@ namespace platform {
 inline constexpr const char* kLocalCodePage = "windows-936-2000";
 inline constexpr const char* kBig5CodePage = "windows-950-2000";
 inline constexpr const char* kUtf8 = "UTF-8";
-// What local text is read as at the boundary to the user (widgets, terminals, files of the
-// user's): GB18030 holds all of GBK and every other character too, so nothing is lost on the
-// way in and out.
-inline constexpr const char* kBoundaryCodePage = "gb18030";
+inline constexpr const char* kGb18030 = "gb18030";
 
 // One ICU converter between a code page and UTF-16, for converting a long input in pieces.
 // Byte sequences that are not valid in the code page decode to substitution characters; a
@@ -36,6 +33,10 @@ class CodePageConverter {
   // the input is held back for the next call. False on failure.
   bool Decode(std::string_view input, std::u16string& out, bool flush = true);
   bool Encode(std::u16string_view input, std::string& out, bool flush = true);
+  // From now on, a character that this code page cannot hold is encoded as `other` encodes it
+  // (which must outlive this converter), where it would have been "?". False when either
+  // converter is not valid.
+  bool EncodeUnmappableThrough(CodePageConverter& other);
 
  private:
   struct Closer {
@@ -48,6 +49,15 @@ class CodePageConverter {
 // two where Unicode has one (e becomes \u00E9), as WideCharToMultiByte does with
 // WC_COMPOSITECHECK. Other text is left alone; unlike full NFC this never touches singletons.
 std::u16string ComposeMarks(std::u16string_view text);
+
+// Local text to and from UTF-16 at the boundary to the user (widgets, terminals, arguments, the
+// user's text files). Both ways go through the local code page, so what is collected is what is
+// shown, copied and saved, byte for byte (0x80 is "€"). Local text may also hold the four-byte
+// sequences of GB18030 (decoded pages keep characters outside GBK that way): they decode as
+// GB18030, and a character that the local code page cannot hold encodes as its GB18030
+// sequence, so nothing typed into a box is lost on its way in and out.
+std::u16string DecodeLocalText(std::string_view local);
+std::string EncodeLocalText(std::u16string_view text);
 
 // Whole-text conversions; an unknown code page gives an empty string.
 std::u16string DecodeCodePage(std::string_view bytes, const char* codePage);

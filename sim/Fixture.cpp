@@ -340,9 +340,9 @@ text::Text Fixture::ExpectedPageLines(const Post& post, Listing listing, int pag
   text::Text lines;
   for (int i = 0; i < m_size.usersPerPage; ++i) {
     const ListedUser user = User(post, listing, page, i);
-    // A like links the profile by uid; the other listings by the link with its slashes removed.
-    std::string path = listing == Listing::Like ? user.uid : user.href;
-    std::erase(path, '/');
+    // A like links the profile by uid; the other listings by the link, a path on the host.
+    const std::string path =
+        listing == Listing::Like ? user.uid : user.href.substr(user.href.find_first_not_of('/'));
     lines += '@';
     gbk.Encode(user.nickname, lines);
     lines += ',' + user.uid + ',';

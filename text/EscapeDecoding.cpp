@@ -79,21 +79,20 @@ char16_t ReadOctal(std::u16string_view s, std::size_t& i) {
 }
 
 // Resolves the escapes of a single-quoted string literal body into `out`. Returns how many
-// units were used (all of them in the last piece), or nullopt when the body is not valid: a bare
-// line break, or a backslash that would escape the closing quote.
+// units were used (all of them in the last piece), or nullopt when the body is not valid: a
+// backslash that would escape the closing quote. A bare CR or LF, which a script literal cannot
+// hold, stands for itself: rejecting it would throw away every user of a page over one stray
+// line break.
 std::optional<std::size_t> ResolveStringLiteral(std::u16string_view s, bool last,
                                                 std::u16string& out) {
   std::size_t i = 0;
   while (i < s.size()) {
     // Copy the run up to the next unit that needs a decision in one go.
-    std::size_t plain = i;
-    while (plain < s.size() && s[plain] != u'\\' && s[plain] != u'\r' && s[plain] != u'\n') {
-      ++plain;
-    }
+    const std::size_t backslash = s.find(u'\\', i);
+    const std::size_t plain = backslash == std::u16string_view::npos ? s.size() : backslash;
     out.append(s.substr(i, plain - i));
     i = plain;
     if (i == s.size()) break;
-    if (s[i] != u'\\') return std::nullopt;  // a bare line break
     if (!last && i + kLongestLiteralEscape > s.size()) return i;
     if (i + 1 == s.size()) return std::nullopt;
     const char16_t e = s[i + 1];

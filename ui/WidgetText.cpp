@@ -9,11 +9,11 @@ namespace ui {
 text::Text LocalFromQString(const QString& shown) {
   const std::u16string_view units(reinterpret_cast<const char16_t*>(shown.utf16()),
                                   static_cast<std::size_t>(shown.size()));
-  return platform::EncodeCodePage(units, platform::kBoundaryCodePage);
+  return platform::EncodeLocalText(units);
 }
 
 QString QStringFromLocal(text::TextView local) {
-  const std::u16string units = platform::DecodeCodePage(local, platform::kBoundaryCodePage);
+  const std::u16string units = platform::DecodeLocalText(local);
   return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Local text (GBK) to and from what a widget shows. The conversion goes through GB18030, which
-// holds all of GBK and every other character too, so nothing typed into a box is lost on its way
-// into local text and back.
+// Local text (GBK) to and from what a widget shows, through the local code page both ways (with
+// GB18030's four-byte sequences for what GBK cannot hold), so what is collected is what is
+// shown, copied and saved.
 
 #include <QString>
 

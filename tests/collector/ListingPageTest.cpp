@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"comment item with markup",
                  AnnItem("hi <img src=\"f.gif\" title=\"[哈哈]\">there", "(12月9日 10:30)"),
                  kDefaultTemplate, false, "@Ann,1234,12月9日,http://weibo.com/1234,hi there\r\n"},
-        PageCase{"href slashes removed and em time",
+        PageCase{"href path kept and em time",
                  CommentItem("<a href=\"/u/77\" usercard=\"id=77\">小明</a>：好"
                              "<span class=\"info\"><em class=\"S_txt2\">今天 08:00</em></span>"),
-                 kDefaultTemplate, false, "@小明,77,12月9日,http://weibo.com/u77,好\r\n"},
+                 kDefaultTemplate, false, "@小明,77,12月9日,http://weibo.com/u/77,好\r\n"},
         PageCase{"like items leave time and comment empty",
                  LikeItem("11", "甲") + "\r\n" + LikeItem("22", "乙"), kDefaultTemplate, true,
                  "@甲,11,,http://weibo.com/11,\r\n@乙,22,,http://weibo.com/22,\r\n"},

@@ -24,8 +24,25 @@ TEST(ServiceAddressesTest, PageAndProfileAddresses) {
   EXPECT_EQ(collector::ListingPageAddress("http://h/aj/comment/big?_wv=5&id=1", 2),
             "http://h/aj/comment/big?_wv=5&id=1&page=2");
   EXPECT_EQ(collector::ListingPageAddress("L", 2147483647), "L&page=2147483647");
-  EXPECT_EQ(collector::ProfileAddress("weibo.com", "u123"), "http://weibo.com/u123");
-  EXPECT_EQ(collector::ProfileAddress("weibo.com", ""), "http://weibo.com/");
+}
+
+// A user's link keeps its path: a profile address must exist on the service.
+TEST(ServiceAddressesTest, ProfileAddressKeepsTheLinksPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1234", "http://h:8080/1234"},  // a like's uid
+      {"/u/1111111112", "http://h:8080/u/1111111112"},
+      {"/abc", "http://h:8080/abc"},
+      {"///abc/d/", "http://h:8080/abc/d/"},
+      {"u/5", "http://h:8080/u/5"},
+      {"", "http://h:8080/"},
+      {"http://weibo.com/u/11", "http://weibo.com/u/11"},
+      {"HTTPS://weibo.com/u/11?from=feed", "HTTPS://weibo.com/u/11?from=feed"},
+      {"//weibo.com/u/11", "http://weibo.com/u/11"},
+      {"httpx/u/1", "http://h:8080/httpx/u/1"},
+  };
+  for (const auto& [link, address] : cases) {
+    EXPECT_EQ(collector::ProfileAddress("h:8080", link), address) << link;
+  }
 }
 
 }  // namespace

@@ -39,4 +39,42 @@ TEST(CodePageTest, UnknownCodePageGivesNothing) {
   EXPECT_TRUE(platform::EncodeCodePage(u"abc", "no-such-code-page").empty());
 }
 
+struct BoundaryCase {
+  const char* name;
+  std::string local;
+  std::u16string shown;
+};
+
+// What is collected is what is shown, and what is typed comes back as it was: the local code
+// page both ways, with GB18030's four-byte sequences for what GBK cannot hold.
+TEST(CodePageTest, LocalTextAtTheBoundaryRoundTrips) {
+  const BoundaryCase cases[] = {
+      {"euroIsTheSingleByte80", "\x80 5", u"\u20AC 5"},
+      {"gbk",
+       "\xC6\xC0\xC2\xDB"
+       "a",
+       u"评论a"},
+      {"emojiAsGb18030",
+       "a\x94\x39\xFC\x36"
+       "b",
+       u"a\U0001F600b"},
+      {"thaiAsGb18030",
+       "\x81\x32\xCE\x39"
+       "\x80",
+       u"\u0E01\u20AC"},
+      {"digitsAfterAHighByteAreNoSequenceAlone",
+       "\xB0\xA1"
+       "12",
+       u"啊12"},
+      {"empty", "", u""},
+  };
+  for (const BoundaryCase& c : cases) {
+    EXPECT_EQ(platform::DecodeLocalText(c.local), c.shown) << c.name;
+    EXPECT_EQ(platform::EncodeLocalText(c.shown), c.local) << c.name;
+  }
+  // GB18030's own two-byte euro reads as that character, and is written back as GBK's.
+  EXPECT_EQ(platform::DecodeLocalText("\xA2\xE3").size(), 1u);
+  EXPECT_EQ(platform::EncodeLocalText(u"\xD83Dx"), "?x");  // a lone surrogate
+}
+
 }  // namespace

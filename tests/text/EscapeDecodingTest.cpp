@@ -43,8 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"doubleBackslash", "a\\\\b", "a\\b"},
         DecodeCase{"octalStopsAt0377", "\\400\\1012", " 0A2"},
         DecodeCase{"rightQuoteBecomesApostrophe", Gbk("’"), "'"},
-        DecodeCase{"standInBecomesCrlf", "a{$}b", "a\r\nb"}, DecodeCase{"loneLineFeed", "a\nb", ""},
-        DecodeCase{"loneCarriageReturnInside", "a\rb", ""},
+        DecodeCase{"standInBecomesCrlf", "a{$}b", "a\r\nb"},
+        // A stray line break stands for itself rather than voiding a whole listing page.
+        DecodeCase{"loneLineFeed", "a\nb", "a\nb"},
+        DecodeCase{"loneCarriageReturnInside", "a\rb", "a\rb"},
+        DecodeCase{"loneBreaksBesideCrlf", "x\n\r\n\\u8bc4\r", Gbk("x\n\r\n评\r")},
         DecodeCase{"leadingCarriageReturnDropped", "\rab", "ab"},
         DecodeCase{"trailingBackslash", "ab\\", ""},
         DecodeCase{"escapedBackslashAtEnd", "ab\\\\", "ab\\"}, DecodeCase{"empty", "", ""},
