@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <fstream>
 #include <sstream>
@@ -32,8 +34,9 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome RunCollect(const std::vector<std::string>& arguments, const std::string& input = "") {
-  test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, input);
+Outcome RunCollect(const std::vector<std::string>& arguments, const std::string& input = "",
+                   const fs::path& folder = {}) {
+  test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, input, true, folder);
   const int status = process.Finish();
   return {status, process.output(), process.errors()};
 }
@@ -325,6 +328,128 @@ TEST_F(CollectProgramTest, SaveWritesWhatTheWindowsSaveWrites) {
   EXPECT_EQ(outcome.errors, "tervane-collect: cannot save " +
                                 (folder.path() / "no" / "x.csv").string() +
                                 ": No such file or directory\n");
+}
+
+// A save that cannot work is refused before the first request, and nothing that is no regular
+// file is ever replaced; a link is followed to the file it names.
+TEST_F(CollectProgramTest, SaveChecksItsTargetFirst) {
+  const std::string post = Addresses()[0];
+  const fs::path fifo = folder.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path device = folder.path() / "full";
+  const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  fs::create_symlink("fifo", folder.path() / "to-fifo");
+  struct Case {
+    fs::path save;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {fifo, fifo.string() + " is a FIFO (named pipe), not a regular file"},
+      {folder.path() / "to-fifo", fifo.string() + " is a FIFO (named pipe), not a regular file"},
+      {folder.path(), folder.path().string() + " is a folder, not a regular file"},
+      {folder.path() / "no" / "x.csv", "No such file or directory"},
+  };
+  if (haveDevice) {
+    cases.push_back({device, device.string() + " is a character device, not a regular file"});
+  }
+  for (const Case& c : cases) {
+    const Outcome outcome = RunCollect(Options({"--save", c.save.string(), post}));
+    EXPECT_EQ(outcome.status, 1) << c.save;
+    EXPECT_EQ(outcome.output, "") << c.save;  // nothing was collected
+    EXPECT_EQ(outcome.errors,
+              "tervane-collect: cannot save " + c.save.string() + ": " + c.error + "\n");
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  if (haveDevice) {
+    EXPECT_EQ(fs::status(device).type(), fs::file_type::character);
+  }
+
+  fs::create_directory(folder.path() / "kept");
+  std::ofstream(folder.path() / "kept" / "result.csv") << "old";
+  fs::create_symlink(folder.path() / "kept" / "result.csv", folder.path() / "link.csv");
+  const Outcome outcome =
+      RunCollect(Options({"--quiet", "--save", "link.csv", post}), "", folder.path());
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.csv"));
+  EXPECT_EQ(test::FileContent(folder.path() / "kept" / "result.csv"),
+            Gbk("昵称,ID,时间,地址,评论\r\n") + ExpectedPages("comment-date", 0, 1, kPages));
+}
+
+// Ctrl-C, SIGTERM and SIGHUP during a long delay between pages end the delay at once, keep the
+// page collected before it and save it; the status tells which signal it was.
+TEST_F(CollectProgramTest, SignalsEndTheDelayAndKeepWhatWasCollected) {
+  const std::string post = Addresses()[0];
+  for (const auto& [signal, status] :
+       std::vector<std::pair<int, int>>{{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}}) {
+    SCOPED_TRACE(signal);
+    const fs::path saved = folder.path() / "result.txt";
+    // A delay of ten minutes: only a wait that a stop ends lets the test finish.
+    test::ChildProcess process(TERVANE_COLLECT_PATH, Options({"--delay", "600000,600000", "--save",
+                                                              saved.string(), post}));
+    ASSERT_TRUE(process.WaitForErrors("page 1 of 4"));
+    process.Signal(signal);
+    EXPECT_EQ(process.Finish(), status);
+    const std::string firstPage = ExpectedPages("comment-date", 0, 1, 1);
+    EXPECT_EQ(process.output(), firstPage);
+    EXPECT_EQ(test::FileContent(saved), firstPage);
+    EXPECT_NE(process.errors().find("stopping after the page under work"), std::string::npos);
+  }
+}
+
+// A reader that stops reading does not cost the saved result: the run goes on, the file is
+// written, and the broken output is named. Without --save the run stops there.
+TEST_F(CollectProgramTest, ClosedStandardOutput) {
+  const std::string post = Addresses()[0];
+  const fs::path saved = folder.path() / "result.csv";
+  for (const bool save : {true, false}) {
+    std::vector<std::string> options = Options({"--quiet", "--delay", "200,200", post});
+    if (save) options.insert(options.end(), {"--save", saved.string()});
+    test::ChildProcess process(TERVANE_COLLECT_PATH, options);
+    ASSERT_TRUE(process.WaitForOutput("\r\n"));
+    process.CloseOutput();
+    EXPECT_EQ(process.Finish(), 1) << save;
+    EXPECT_EQ(process.errors(), "tervane-collect: cannot write to standard output: Broken pipe\n");
+  }
+  EXPECT_EQ(test::FileContent(saved),
+            Gbk("昵称,ID,时间,地址,评论\r\n") + ExpectedPages("comment-date", 0, 1, kPages));
+}
+
+// Blanks around an address are no part of it; lines with control characters are no addresses
+// (a binary file given by mistake), skipped with one warning; what is echoed shows controls
+// escaped.
+TEST_F(CollectProgramTest, AddressesAreCleanedBeforeUse) {
+  const std::vector<std::string> posts = Addresses();
+  const fs::path file = folder.path() / "addresses.txt";
+  std::ofstream(file) << "\xE3\x80\x80 " << posts[1] << "\t\r\n"
+                      << "\x7F"
+                         "ELF\x02\x01\n"
+                      << "a\x1B[2Jb\n\x01\x02\n";
+  const Outcome outcome = RunCollect(
+      Options({"--quiet", "--addresses", file.string(), " " + posts[0] + "\r", "http://\x1B[31m"}));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, kPages) +
+                                ExpectedPages("comment-date", 1, 1, kPages));
+  EXPECT_EQ(outcome.errors,
+            "tervane-collect: warning: " + file.string() +
+                ": 3 lines with control characters are no addresses and were skipped, the first "
+                "at line 2\n"
+                "tervane-collect: warning: post 2 (http://\\x1b[31m): the post page could not be "
+                "fetched\n");
+}
+
+// Pages that list nobody are named once per post, with how many and from where.
+TEST_F(CollectProgramTest, EmptyListingPagesAreNamed) {
+  const test::SimProcess padded({"--seed", "5", "--posts", "1", "--pages", std::to_string(kPages),
+                                 "--users", std::to_string(kUsers), "--fault", "totalpage=7@1"});
+  const std::string host = padded.serviceHost();
+  const std::string post = "http://" + host + Addresses()[0].substr(Addresses()[0].find('/', 7));
+  Outcome outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", post});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "tervane-collect: warning: post 1 (" + post +
+                                "): 3 listing pages listed no user, from page 5 on\n");
+  outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--start", "7", post});
+  EXPECT_EQ(outcome.errors,
+            "tervane-collect: warning: post 1 (" + post + "): listing page 7 listed no user\n");
 }
 
 TEST_F(CollectProgramTest, CookiesFileCarriesALogin) {

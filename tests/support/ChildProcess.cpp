@@ -28,7 +28,8 @@ Pipe MakePipe() {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           std::string input, bool captureErrors)
+                           std::string input, bool captureErrors,
+                           const std::filesystem::path& folder)
     : m_input(std::move(input)) {
   Pipe in = MakePipe();
   Pipe out = MakePipe();
@@ -48,6 +49,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_adddup2(&actions, in.read.get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
   if (captureErrors) posix_spawn_file_actions_adddup2(&actions, err.write.get(), STDERR_FILENO);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,12 @@ namespace test {
 
 class ChildProcess {
  public:
-  // Starts `program` with `arguments`. Standard input gets `input` and then its end; standard
-  // error is captured only with `captureErrors` (else it goes where the test's goes).
+  // Starts `program` with `arguments`, in `folder` when one is given. Standard input gets
+  // `input` and then its end; standard error is captured only with `captureErrors` (else it
+  // goes where the test's goes).
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               std::string input = "", bool captureErrors = true);
+               std::string input = "", bool captureErrors = true,
+               const std::filesystem::path& folder = {});
   // Kills a program still running and reaps it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -26,6 +29,9 @@ class ChildProcess {
 
   bool started() const { return m_pid > 0; }
   void Signal(int signal);
+  // Closes our end of the program's standard output, as a reader that has read enough does;
+  // what it writes from then on fails.
+  void CloseOutput() { m_out.reset(); }
 
   // Reads until what was captured so far from standard output (or error) holds `text`; false
   // when the program closed it first.
