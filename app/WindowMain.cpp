@@ -6,15 +6,14 @@
 #include <QFile>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/WindowOptions.h"
 #include "browser/BrowserProfile.h"
 #include "browser/EngineSetup.h"
-#include "collector/ServiceAddresses.h"
 #include "platform/AllocatorTuning.h"
 #include "settings/CollectionSettings.h"
 #include "settings/SettingsStore.h"
@@ -31,48 +30,19 @@ Opens the Tervane window.
   --settings FILE              settings file (default: tervane.ini beside the
                                program when it is not installed and its folder
                                is writable, else in $XDG_CONFIG_HOME/tervane/)
-  --help                       show this help
+  -h, --help                   show this help
   --version                    show the version
 The browser page keeps its storage and the lasting cookies in
 $XDG_DATA_HOME/tervane/ (~/.local/share/tervane/ without it).
+Exit status: 0 once the window is closed, 1 when there is no display to open
+it on (an X server or a Wayland compositor), 2 for bad options.
 )";
 
-struct WindowOptions {
-  std::string serviceHost = std::string(collector::kDefaultServiceHost);
-  std::optional<std::filesystem::path> settingsFile;
-};
+constexpr int kNoDisplay = 1;
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "tervane: %s (see tervane --help)\n", message.c_str());
-  return kBadOptions;
-}
-
-// Our options, after Qt has taken its own; an error message when they are wrong.
-std::optional<std::string> ParseOptions(int argc, char** argv, WindowOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-    }
-    if (arg != "--service-host" && arg != "--settings") return "unknown option " + std::string(arg);
-    if (!value) {
-      if (i + 1 >= argc) return std::string(arg) + " needs a value";
-      value = argv[++i];
-    }
-    if (arg == "--service-host") {
-      if (!collector::IsValidServiceHost(*value)) {
-        return "--service-host needs HOST or HOST:PORT (port 1 to 65535), not " +
-               std::string(*value);
-      }
-      options.serviceHost = *value;
-    } else {
-      if (value->empty()) return "--settings needs a file name";
-      options.settingsFile = std::filesystem::path(*value);
-    }
-  }
-  return std::nullopt;
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "tervane: %s\n", message.c_str());
+  return status;
 }
 
 // The icon built into the program, in every size it comes in.
@@ -88,16 +58,22 @@ QIcon ApplicationIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Help and version need no display.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("tervane (Tervane) %s\n", TERVANE_VERSION);
-      return 0;
-    }
+  // Everything that needs no window is settled before Qt starts: it would abort without a
+  // display.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  app::WindowOptions options;
+  const std::optional<std::string> error = app::ParseWindowOptions(arguments, options);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tervane (Tervane) %s\n", TERVANE_VERSION);
+    return 0;
+  }
+  if (error) return Fail(kBadOptions, *error + " (see tervane --help)");
+  if (const std::optional<std::string> missing = app::MissingDisplay(arguments)) {
+    return Fail(kNoDisplay, *missing);
   }
   platform::KeepFreedMemoryForReuse();
   browser::PrepareBrowserEngine();
@@ -105,10 +81,6 @@ int main(int argc, char** argv) {
   // The desktop entry's name lets Wayland desktops find the window's entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tervane"));
   QApplication::setWindowIcon(ApplicationIcon());
-  WindowOptions options;
-  if (const std::optional<std::string> error = ParseOptions(argc, argv, options)) {
-    return Fail(*error);
-  }
 
   settings::SettingsStore store;
   const std::filesystem::path programFolder =

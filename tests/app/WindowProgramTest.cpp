@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "support/ChildProcess.h"
 
 namespace {
@@ -33,10 +35,41 @@ TEST(WindowProgramTest, HelpAndVersionNeedNoDisplay) {
   }
 }
 
+// Options are read before the display is needed: a bad one gives one line and status 2, a
+// missing display one line and status 1, never Qt's abort.
+TEST(WindowProgramTest, NoDisplayGivesOneLine) {
+  ::unsetenv("QT_QPA_PLATFORM");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  const std::string noDisplay = "tervane: no display: DISPLAY and WAYLAND_DISPLAY are not set";
+  const Case cases[] = {
+      {{"--bogus"}, 2, "", "tervane: unknown option --bogus (see tervane --help)\n"},
+      {{"-platform", "xcb", "--settings"}, 2, "", "tervane: --settings needs a value"},
+      {{}, 1, "", noDisplay},
+      {{"--service-host", "h:1", "-style", "fusion", "--reverse"}, 1, "", noDisplay},
+      {{"-platform", "wayland;xcb"}, 1, "", noDisplay},
+  };
+  for (const Case& c : cases) {
+    test::ChildProcess process(TERVANE_WINDOW_PATH, c.arguments);
+    EXPECT_EQ(process.Finish(), c.status) << process.errors();
+    EXPECT_EQ(process.output(), "");
+    EXPECT_TRUE(process.errors().starts_with(c.errorStart)) << process.errors();
+    EXPECT_EQ(std::count(process.errors().begin(), process.errors().end(), '\n'), 1)
+        << process.errors();
+  }
+  ::setenv("DISPLAY", ":97", 1);  // no X server answers there
+  test::ChildProcess process(TERVANE_WINDOW_PATH, {});
+  EXPECT_EQ(process.Finish(), 1);
+  EXPECT_TRUE(process.errors().starts_with("tervane: cannot open the display :97 ("))
+      << process.errors();
+  ::unsetenv("DISPLAY");
+}
+
 TEST(WindowProgramTest, OptionsAndTheirErrors) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // bad options are found once Qt took its own
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const Case cases[] = {
       {{"--bogus"}, 2, "", "tervane: unknown option --bogus"},
+      {{"-style=fusion", "--qwindowtitle", "t", "-x"}, 2, "", "tervane: unknown option -x"},
       {{"--service-host", "-x"}, 2, "", "tervane: --service-host needs HOST or HOST:PORT"},
       {{"--service-host=h:0"}, 2, "", "tervane: --service-host needs HOST or HOST:PORT"},
       {{"--settings"}, 2, "", "tervane: --settings needs a value"},
