@@ -44,6 +44,29 @@ const char* OtherKind(mode_t mode) {
   return "not a plain file";
 }
 
+// `path`, or the file at the end of the chain of links that it is.
+std::optional<fs::path> FollowLinks(const fs::path& path, std::string& error) {
+  fs::path current = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0) {
+      if (errno == ENOENT) return current;
+      error = Reason(errno);
+      return std::nullopt;
+    }
+    if (!S_ISLNK(status.st_mode)) return current;
+    std::error_code failure;
+    const fs::path next = fs::read_symlink(current, failure);
+    if (failure) {
+      error = failure.message();
+      return std::nullopt;
+    }
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  error = Reason(ELOOP);
+  return std::nullopt;
+}
+
 struct Target {
   fs::path path;
   std::optional<struct stat> status;  // absent when no file is there yet
@@ -56,7 +79,7 @@ std::optional<Target> SaveTarget(const fs::path& path, std::string& error) {
     error = "no file name";
     return std::nullopt;
   }
-  std::optional<fs::path> target = ReplacementTarget(path, error);
+  std::optional<fs::path> target = FollowLinks(path, error);
   if (!target) return std::nullopt;
   struct stat status {};
   if (::stat(target->c_str(), &status) != 0) {
@@ -94,25 +117,9 @@ FileHandle CreateTemporaryBeside(const fs::path& path, std::string& name, mode_t
 }  // namespace
 
 std::optional<fs::path> ReplacementTarget(const fs::path& path, std::string& error) {
-  fs::path current = path;
-  for (int links = 0; links <= kMostLinks; ++links) {
-    struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0) {
-      if (errno == ENOENT) return current;
-      error = Reason(errno);
-      return std::nullopt;
-    }
-    if (!S_ISLNK(status.st_mode)) return current;
-    std::error_code failure;
-    const fs::path next = fs::read_symlink(current, failure);
-    if (failure) {
-      error = failure.message();
-      return std::nullopt;
-    }
-    current = next.is_absolute() ? next : current.parent_path() / next;
-  }
-  error = Reason(ELOOP);
-  return std::nullopt;
+  std::optional<Target> target = SaveTarget(path, error);
+  if (!target) return std::nullopt;
+  return std::move(target->path);
 }
 
 bool ReplaceFile(const fs::path& path, std::span<const std::string_view> parts, std::string& error,

@@ -12,7 +12,9 @@ namespace platform {
 
 // The file that writing to `path` replaces: `path` itself, or for a symbolic link the file it
 // leads to, through every link of the chain (each read relative to its own folder). The file
-// need not exist. Nullopt with `error` saying why for a chain that loops or cannot be read.
+// need not exist. Nullopt with `error` saying why for a chain that loops or cannot be read, and
+// for a file that is there but is no regular file ("/x is a FIFO (named pipe), not a regular
+// file"), which must neither be replaced nor read as one (a FIFO would block its reader).
 std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::path& path,
                                                        std::string& error);
 

@@ -16,11 +16,14 @@ using text::Text;
 using text::TextView;
 
 // The file's whole content; empty for a missing file, nothing when it exists but cannot be
-// read (rewriting it then would lose what it holds).
+// read (rewriting it then would lose what it holds) or is no regular file (a FIFO would block
+// the window).
 std::optional<Text> ReadContent(const std::filesystem::path& file, std::string& error) {
+  const std::optional<std::filesystem::path> target = platform::ReplacementTarget(file, error);
+  if (!target) return std::nullopt;
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing) && !missing) return Text();
-  return platform::ReadFileContent(file, error);
+  if (!std::filesystem::exists(*target, missing) && !missing) return Text();
+  return platform::ReadFileContent(*target, error);
 }
 
 }  // namespace

@@ -95,7 +95,10 @@ void WidgetPanel::AppendOutput(text::TextView lines) {
   const bool followEnd = m_followEnd.isActive() || scroll->value() == scroll->maximum();
   QTextCursor end(output->document());
   end.movePosition(QTextCursor::End);
-  end.insertText(PlainLines(lines));
+  // The box may end inside a line (after 去除重复, or where the user typed): the new lines start
+  // on a line of their own, so no two lines ever merge.
+  const bool endsInsideALine = !end.atBlockStart();
+  end.insertText(endsInsideALine ? QLatin1Char('\n') + PlainLines(lines) : PlainLines(lines));
   // The box lays the new lines out and extends its scroll range only once events run, so the
   // view is moved to the end then.
   if (followEnd) m_followEnd.start();

@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +190,30 @@ TEST_F(SettingsStoreTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   fs::remove(store.file());
   fs::rename(moved, store.file());
   EXPECT_EQ(test::FileContent(store.file()), before);
+}
+
+// A settings file kept elsewhere through a link stays a link; a FIFO in its place is neither
+// read (which would block the window) nor replaced.
+TEST_F(SettingsStoreTest, LinksAreFollowedAndOtherFilesLeftAlone) {
+  Controls controls;
+  fs::create_directory(folder.path() / "dotfiles");
+  const fs::path target = folder.path() / "dotfiles" / "tervane.ini";
+  WriteContent(target, "[other]\r\nkept=1\r\n");
+  settings::SettingsStore linked;
+  linked.SetFile(folder.path() / "linked.ini");
+  fs::create_symlink(target, linked.file());
+  ASSERT_TRUE(settings::SaveSettings(linked, controls.table())) << linked.lastError();
+  EXPECT_TRUE(fs::is_symlink(linked.file()));
+  EXPECT_TRUE(test::FileContent(target).starts_with("[other]\r\nkept=1\r\n"));
+
+  settings::SettingsStore piped;
+  piped.SetFile(folder.path() / "fifo.ini");
+  ASSERT_EQ(::mkfifo(piped.file().c_str(), 0600), 0);
+  settings::LoadSettings(piped, controls.table());  // returns: the defaults stay
+  EXPECT_FALSE(settings::SaveSettings(piped, controls.table()));
+  EXPECT_EQ(piped.lastError(), "cannot read it first: " + piped.file().string() +
+                                   " is a FIFO (named pipe), not a regular file");
+  EXPECT_EQ(fs::status(piped.file()).type(), fs::file_type::fifo);
 }
 
 TEST(SettingsFilePathTest, BesideTheProgramWhenWritableAndNotInstalledElseInTheConfigFolder) {

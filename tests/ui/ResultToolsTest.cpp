@@ -1,11 +1,14 @@
 // The four result buttons on the window's boxes.
 
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
+#include "ui/WidgetPanel.h"
 #include "ui/WidgetText.h"
 
 namespace {
@@ -79,6 +83,40 @@ class ResultToolsTest : public QObject {
     SetOutput(before.toStdString());
     Press(names::kDedupeButton);
     QCOMPARE(QString::fromStdString(Output()), after);
+  }
+
+  // 去除重复 during a run leaves the box without a final line break; the next page the run
+  // appends still starts on a line of its own, as does one after text the user typed.
+  void linesAppendedAfterRemovingDuplicatesStayApart() {
+    ui::WidgetPanel panel(m_window->controls(), m_desktop, *m_window);
+    SetOutput("a\r\nb\r\na\r\n");
+    Press(names::kDedupeButton);
+    QCOMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na"));
+    panel.AppendOutput("c\r\nd\r\n");
+    QCOMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na\r\nc\r\nd\r\n"));
+    Box(names::kOutput)->moveCursor(QTextCursor::End);
+    Box(names::kOutput)->insertPlainText(QStringLiteral("typed"));
+    panel.AppendOutput("e\r\n");
+    QCOMPARE(QString::fromStdString(Output()),
+             QStringLiteral("b\r\na\r\nc\r\nd\r\ntyped\r\ne\r\n"));
+    panel.ClearOutput();
+    panel.AppendOutput("f\r\n");
+    QCOMPARE(QString::fromStdString(Output()), QStringLiteral("f\r\n"));
+  }
+
+  // Collected text shows as what it is and is saved byte for byte: 0x80 is the euro sign of the
+  // local code page, both ways.
+  void euroSignCrossesTheBoundaryBothWays() {
+    QCOMPARE(ui::QStringFromLocal("\x80 5"), QStringLiteral("€ 5"));
+    QCOMPARE(ui::LocalFromQString(QStringLiteral("€ 5")), text::Text("\x80 5"));
+    ui::WidgetPanel panel(m_window->controls(), m_desktop, *m_window);
+    panel.ClearOutput();
+    panel.AppendOutput("@\x80,1\r\n");
+    QCOMPARE(Box(names::kOutput)->toPlainText(), QStringLiteral("@€,1\n"));
+    const std::filesystem::path path = m_folder.path() / "euro.txt";
+    m_desktop.nextSaveFile = QString::fromStdString(path.string());
+    Press(names::kSaveAsButton);
+    QCOMPARE(test::FileContent(path), std::string("@\x80,1\r\n"));
   }
 
   // 100 000 lines, half of them repeats, go through the box and back in one piece.
@@ -163,6 +201,31 @@ class ResultToolsTest : public QObject {
     QVERIFY(
         m_desktop.messages[0].startsWith(QStringLiteral("未能保存：") + m_desktop.nextSaveFile));
     QVERIFY(!std::filesystem::exists(m_folder.path() / "missing"));
+  }
+
+  // A FIFO (or a link to one) is refused and left alone; a link to a file saves into the file.
+  void saveAsFollowsLinksAndRefusesOtherFiles() {
+    SetOutput("a\r\n");
+    const std::filesystem::path fifo = m_folder.path() / "fifo.txt";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, m_folder.path() / "to-fifo.txt");
+    for (const char* name : {"fifo.txt", "to-fifo.txt"}) {
+      m_desktop.messages.clear();
+      m_desktop.nextSaveFile = QString::fromStdString((m_folder.path() / name).string());
+      Press(names::kSaveAsButton);
+      QCOMPARE(
+          m_desktop.messages,
+          QStringList{QStringLiteral("未能保存：%1\n%2 is a FIFO (named pipe), not a regular file")
+                          .arg(m_desktop.nextSaveFile, QString::fromStdString(fifo.string()))});
+      QCOMPARE(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    }
+    const std::filesystem::path target = m_folder.path() / "target.txt";
+    std::ofstream(target) << "old";
+    std::filesystem::create_symlink(target, m_folder.path() / "link.txt");
+    m_desktop.nextSaveFile = QString::fromStdString((m_folder.path() / "link.txt").string());
+    Press(names::kSaveAsButton);
+    QVERIFY(std::filesystem::is_symlink(m_folder.path() / "link.txt"));
+    QCOMPARE(test::FileContent(target), std::string("a\r\n"));
   }
 };
 
