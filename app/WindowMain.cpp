@@ -19,6 +19,7 @@
 #include "settings/SettingsStore.h"
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTranslations.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   // The desktop entry's name lets Wayland desktops find the window's entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tervane"));
   QApplication::setWindowIcon(ApplicationIcon());
+  const ui::QtTranslations translations;
 
   settings::SettingsStore store;
   const std::filesystem::path programFolder =

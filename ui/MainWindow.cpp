@@ -84,8 +84,10 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
   m_firstActivation.setInterval(0);
   connect(&m_firstActivation, &QTimer::timeout, this, [this] { FirstActivation(); });
   setAttribute(Qt::WA_QuitOnClose);
+  // The design size is the smallest: the layout rule stretches the pages over anything larger.
+  // A window manager offers to maximise only a window whose largest size is above its smallest.
+  setMinimumSize(kClientSize);
   resize(kClientSize);
-  FixFrameToState();
   SetDesignContents();
   BindEvents();
 }
@@ -235,22 +237,6 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ResizeLayout();
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) FixFrameToState();
-}
-
-// The frame cannot be dragged: the size is fixed while the window is in its normal state and
-// free only while it is maximised.
-void MainWindow::FixFrameToState() {
-  if (isMaximized() || isFullScreen()) {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else if (!isMinimized()) {
-    setFixedSize(kClientSize);
-  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

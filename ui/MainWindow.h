@@ -63,7 +63,6 @@ class MainWindow : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -71,7 +70,6 @@ class MainWindow : public QWidget {
   void BindEvents();
   void BindBrowserEvents();
   void BindRadioButtons();
-  void FixFrameToState();
 
   settings::SettingsStore& m_store;
   Desktop& m_desktop;

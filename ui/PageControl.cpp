@@ -1,5 +1,6 @@
 #include "ui/PageControl.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -11,10 +12,10 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(
   m_tabs->setExpanding(false);
   // The design places the pages' first controls 25 pixels below the page control's top, so the
   // tab row must stay lower than that.
-  m_tabs->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { height: 20px; padding: 1px 10px; margin-right: 2px; font-size: 15px;"
-      " border: 1px solid #a0a0a0; border-bottom: none; background: #e8e8e8; }"
-      "QTabBar::tab:selected { background: #fbfbfb; }"));
+  m_tabs->setStyleSheet(
+      QStringLiteral("QTabBar::tab { height: 20px; padding: 1px 10px; margin-right: 2px;"
+                     " border: 1px solid #a0a0a0; border-bottom: none; background: #e8e8e8; }"
+                     "QTabBar::tab:selected { background: #fbfbfb; }"));
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
 }
 
@@ -56,6 +57,13 @@ void PageControl::ShowPage(int page) {
 void PageControl::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+}
+
+// A style sheet gives the tab bar a font of its own, so the page control's font (the design
+// font of every control) is handed on to the tab captions by hand.
+void PageControl::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) m_tabs->setFont(font());
 }
 
 void PageControl::paintEvent(QPaintEvent*) {

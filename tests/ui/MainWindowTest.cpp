@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "ui/MainWindow.h"
 #include "ui/NumberBox.h"
 #include "ui/PageControl.h"
+#include "ui/QtTranslations.h"
 
 namespace {
 
@@ -113,7 +115,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.size(), QSize(746, 576));
     QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(w.minimumSize(), w.maximumSize());  // the frame cannot be dragged
+    QCOMPARE(w.minimumSize(), QSize(746, 576));  // a window manager may enlarge it
+    QCOMPARE(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // The tab captions take the design font like every other control.
+    auto* tabs = Get<ui::PageControl>(w, names::kPageControl)->findChild<QTabBar*>();
+    QCOMPARE(QFontInfo(tabs->font()).family(),
+             QFontInfo(Get<QWidget>(w, names::kStartButton)->font()).family());
+    QCOMPARE(tabs->font().pixelSize(), 15);
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
     QCOMPARE(pages->pageCount(), 2);
@@ -207,7 +215,6 @@ class MainWindowTest : public QObject {
     w.showNormal();
     QTRY_COMPARE(w.size(), QSize(746, 576));
     checkRule();
-    QCOMPARE(w.minimumSize(), w.maximumSize());
   }
 
   // First activation loads the settings; every close saves them, also without a change.
@@ -297,21 +304,26 @@ class MainWindowTest : public QObject {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   }
 
-  // The real message box: modal, titled "信息：", closed here by its OK button.
+  // The real message box: modal, titled "信息：", its button in Chinese like the window, closed
+  // here by that button.
   void realMessageBoxIsObservedAndClosed() {
+    const ui::QtTranslations translations;
     ui::QtDesktop desktop;
     QString seenTitle;
     QString seenText;
+    QString seenButton;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       seenTitle = box->windowTitle();
       seenText = box->text();
+      seenButton = box->button(QMessageBox::Ok)->text();
       box->button(QMessageBox::Ok)->click();
     });
     desktop.ShowMessage(nullptr, QStringLiteral("保存完毕！"));
     QCOMPARE(seenTitle, QStringLiteral("信息："));
     QCOMPARE(seenText, QStringLiteral("保存完毕！"));
+    QCOMPARE(seenButton, QStringLiteral("确定"));
   }
 };
 
