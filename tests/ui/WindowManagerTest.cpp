@@ -1,0 +1,65 @@
+// The window under a real window manager (openbox on Xvfb, started by
+// run-under-window-manager): it opens at its design size, and the manager maximises and restores
+// it, with the layout rule applied at each size.
+
+#include <QScreen>
+#include <QtTest>
+
+#include "RecordingDesktop.h"
+#include "browser/EngineSetup.h"
+#include "settings/SettingsStore.h"
+#include "support/TestBrowserProfile.h"
+#include "support/TestText.h"
+#include "ui/ControlNames.h"
+#include "ui/MainWindow.h"
+
+class WindowManagerTest : public QObject {
+  Q_OBJECT
+
+ public:
+  static void initMain() { browser::PrepareBrowserEngine(); }
+
+ private slots:
+  void maximiseAndRestore() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    settings::SettingsStore store;
+    store.SetFile(m_folder.path() / "tervane.ini");
+    test::RecordingDesktop desktop;
+    ui::MainWindow window(store, desktop, m_browser.profile());
+    const auto find = [&](const char* name) {
+      return window.findChild<QWidget*>(QString::fromUtf8(name));
+    };
+    const auto checkRule = [&] {
+      QWidget* pages = find(ui::names::kPageControl);
+      QCOMPARE(pages->geometry(), QRect(0, 96, window.width(), window.height() - 96));
+      QCOMPARE(find(ui::names::kBrowser)->geometry(),
+               QRect(0, 49, pages->width(), pages->height() - 49));
+    };
+
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), ui::MainWindow::kClientSize);
+    checkRule();
+
+    // The request a title bar's button or `wmctrl -b add,maximized_vert,maximized_horz` makes.
+    window.showMaximized();
+    QTRY_VERIFY(window.isMaximized());
+    const QRect screen = window.screen()->availableGeometry();
+    QTRY_VERIFY(window.width() > ui::MainWindow::kClientSize.width() + 200);
+    QTRY_VERIFY(window.height() > ui::MainWindow::kClientSize.height() + 200);
+    QVERIFY(window.width() <= screen.width());
+    checkRule();
+
+    window.showNormal();
+    QTRY_VERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.size(), ui::MainWindow::kClientSize);
+    checkRule();
+  }
+
+ private:
+  test::TempDir m_folder;
+  test::TestBrowserProfile m_browser;
+};
+
+QTEST_MAIN(WindowManagerTest)
+#include "WindowManagerTest.moc"
