@@ -113,6 +113,13 @@ Simulator::Simulator(SimulatorOptions options)
   // Without it the header and body writes of an answer wait out the client's delayed
   // acknowledgement, some 40 ms per request on loopback.
   m_server->set_tcp_nodelay(true);
+  // httplib's default also sets SO_REUSEPORT, with which a second simulator binds the port that
+  // a first one holds and the two take turns at its requests; only SO_REUSEADDR stays, so a
+  // taken port is refused.
+  m_server->set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   Route();
 }
 

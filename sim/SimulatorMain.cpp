@@ -38,9 +38,16 @@ std::optional<long long> Number(std::string_view text) {
   return value;
 }
 
+// A bad command line: the message and the usage, status 2.
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tervane-sim: %s\n%s", message.c_str(), kUsage);
   return 2;
+}
+
+// The server cannot do its work: one line, status 1.
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "tervane-sim: %s\n", message.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -98,11 +105,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   sim::Simulator simulator(options);
-  if (!simulator.Start()) return Fail("cannot listen on port " + std::to_string(options.port));
+  if (!simulator.Start()) {
+    return Refuse("cannot listen on port " + std::to_string(options.port) +
+                  " (is another program using it?)");
+  }
   if (!fixtureFolder.empty() &&
       !sim::WriteFixtureFiles(simulator.fixture(), simulator.PostAddresses(),
                               simulator.ServiceHost(), text::Now(), fixtureFolder)) {
-    return Fail("cannot write the fixture files into " + fixtureFolder);
+    return Refuse("cannot write the fixture files into " + fixtureFolder);
   }
   std::printf("listening on %s\n", simulator.ServiceHost().c_str());
   std::fflush(stdout);

@@ -7,6 +7,7 @@
 
 #include "collector/ListingPage.h"
 #include "collector/ValuePanel.h"
+#include "support/ChildProcess.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "text/Conversions.h"
@@ -61,6 +62,18 @@ TEST(SimulatorProgramTest, ServesListingsThatCollectToTheExpectedLines) {
       text::DecodeEscapes(web::DecodePageText(listing->body)), panel.LineTemplate());
   EXPECT_EQ(lines, PageOfExpected(expected, 2 * 2 * 7 + 7, 7)) << test::Utf8(lines);
   EXPECT_EQ(text::Split(expected, "\r\n").size(), 3U * 2 * 7);
+}
+
+// A port another simulator holds is refused with one line, never shared with it.
+TEST(SimulatorProgramTest, RefusesATakenPort) {
+  const test::SimProcess first({"--seed", "5", "--posts", "1"});
+  ASSERT_TRUE(first.running());
+  const std::string port = std::to_string(first.port());
+  test::ChildProcess second(TERVANE_SIM_PATH, {"--port", port});
+  EXPECT_EQ(second.Finish(), 1);
+  EXPECT_EQ(second.output(), "");
+  EXPECT_EQ(second.errors(), "tervane-sim: cannot listen on port " + port +
+                                 " (is another program using it?)\n");
 }
 
 class SimulatorTest : public testing::Test {

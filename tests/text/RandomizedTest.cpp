@@ -61,7 +61,8 @@ TEST(RandomizedTest, SearchesAgreeWithTheCharacterWalk) {
   for (int round = 0; round < 20000; ++round) {
     const Text text = RandomText(random, kGbkAlphabet, 24);
     Text needle = RandomText(random, kGbkAlphabet, 3);
-    if (needle.empty()) needle = "a";
+    // push_back rather than assigning "a": GCC 12 at -O3 warns falsely (-Wrestrict) about that.
+    if (needle.empty()) needle.push_back('a');
     const std::size_t from = std::uniform_int_distribution<std::size_t>(0, 4)(random);
     const bool ignoreCase = round % 2 == 0;
     SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(text) << " needle "
