@@ -25,7 +25,7 @@ class InterruptionGuard {
 
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction m_previous[std::size(kSignals)] {};
+  struct sigaction m_previous[std::size(kSignals)]{};
 };
 
 // The headless pump, which also turns a caught signal into one call of `onInterrupt` on the

@@ -72,8 +72,8 @@ TEST(SimulatorProgramTest, RefusesATakenPort) {
   test::ChildProcess second(TERVANE_SIM_PATH, {"--port", port});
   EXPECT_EQ(second.Finish(), 1);
   EXPECT_EQ(second.output(), "");
-  EXPECT_EQ(second.errors(), "tervane-sim: cannot listen on port " + port +
-                                 " (is another program using it?)\n");
+  EXPECT_EQ(second.errors(),
+            "tervane-sim: cannot listen on port " + port + " (is another program using it?)\n");
 }
 
 class SimulatorTest : public testing::Test {
