@@ -345,6 +345,23 @@ TEST_F(CollectionRunTest, StopButtonFinishesThePageUnderWorkAndEndsTheRunOnce) {
   EXPECT_EQ(panel.messages.size(), 2u);
 }
 
+// A stop pressed during a ten-minute delay after page 1 ends the delay at once: page 1 stays,
+// nothing more is fetched. (A wait that ran on would keep the test for ten minutes.)
+TEST_F(CollectionRunTest, StopEndsTheDelayBetweenPages) {
+  Serve(3);
+  panel.inputs.addressList = PostAddress("1");
+  panel.inputs.delay1 = "600000";
+  panel.inputs.delay2 = "600000";
+  ScriptedPump scripted;
+  CollectionRun run(panel, scripted, {.serviceHost = server->HostAndPort()});
+  panel.onAppend = [&] { scripted.actions = {[] {}, [] {}, [&] { run.StartOrStopCollection(); }}; };
+  run.StartOrStopCollection();
+  EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2"}));
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1"}));
+  EXPECT_LT(scripted.processed, 10);
+  EXPECT_FALSE(run.running());
+}
+
 TEST_F(CollectionRunTest, StopRequestWhileIdleDoesNothing) {
   Serve(1);
   CollectionRun run(panel, pump, {.serviceHost = server->HostAndPort()});
@@ -380,6 +397,17 @@ TEST(WaitResponsiveTest, RunsEventsOncePerTenMillisecondStep) {
     platform::WaitResponsive(counting, ms);
     EXPECT_EQ(counting.processed, steps) << ms;
   }
+}
+
+// The step whose events set the stop flag is the last one.
+TEST(WaitResponsiveTest, EndsAfterTheStepThatRequestsAStop) {
+  bool stop = false;
+  ScriptedPump counting;
+  counting.actions = {[] {}, [] {}, [&] { stop = true; }};
+  platform::WaitResponsive(counting, 1000000, &stop);
+  EXPECT_EQ(counting.processed, 3);
+  platform::WaitResponsive(counting, 1000000, &stop);  // already stopped: no wait at all
+  EXPECT_EQ(counting.processed, 3);
 }
 
 }  // namespace
