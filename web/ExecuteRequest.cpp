@@ -24,57 +24,72 @@ std::vector<Text> HeaderLinesOf(TextView headers) {
   return lines;
 }
 
-HttpRequest RequestFrom(const RequestRecord& record) {
-  const Text address = text::ToText(record[kAddressSlot]);
-  const Text cookies = text::ToText(record[kCookiesSlot]);
-  const bool secure = IsSecureAddress(address);
-  HttpRequest request;
-  request.scheme = secure ? "https" : "http";
-  request.host = UrlHost(address);
-  request.port = RequestPort(address);
-  request.objectPath = UrlObjectPath(address);
-  request.method = text::ToText(record[kMethodSlot]);
-  const Text headers = text::ToText(record[kHeadersSlot]);
-  request.userAgent = RequestUserAgent(headers);
-  request.body = record[kPostDataSlot];
-  request.headerLines = HeaderLinesOf(
-      CompleteRequestHeaders(headers, address, request.method, request.body.size(), cookies));
+HttpRequest TransferFor(const Request& request) {
+  const bool secure = IsSecureAddress(request.address);
+  HttpRequest transfer;
+  transfer.scheme = secure ? "https" : "http";
+  transfer.host = UrlHost(request.address);
+  transfer.port = RequestPort(request.address);
+  transfer.objectPath = UrlObjectPath(request.address);
+  transfer.method = request.method == Method::kPost ? "POST" : "GET";
+  transfer.userAgent = RequestUserAgent(request.extraHeaders);
+  transfer.body = request.postData;
+  transfer.headerLines =
+      HeaderLinesOf(CompleteRequestHeaders(request.extraHeaders, request.address, transfer.method,
+                                           transfer.body.size(), request.cookies));
   // The proxy is one for http only, as the platform client was told ("http=host:port").
-  if (!secure) request.proxy = text::ToText(record[kProxySlot]);
+  if (!secure) transfer.proxy = request.proxy;
   // A TLS request always follows redirects and always uses the store, explicit cookies or not.
-  request.followRedirects = secure || text::ToText(record[kFollowRedirectsSlot]) == text::kTrueText;
-  request.useCookieStore = secure || text::Trim(cookies).empty();
+  transfer.followRedirects = secure || request.followRedirects;
+  transfer.useCookieStore = secure || text::Trim(request.cookies).empty();
+  return transfer;
+}
+
+// The request a record carries; nullopt for a method other than GET and POST, which sends
+// nothing.
+std::optional<Request> RequestOf(const RequestRecord& record) {
+  const Text method = text::ToText(record[kMethodSlot]);
+  if (method != "GET" && method != "POST") return std::nullopt;
+  Request request;
+  request.address = text::ToText(record[kAddressSlot]);
+  request.method = method == "POST" ? Method::kPost : Method::kGet;
+  request.proxy = text::ToText(record[kProxySlot]);
+  request.extraHeaders = text::ToText(record[kHeadersSlot]);
+  request.postData = record[kPostDataSlot];
+  request.cookies = text::ToText(record[kCookiesSlot]);
+  request.followRedirects = text::ToText(record[kFollowRedirectsSlot]) == text::kTrueText;
   return request;
 }
 
 }  // namespace
 
+Result Execute(const Request& request, RequestCancellation* cancellation) {
+  Result result = PerformHttpRequest(TransferFor(request), cancellation);
+  // Every response's cookies are stored.
+  for (const ResponseHead& head : result.heads) {
+    for (const Text& value : SetCookieValues(text::UpToNul(head.block))) {
+      SessionShare::Instance().StoreResponseCookie(head.host, value);
+    }
+  }
+  return result;
+}
+
 void ExecuteRequest(text::ByteStream& stream, RequestCancellation* cancellation) {
   RequestRecord record(kRequestRecordSlots);
   if (!text::StreamSeekToStart(stream) || !text::StreamReadData(stream, record)) return;
-  const HttpRequest request = RequestFrom(record);
-  HttpResponse response;
-  if (request.method == "GET" || request.method == "POST") {
-    response = PerformHttpRequest(request, cancellation);
-  } else {
-    response.made = true;  // any other method sends nothing and reads nothing
-  }
-  if (!response.made) {
+  const std::optional<Request> request = RequestOf(record);
+  // Any other method sends nothing and reads nothing.
+  Result result;
+  if (request) result = Execute(*request, cancellation);
+  if (request && result.failure == TransferFailure::kBadAddress) {
     record[kBodySlot].clear();
     record[kFollowRedirectsSlot].clear();
   } else {
-    record[kBodySlot] = std::move(response.body);
-    // Every response's cookies are stored; the final response's are also listed.
-    std::vector<Text> cookies;
-    for (const ResponseHead& head : response.heads) {
-      cookies = SetCookieValues(text::UpToNul(head.block));
-      for (const Text& value : cookies) {
-        SessionShare::Instance().StoreResponseCookie(head.host, value);
-      }
-    }
-    record[kResponseCookiesSlot] = text::ToBytes(ResponseCookieList(cookies));
-    record[kResponseHeadSlot] =
-        text::ToBytes(response.heads.empty() ? Text() : response.heads.back().block);
+    record[kBodySlot] = std::move(result.body);
+    const Text finalHead = result.heads.empty() ? Text() : result.heads.back().block;
+    record[kResponseCookiesSlot] =
+        text::ToBytes(ResponseCookieList(SetCookieValues(text::UpToNul(finalHead))));
+    record[kResponseHeadSlot] = text::ToBytes(finalHead);
   }
   text::StreamSeekToStart(stream);
   text::StreamWriteData(stream, record);

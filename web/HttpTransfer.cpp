@@ -49,16 +49,61 @@ bool IsUsableHost(TextView host) {
 // What the callbacks collect while the transfer runs.
 struct Collected {
   CURL* easy = nullptr;
-  HttpResponse response;
+  Result response;
   bool headComplete = true;
+  bool bodyOverLimit = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto& body = static_cast<Collected*>(user)->response.body;
+  auto& collected = *static_cast<Collected*>(user);
+  auto& body = collected.response.body;
   const size_t length = size * count;
   const size_t room = kMaxResponseBody - body.size();
   body.insert(body.end(), data, data + std::min(length, room));
-  return length <= room ? length : 0;  // past the limit the transfer ends
+  if (length <= room) return length;
+  collected.bodyOverLimit = true;
+  return 0;  // past the limit the transfer ends
+}
+
+// What a transfer that ended with `code` tells the caller.
+TransferFailure FailureOf(CURLcode code, bool bodyOverLimit) {
+  switch (code) {
+    case CURLE_OK:
+      return TransferFailure::kNone;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return TransferFailure::kBadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return TransferFailure::kNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      return TransferFailure::kConnectionRefused;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+      return TransferFailure::kTls;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return TransferFailure::kTooManyRedirects;
+    case CURLE_WRITE_ERROR:
+      return bodyOverLimit ? TransferFailure::kBodyOverLimit : TransferFailure::kOther;
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+      return TransferFailure::kCutShort;
+    default:
+      return TransferFailure::kOther;
+  }
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -162,21 +207,33 @@ HeaderList HeaderLines(const HttpRequest& request) {
 
 }  // namespace
 
-HttpResponse PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation) {
-  if (!IsUsableHost(request.host) || request.port < 1 || request.port > 65535) return {};
+Result PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation) {
+  if (!IsUsableHost(request.host) || request.port < 1 || request.port > 65535) {
+    return FailedResult(TransferFailure::kBadAddress);
+  }
   const EasyHandle easy(curl_easy_init());
-  if (!easy) return {};
+  if (!easy) return FailedResult(TransferFailure::kOther, "out of memory");
   HeaderList headers = HeaderLines(request);
   const Text url = text::Concat(request.scheme, "://", request.host, ":",
                                 std::to_string(request.port), EncodeForUrl(request.objectPath));
   Collected collected;
   collected.easy = easy.get();
-  collected.response.made = true;
   SetRequestOptions(easy.get(), request, url, headers.get(), collected);
-  const CURLcode outcome = RunTransfer(easy.get(), cancellation);
+  const CURLcode code = RunTransfer(easy.get(), cancellation);
+  Result& response = collected.response;
+  response.failure = FailureOf(code, collected.bodyOverLimit);
   // An address libcurl cannot read is a request that was never made.
-  if (outcome == CURLE_URL_MALFORMAT || outcome == CURLE_UNSUPPORTED_PROTOCOL) return {};
-  return std::move(collected.response);
+  if (response.failure == TransferFailure::kBadAddress) return FailedResult(response.failure);
+  if (response.failure == TransferFailure::kOther)
+    response.failureDetail = curl_easy_strerror(code);
+  long status = 0;
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  response.httpStatus = static_cast<int>(status);
+  const char* finalUrl = nullptr;
+  curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
+  if (finalUrl) response.finalAddress = finalUrl;
+  response.outcome = response.heads.empty() ? Outcome::kFailed : Outcome::kDone;
+  return std::move(response);
 }
 
 }  // namespace web

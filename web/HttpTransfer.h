@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/Text.h"
+#include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
 
 namespace web {
@@ -30,20 +31,10 @@ struct HttpRequest {
   bool useCookieStore = true;  // send the stored cookies and keep what responses set
 };
 
-// The raw header block of one response and the host that sent it.
-struct ResponseHead {
-  text::Text host;
-  text::Text block;  // status line and header lines, each ending in CR LF, then CR LF
-};
-
-struct HttpResponse {
-  bool made = false;  // false when the address could not be turned into a request at all
-  text::ByteBuffer body;
-  std::vector<ResponseHead> heads;  // every response in order; the final one last
-};
-
 // Performs the request, ending early when `cancellation` (may be null) is cancelled. Failures
-// to connect or to read end the response where they happen: no head, or a partial body.
-HttpResponse PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation);
+// to connect or to read end the response where they happen: no head, or a partial body, and
+// the result says why. An address that cannot be turned into a request at all fails with
+// kBadAddress and sends nothing. The result's outcome is kDone once a response head came.
+Result PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation);
 
 }  // namespace web

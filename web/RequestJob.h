@@ -1,19 +1,19 @@
 #pragma once
 
-// One request handed to a worker thread: the stream that holds its record, its cancellation,
-// and the signal to the waiting caller's event pump when it ends.
+// One request handed to a worker thread: the request, its result, its cancellation, and the
+// signal to the waiting caller's event pump when it ends.
 
 #include <mutex>
 
 #include "platform/EventPump.h"
-#include "text/ByteStream.h"
+#include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
 
 namespace web {
 
 class RequestJob {
  public:
-  RequestJob(text::ByteStream stream, platform::EventPump& waiter);
+  RequestJob(Request request, platform::EventPump& waiter);
 
   // On the worker thread: makes the request, then marks the job finished and wakes the waiter.
   void Run();
@@ -24,11 +24,12 @@ class RequestJob {
   // also ends as soon as it can and its result is left unread.
   void Release(bool cancel);
 
-  // Read only once Finished() is true; the worker no longer touches it then.
-  text::ByteStream& stream() { return m_stream; }
+  // Taken only once Finished() is true; the worker no longer touches it then.
+  Result TakeResult() { return std::move(m_result); }
 
  private:
-  text::ByteStream m_stream;
+  const Request m_request;
+  Result m_result;
   RequestCancellation m_cancellation;
   std::mutex m_mutex;
   bool m_finished = false;

@@ -6,14 +6,13 @@
 #include <thread>
 
 #include "platform/WorkerSignals.h"
-#include "text/ByteStream.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
 #include "web/AbandonedWorkers.h"
 #include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
+#include "web/RequestHeaders.h"
 #include "web/RequestJob.h"
-#include "web/RequestRecord.h"
 
 namespace web {
 
@@ -22,62 +21,52 @@ using text::Text;
 
 namespace {
 
-std::chrono::milliseconds TimeLimit(const RequestOptions& options) {
-  if (!options.timeoutSeconds) return std::chrono::milliseconds(kDefaultTimeLimitMs);
-  return std::chrono::milliseconds(text::ToInteger(*options.timeoutSeconds * 1000));
+Request RequestFor(const Text& address, const RequestOptions& options) {
+  Request request;
+  request.address = address;
+  request.method = options.method == 1 ? Method::kPost : Method::kGet;
+  request.proxy = options.proxy;
+  request.extraHeaders = options.extraHeaders;
+  request.postData = options.postData;
+  request.cookies = options.cookies;
+  request.followRedirects = options.followRedirects;
+  request.timeoutSeconds = options.timeoutSeconds;
+  return request;
 }
 
-RequestRecord RecordFor(const Text& address, const RequestOptions& options) {
-  RequestRecord record(kRequestRecordSlots);
-  record[kAddressSlot] = text::ToBytes(address);
-  record[kMethodSlot] = text::ToBytes(options.method == 1 ? "POST" : "GET");
-  record[kProxySlot] = text::ToBytes(options.proxy);
-  record[kHeadersSlot] = text::ToBytes(options.extraHeaders);
-  record[kPostDataSlot] = options.postData;
-  record[kCookiesSlot] = text::ToBytes(options.cookies);
-  record[kFollowRedirectsSlot] = text::ToBytes(text::ToText(options.followRedirects));
-  return record;
-}
-
-// The record read back after the worker ended, turned into the caller's results.
-ByteBuffer ResultsFrom(text::ByteStream& stream, const RequestOptions& options) {
-  RequestRecord record(kRequestRecordSlots);
-  if (!text::StreamSeekToStart(stream) || !text::StreamReadData(stream, record)) {
-    return std::move(record[kBodySlot]);
-  }
-  if (options.responseHeaders) *options.responseHeaders = text::ToText(record[kResponseHeadSlot]);
+// The result turned into what TimedRequest gives its caller.
+ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
+  const bool requested = result.failure != TransferFailure::kBadAddress;
+  const Text head = result.heads.empty() ? Text() : result.heads.back().block;
+  if (options.responseHeaders) *options.responseHeaders = requested ? head : Text();
   if (options.responseCookies) {
-    *options.responseCookies = text::ToText(record[kResponseCookiesSlot]);
+    *options.responseCookies =
+        requested ? ResponseCookieList(SetCookieValues(text::UpToNul(head))) : Text();
   }
   switch (options.decodeAs) {
     case 1:
-      return text::ToBytes(Utf8ToLocal(text::ToText(record[kBodySlot])));
+      return text::ToBytes(Utf8ToLocal(text::ToText(result.body)));
     case 2:
-      return text::ToBytes(ToSimplifiedChinese(Big5ToLocal(text::ToText(record[kBodySlot]))));
+      return text::ToBytes(ToSimplifiedChinese(Big5ToLocal(text::ToText(result.body))));
     default:
-      return std::move(record[kBodySlot]);
+      return std::move(result.body);
   }
 }
 
 }  // namespace
 
-ByteBuffer TimedRequest(platform::EventPump& pump, Text& address, const RequestOptions& options) {
-  if (text::Trim(address).empty()) return {};
-  if (!address.starts_with("http://") && !address.starts_with("https://")) {
-    address.insert(0, "http://");
-  }
-  text::ByteStream stream = text::OpenMemoryStream();
-  if (!text::StreamWriteData(stream, RecordFor(address, options))) return {};
-
-  auto job = std::make_shared<RequestJob>(std::move(stream), pump);
+Result Fetch(platform::EventPump& pump, Request request) {
+  if (text::Trim(request.address).empty()) return FailedResult(TransferFailure::kBadAddress);
+  const std::chrono::milliseconds limit(TimeLimitMs(request));
+  auto job = std::make_shared<RequestJob>(std::move(request), pump);
   std::thread worker;
   try {
     worker = std::thread([job] {
       platform::KeepProgramSignalsOffThisThread();
       job->Run();
     });
-  } catch (const std::system_error&) {
-    return {};  // no thread, no request
+  } catch (const std::system_error& error) {
+    return FailedResult(TransferFailure::kOther, error.what());
   }
 
   // Wakes for every event and for the worker's end, and leaves at the limit: a worker that
@@ -85,7 +74,6 @@ ByteBuffer TimedRequest(platform::EventPump& pump, Text& address, const RequestO
   // when the caller only looks after the limit because a handler ran long in the meantime (a
   // modal dialog opened during the wait): the page has arrived and is not thrown away.
   const auto start = std::chrono::steady_clock::now();
-  const std::chrono::milliseconds limit = TimeLimit(options);
   bool timedOut = false;
   while (true) {
     if (!job->Finished()) pump.WaitForEvents(start + limit);
@@ -97,15 +85,37 @@ ByteBuffer TimedRequest(platform::EventPump& pump, Text& address, const RequestO
   job->Release(timedOut);
   if (timedOut) {
     AbandonedWorkers::Instance().Adopt(std::move(worker), std::move(job));
-    return text::ToBytes(kTimeoutMessage);
+    Result late;
+    late.outcome = Outcome::kTimedOut;
+    return late;
   }
   worker.join();
-  return ResultsFrom(job->stream(), options);
+  return job->TakeResult();
+}
+
+bool CompleteAddress(Text& address) {
+  if (text::Trim(address).empty()) return false;
+  if (!address.starts_with("http://") && !address.starts_with("https://")) {
+    address.insert(0, "http://");
+  }
+  return true;
+}
+
+ByteBuffer TimedRequest(platform::EventPump& pump, Text& address, const RequestOptions& options) {
+  if (!CompleteAddress(address)) return {};
+  Result result = Fetch(pump, RequestFor(address, options));
+  if (result.outcome == Outcome::kTimedOut) return text::ToBytes(kTimeoutMessage);
+  return CallersResults(result, options);
+}
+
+Text PageText(const Result& result) {
+  if (result.outcome == Outcome::kTimedOut) return Text(kTimeoutMessage);
+  return DecodePageText(text::ToText(result.body));
 }
 
 Text FetchPage(platform::EventPump& pump, Text& address, std::optional<double> timeoutSeconds) {
-  const ByteBuffer body = TimedRequest(pump, address, {.timeoutSeconds = timeoutSeconds});
-  return DecodePageText(text::ToText(body));
+  if (!CompleteAddress(address)) return {};
+  return PageText(Fetch(pump, {.address = address, .timeoutSeconds = timeoutSeconds}));
 }
 
 }  // namespace web

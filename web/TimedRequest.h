@@ -7,6 +7,7 @@
 
 #include "platform/EventPump.h"
 #include "text/Text.h"
+#include "web/FetchTypes.h"
 
 namespace web {
 
@@ -18,8 +19,14 @@ inline constexpr text::TextView kTimeoutMessage =
     "\xA3\xA2\xB3\xAC\xCA\xB1\xB7\xB5\xBB\xD8\xA3\xA2\xB5\xC4\xD6\xB5\xC9\xE8\xD6\xC3\xB3\xA4"
     "\xD2\xBB\xD0\xA9\xA1\xA3";  // 超时返回，指定网站不能访问，……设置长一些。
 
-// The time limit when the caller gives none.
-inline constexpr int kDefaultTimeLimitMs = 60000;
+// Makes `request` on a worker thread under its time limit; `pump` runs the caller's events
+// while it waits. At the limit the call returns at once (kTimedOut) and the worker is
+// cancelled. A request whose address is blank starts no thread and fails with kBadAddress.
+Result Fetch(platform::EventPump& pump, Request request);
+
+// Puts "http://" in front of an address that begins with neither "http://" nor "https://"
+// (exact case); false, leaving it alone, for a blank address, which is never requested.
+bool CompleteAddress(text::Text& address);
 
 // Everything about a request but its address; each member left alone takes the default.
 struct RequestOptions {
@@ -36,17 +43,18 @@ struct RequestOptions {
 };
 
 // Requests `address` and returns the body (converted as `decodeAs` asks), kTimeoutMessage when
-// the time limit passed first, or empty for a blank address or a failed connection. An address
-// that does not begin with "http://" or "https://" (exact case) gets "http://" put in front,
-// in the caller's variable. `pump` runs the caller's events while it waits; at the limit the
-// call returns at once and the worker is cancelled. The output members are written only when
+// the time limit passed first, or empty for a blank address or a failed connection. The address
+// is completed (CompleteAddress) in the caller's variable. The output members are written only when
 // given and only when the request did not time out.
 text::ByteBuffer TimedRequest(platform::EventPump& pump, text::Text& address,
                               const RequestOptions& options = {});
 
-// The page at `address` as local text: the body up to its first NUL byte, decoded from the
-// encoding it declares or shows. After a time-out this is kTimeoutMessage. The time limit is
-// kDefaultTimeLimitMs unless `timeoutSeconds` is given.
+// The page of a fetch as local text: the body up to its first NUL byte, decoded from the
+// encoding it declares or shows.
+text::Text PageText(const Result& result);
+
+// The page at `address` as local text (PageText). After a time-out this is kTimeoutMessage.
+// The time limit is kDefaultTimeLimitMs unless `timeoutSeconds` is given.
 text::Text FetchPage(platform::EventPump& pump, text::Text& address,
                      std::optional<double> timeoutSeconds = std::nullopt);
 

@@ -209,6 +209,8 @@ TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(Body(pump, "https://127.0.0.1:" + std::to_string(port) + "/"), "");
+  const web::Request request{.address = "https://127.0.0.1:" + std::to_string(port) + "/"};
+  EXPECT_EQ(web::FetchProblem(web::Fetch(pump, request), request), "TLS failure");
   EXPECT_FALSE(answered);
   // The server itself works for a client that does not check.
   httplib::SSLClient unchecked("127.0.0.1", port);

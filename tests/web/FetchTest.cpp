@@ -1,0 +1,73 @@
+// The typed request and result: what came of a request, and why it is no answer when it is
+// not, against real loopback servers.
+
+#include <gtest/gtest.h>
+
+#include "platform/HeadlessEventPump.h"
+#include "support/RawHttpServer.h"
+#include "text/Conversions.h"
+#include "web/TimedRequest.h"
+
+namespace {
+
+using web::Outcome;
+using web::TransferFailure;
+
+struct FailureCase {
+  const char* name;
+  std::string answer;  // what the server sends
+  Outcome outcome;
+  int status;
+  TransferFailure failure;
+  std::string problem;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FetchAnswerTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FetchAnswerTest, SaysWhatCameAndWhy) {
+  const FailureCase& c = GetParam();
+  test::RawHttpServer server([&](const std::string&) { return c.answer; });
+  platform::HeadlessEventPump pump;
+  const web::Request request{.address = server.Address("/p?q=1")};
+  const web::Result result = web::Fetch(pump, request);
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_EQ(result.httpStatus, c.status);
+  EXPECT_EQ(result.failure, c.failure);
+  EXPECT_EQ(web::FetchProblem(result, request), c.problem);
+  EXPECT_EQ(result.finalAddress, server.Address("/p?q=1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FetchAnswerTest,
+    testing::Values(
+        FailureCase{"ok", test::HttpAnswer("body"), Outcome::kDone, 200, TransferFailure::kNone,
+                    ""},
+        FailureCase{"notFound", test::HttpAnswer("gone", "", "HTTP/1.1 404 Not Found"),
+                    Outcome::kDone, 404, TransferFailure::kNone, "HTTP 404"},
+        FailureCase{"serverError", test::HttpAnswer("", "", "HTTP/1.1 500 Oops"), Outcome::kDone,
+                    500, TransferFailure::kNone, "HTTP 500"},
+        FailureCase{"cutShort",
+                    "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nhalf",
+                    Outcome::kDone, 200, TransferFailure::kCutShort,
+                    "connection closed before the answer ended"},
+        FailureCase{"redirectLoop",
+                    test::HttpAnswer("", "Location: /p?q=1\r\n", "HTTP/1.1 302 Found"),
+                    Outcome::kDone, 302, TransferFailure::kTooManyRedirects, "redirect loop"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(FetchTest, TransportFailuresAreNamed) {
+  platform::HeadlessEventPump pump;
+  const auto problem = [&](const web::Request& request) {
+    return web::FetchProblem(web::Fetch(pump, request), request);
+  };
+  EXPECT_EQ(problem({.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"}),
+            "connection refused");
+  EXPECT_EQ(problem({.address = "   "}), "not an address that can be requested");
+  const test::SilentServer silent;
+  EXPECT_EQ(problem({.address = silent.Address(), .timeoutSeconds = 0.2}), "timed out after 0.2 s");
+  EXPECT_EQ(web::FetchProblem(web::Result{.outcome = Outcome::kTimedOut}, web::Request{}),
+            "timed out after 60 s");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+// One typed request and its typed result, in the manner of a download manager's pair: what a
+// request asks for going out, and everything that came of it coming back.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/Text.h"
+
+namespace web {
+
+// The time limit of a request when the caller gives none.
+inline constexpr long long kDefaultTimeLimitMs = 60000;
+
+enum class Method { kGet, kPost };
+
+struct Request {
+  text::Text address{};  // http:// or https://
+  Method method = Method::kGet;
+  text::Text proxy{};         // host:port of an HTTP proxy; empty: a direct connection
+  text::Text extraHeaders{};  // header lines, each ending in CR LF, sent besides the defaults
+  text::ByteBuffer postData{};
+  text::Text cookies{};  // a Cookie value to send; empty: the shared store's cookies
+  bool followRedirects = true;
+  std::optional<double> timeoutSeconds{};  // the time limit; 60 s when absent
+};
+
+enum class Outcome {
+  kDone,      // a response came (whatever its status; its body may be cut short, see failure)
+  kTimedOut,  // the time limit passed first
+  kFailed,    // no response came
+};
+
+// Why the transfer failed or ended early; kNone when it ended as the server meant it to.
+enum class TransferFailure {
+  kNone,
+  kBadAddress,         // the address cannot be requested
+  kNameNotResolved,    // the host name has no address
+  kConnectionRefused,  // nobody accepted the connection
+  kTls,                // the TLS handshake or the certificate failed
+  kTooManyRedirects,   // a redirect loop, or a chain of more than 20
+  kBodyOverLimit,      // the body passed the size limit and was cut there
+  kCutShort,           // the connection ended before the response did
+  kOther,              // anything else; `failureDetail` says what
+};
+
+// The raw header block of one response and the host that sent it.
+struct ResponseHead {
+  text::Text host;
+  text::Text block;  // status line and header lines, each ending in CR LF, then CR LF
+};
+
+struct Result {
+  Outcome outcome = Outcome::kFailed;
+  int httpStatus = 0;  // of the final response; 0 when none came
+  TransferFailure failure = TransferFailure::kNone;
+  std::string failureDetail{};        // libcurl's words for kOther
+  text::Text finalAddress{};          // where the final response came from, after redirects
+  std::vector<ResponseHead> heads{};  // every response in order, the final one last
+  text::ByteBuffer body{};            // the final response's body, as far as it came
+};
+
+// A result without a response, for `failure`.
+Result FailedResult(TransferFailure failure, std::string detail = {});
+
+// The time limit of `request` in milliseconds.
+long long TimeLimitMs(const Request& request);
+
+// Why a result is no answer to read, in a few words for a message ("HTTP 404", "name not
+// resolved", "timed out after 60 s"); empty when a whole response with a 2xx status came.
+std::string FetchProblem(const Result& result, const Request& request);
+
+}  // namespace web
