@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
+constexpr int kNothingCollected = 3;
 
 // One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
@@ -157,7 +158,7 @@ int Collect(const app::CollectOptions& options) {
     output.Write(blocks.front());
   }
   // The file is written even when standard output failed, so the result is not lost.
-  int status = signal != 0 ? 128 + signal : 0;
+  int status = signal != 0 ? 128 + signal : progress.EveryPostFailed() ? kNothingCollected : 0;
   if (options.saveFile && !Save(*options.saveFile, options.lineTemplate, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }

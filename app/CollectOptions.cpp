@@ -42,10 +42,13 @@ Lines go to standard output, progress and warnings to standard error.
 Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
 collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.
+Each post or page that gives nothing is named on standard error with the cause
+(HTTP 404, connection refused, timed out after N s, not a listing answer...).
 Exit status: 0 after a run, 1 when the output or the file of --save could not
 be written (or --save cannot write there: checked before the first request),
-2 for bad options, 128 + the signal when stopped by one (130 for Ctrl-C, 143
-for SIGTERM, 129 for SIGHUP).
+2 for bad options, 3 when every post failed (nothing could be fetched or read),
+128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
+SIGHUP).
 )";
 
 namespace {

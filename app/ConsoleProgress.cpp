@@ -8,27 +8,31 @@ namespace {
 
 using collector::PostProblem;
 
-std::string Why(PostProblem problem, text::Index page) {
+// `what` followed by the cause in brackets, when there is one.
+std::string WithCause(std::string what, const std::string& cause) {
+  return cause.empty() ? what : what + " (" + cause + ")";
+}
+
+std::string Why(PostProblem problem, text::Index page, const std::string& cause) {
   const std::string pageName = "listing page " + std::to_string(page);
   switch (problem) {
     case PostProblem::kPostPageNotFetched:
-      return "the post page could not be fetched";
     case PostProblem::kPostPageTimedOut:
-      return "the post page did not come within the time limit";
+      return WithCause("the post page could not be fetched", cause);
     case PostProblem::kNoPostId:
-      return "the post page holds no post id (mid)";
+      return WithCause("the post page holds no post id (mid)", cause);
     case PostProblem::kListingNotFetched:
-      return "the listing could not be fetched";
     case PostProblem::kListingTimedOut:
-      return "the listing did not come within the time limit";
+      return WithCause("the listing could not be fetched", cause);
     case PostProblem::kNoPageCount:
-      return "the listing gave no page count (is a login needed? see --cookies)";
+      return WithCause("the listing gave no page count", cause) +
+             "; is a login needed? see --cookies";
     case PostProblem::kListingPageNotFetched:
-      return pageName + " could not be fetched; its users are missing";
     case PostProblem::kListingPageTimedOut:
-      return pageName + " did not come within the time limit; its users are missing";
+      return WithCause(pageName + " could not be fetched", cause) + "; its users are missing";
     case PostProblem::kListingPageIncomplete:
-      return pageName + " came cut short or is no listing; some of its users may be missing";
+      return WithCause(pageName + " came cut short or is no listing", cause) +
+             "; some of its users may be missing";
   }
   return "unknown problem";
 }
@@ -52,11 +56,13 @@ void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
            std::to_string(m_output.lineCount()) + " lines so far");
 }
 
-void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page) {
+void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page,
+                                 const std::string& cause) {
+  if (page == 0) ++m_failedPosts;
   // A blank line is never fetched, so "could not be fetched" would mislead.
   const bool blank = text::Trim(address).empty();
   Warn(address, blank && problem == PostProblem::kPostPageNotFetched ? "nothing to fetch"
-                                                                     : Why(problem, page));
+                                                                     : Why(problem, page, cause));
 }
 
 void ConsoleProgress::EmptyPages(text::TextView address, text::Index count, text::Index firstPage) {

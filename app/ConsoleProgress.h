@@ -18,9 +18,13 @@ class ConsoleProgress final : public collector::CollectionObserver {
 
   void PostStarted(text::Index post, text::Index posts, text::TextView address) override;
   void PageCollected(text::Index page, text::Index totalPages) override;
-  void PostFailed(text::TextView address, collector::PostProblem problem,
-                  text::Index page) override;
+  void PostFailed(text::TextView address, collector::PostProblem problem, text::Index page,
+                  const std::string& cause) override;
   void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) override;
+
+  // Whether at least one post was begun and every post begun gave nothing: its page, its id or
+  // its listing could not be had.
+  bool EveryPostFailed() const { return m_post > 0 && m_failedPosts == m_post; }
 
   // After the run: clears the status line and sums up.
   void Finish(bool interrupted);
@@ -38,6 +42,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   const ConsoleOutput& m_output;
   text::Index m_post = 0;
   text::Index m_posts = 0;
+  text::Index m_failedPosts = 0;
   bool m_statusShown = false;
 };
 

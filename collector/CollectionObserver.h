@@ -2,6 +2,8 @@
 
 // What a collection run tells a front end that reports progress beyond the window's captions.
 
+#include <string>
+
 #include "text/Text.h"
 
 namespace collector {
@@ -28,8 +30,12 @@ class CollectionObserver {
   virtual void PostStarted(text::Index post, text::Index posts, text::TextView address) = 0;
   // Page `page` of `totalPages` was collected and its lines appended.
   virtual void PageCollected(text::Index page, text::Index totalPages) = 0;
-  // `page` is the listing page concerned, or 0 for the post as a whole.
-  virtual void PostFailed(text::TextView address, PostProblem problem, text::Index page) = 0;
+  // `page` is the listing page concerned, or 0 for the post as a whole. `cause` says in a few
+  // words what came instead of an answer ("HTTP 404", "connection refused", "timed out after
+  // 60 s", "not a listing answer"); it is empty when the page came whole but lacks what was
+  // looked for.
+  virtual void PostFailed(text::TextView address, PostProblem problem, text::Index page,
+                          const std::string& cause) = 0;
   // After a post: `count` of its listing pages came whole but listed no user, the first of them
   // `firstPage`. Told once per post, and only when there were such pages.
   virtual void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) = 0;

@@ -38,12 +38,17 @@ std::optional<Index> TotalPages(TextView listing) {
   return text::ToInteger(total);
 }
 
-// Why a fetch gave `body`, when it is no answer at all.
-std::optional<PostProblem> FetchFailure(TextView body, PostProblem notFetched,
+// Why a fetch gave no answer at all, when it did not.
+std::optional<PostProblem> FetchFailure(const FetchedPage& fetched, PostProblem notFetched,
                                         PostProblem timedOut) {
-  if (body.empty()) return notFetched;
-  if (body == web::kTimeoutMessage) return timedOut;
+  if (fetched.result.outcome == web::Outcome::kTimedOut) return timedOut;
+  if (fetched.text.empty()) return notFetched;
   return std::nullopt;
+}
+
+// Why an answer that came is no listing: what went wrong with the fetch, else that it is not.
+std::string NoListingCause(const FetchedPage& fetched) {
+  return fetched.problem.empty() ? "not a listing answer" : fetched.problem;
 }
 
 }  // namespace
@@ -68,22 +73,27 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
 
   // Only the first thing that went wrong is reported: everything after it fails in its wake.
-  const Text postPage = Fetch(Text(address));
+  const FetchedPage postPage = Fetch(Text(address));
   std::optional<PostProblem> problem =
       FetchFailure(postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
-  const Text postId = PostId(WithoutEscapedQuotesAndSlashes(postPage));
+  std::string cause = postPage.problem;
+  const Text postId = PostId(WithoutEscapedQuotesAndSlashes(postPage.text));
   if (!problem && postId.empty()) problem = PostProblem::kNoPostId;
 
   const Text listingAddress = ListingAddress(m_settings.serviceHost, type, postId);
-  const Text firstListing = Fetch(listingAddress);
+  const FetchedPage firstListing = Fetch(listingAddress);
   if (!problem) {
     problem =
         FetchFailure(firstListing, PostProblem::kListingNotFetched, PostProblem::kListingTimedOut);
+    cause = firstListing.problem;
   }
-  Text listing = WithoutEscapedQuotesAndSlashes(text::DecodeEscapes(firstListing));
+  Text listing = WithoutEscapedQuotesAndSlashes(text::DecodeEscapes(firstListing.text));
   const std::optional<Index> totalPages = TotalPages(listing);
-  if (!problem && !totalPages) problem = PostProblem::kNoPageCount;
-  if (problem) Report(address, *problem, 0);
+  if (!problem && !totalPages) {
+    problem = PostProblem::kNoPageCount;
+    cause = NoListingCause(firstListing);
+  }
+  if (problem) Report(address, *problem, 0, cause);
 
   const Index total = totalPages.value_or(0);
   const Index start = std::max<Index>(text::ToInteger(m_panel.StartPage()), 1);
@@ -96,14 +106,18 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
     if (m_stopRequested) break;
     bool whole = page != 1 || !problem;  // whether the page came as a listing answer
     if (page != 1) {
-      const Text answer = Fetch(ListingPageAddress(listingAddress, page));
-      listing = text::DecodeEscapes(answer);
+      const FetchedPage answer = Fetch(ListingPageAddress(listingAddress, page));
+      listing = text::DecodeEscapes(answer.text);
       // Every listing answer carries the page count after the items; without it the page
       // was cut short or is an error page, and some of its users are missing.
       std::optional<PostProblem> failure = FetchFailure(answer, PostProblem::kListingPageNotFetched,
                                                         PostProblem::kListingPageTimedOut);
-      if (!failure && !TotalPages(listing)) failure = PostProblem::kListingPageIncomplete;
-      if (failure) Report(address, *failure, page);
+      std::string pageCause = answer.problem;
+      if (!failure && !TotalPages(listing)) {
+        failure = PostProblem::kListingPageIncomplete;
+        pageCause = NoListingCause(answer);
+      }
+      if (failure) Report(address, *failure, page, pageCause);
       whole = !failure;
     }
     m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
@@ -122,12 +136,22 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   }
 }
 
-Text PostCollector::Fetch(Text address) {
-  return web::FetchPage(m_pump, address, m_settings.timeoutSeconds);
+FetchedPage PostCollector::Fetch(Text address) {
+  FetchedPage fetched;
+  web::Request request{.address = std::move(address), .timeoutSeconds = m_settings.timeoutSeconds};
+  if (!web::CompleteAddress(request.address)) {
+    fetched.result = web::FailedResult(web::TransferFailure::kBadAddress);
+  } else {
+    fetched.result = web::Fetch(m_pump, request);
+  }
+  fetched.text = web::PageText(fetched.result);
+  fetched.problem = web::FetchProblem(fetched.result, request);
+  return fetched;
 }
 
-void PostCollector::Report(TextView postAddress, PostProblem problem, Index page) {
-  if (m_settings.observer) m_settings.observer->PostFailed(postAddress, problem, page);
+void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,
+                           const std::string& cause) {
+  if (m_settings.observer) m_settings.observer->PostFailed(postAddress, problem, page, cause);
 }
 
 }  // namespace collector

@@ -173,9 +173,9 @@ TEST_F(CollectProgramTest, PostsThatGiveNothingAreNamedAndTheRunGoesOn) {
             "tervane-collect: warning: post 2 (an empty address line): nothing to fetch\n"
             "tervane-collect: warning: post 3 (" +
                 unreachable +
-                "): the post page could not be fetched\n"
+                "): the post page could not be fetched (connection refused)\n"
                 "tervane-collect: warning: post 4 (" +
-                noId + "): the post page holds no post id (mid)\n");
+                noId + "): the post page holds no post id (mid) (HTTP 404)\n");
 }
 
 TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
@@ -184,9 +184,10 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
   const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
   Outcome outcome = RunCollect({"--service-host", failing.serviceHost(), "--quiet",
                                 "http://" + failing.serviceHost() + path});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 3);  // the only post gave nothing
   EXPECT_EQ(outcome.output, "");
-  EXPECT_NE(outcome.errors.find("the post page holds no post id"), std::string::npos);
+  EXPECT_NE(outcome.errors.find("the post page holds no post id (mid) (HTTP 500)"),
+            std::string::npos);
 
   // Page 2 comes too late, page 3 is cut off half way: the pages around them are whole, and
   // each loss is named.
@@ -201,10 +202,42 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
   EXPECT_LT(SplitLines(outcome.output, "\r\n").size(), 3u * kUsers);
   const std::string post = "tervane-collect: warning: post 1 (http://" + host + path + "): ";
   EXPECT_EQ(outcome.errors,
-            post + "listing page 2 did not come within the time limit; its users are missing\n" +
+            post +
+                "listing page 2 could not be fetched (timed out after 0.4 s); its users are "
+                "missing\n" +
                 post +
-                "listing page 3 came cut short or is no listing; some of its users may be "
-                "missing\n");
+                "listing page 3 came cut short or is no listing (connection closed before the "
+                "answer ended); some of its users may be missing\n");
+}
+
+// Every warning names what came instead of an answer; a run whose every post gave nothing ends
+// with status 3, one with any post that gave its listing with 0.
+TEST_F(CollectProgramTest, WarningsNameTheCauseAndNothingCollectedIsStatus3) {
+  const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
+  struct Case {
+    std::string fault;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"status=404@post", "the post page holds no post id (mid) (HTTP 404)"},
+      {"status=500@listing", "(HTTP 500)"},
+      {"redirect-loop@post", "the post page could not be fetched (redirect loop)"},
+      {"status=403@listing", "(HTTP 403)"},
+  };
+  for (const Case& c : cases) {
+    const test::SimProcess faulty(
+        {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--fault", c.fault});
+    const std::string post = "http://" + faulty.serviceHost() + path;
+    Outcome outcome = RunCollect({"--service-host", faulty.serviceHost(), "--quiet", post, post});
+    EXPECT_EQ(outcome.status, 3) << c.fault;
+    EXPECT_EQ(outcome.output, "") << c.fault;
+    EXPECT_EQ(SplitLines(outcome.errors, "\n").size(), 2u) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(c.warning), std::string::npos) << outcome.errors;
+  }
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/p";
+  const Outcome mixed = RunCollect(Options({"--quiet", unreachable, Addresses()[0]}));
+  EXPECT_EQ(mixed.status, 0);
+  EXPECT_EQ(mixed.output, ExpectedPages("comment-date", 0, 1, kPages));
 }
 
 TEST_F(CollectProgramTest, FaultsFromTheServerLoseNothingCollected) {
@@ -434,7 +467,7 @@ TEST_F(CollectProgramTest, AddressesAreCleanedBeforeUse) {
                 ": 3 lines with control characters are no addresses and were skipped, the first "
                 "at line 2\n"
                 "tervane-collect: warning: post 2 (http://\\x1b[31m): the post page could not be "
-                "fetched\n");
+                "fetched (not an address that can be requested)\n");
 }
 
 // Pages that list nobody are named once per post, with how many and from where.
@@ -460,8 +493,11 @@ TEST_F(CollectProgramTest, CookiesFileCarriesALogin) {
 
   Outcome outcome = RunCollect({"--service-host", guarded.serviceHost(), "--quiet", post});
   EXPECT_EQ(outcome.output, "");
-  EXPECT_NE(outcome.errors.find("no page count (is a login needed? see --cookies)"),
-            std::string::npos);
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_NE(outcome.errors.find("the listing gave no page count (not a listing answer); is a "
+                                "login needed? see --cookies"),
+            std::string::npos)
+      << outcome.errors;
 
   httplib::Client client("127.0.0.1", guarded.port());
   const auto login = client.Post("/login", "username=ann", "application/x-www-form-urlencoded");
