@@ -20,7 +20,7 @@
 #include "platform/FileReplacement.h"
 #include "text/Conversions.h"
 #include "web/Cookie.h"
-#include "web/SessionShare.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -34,13 +34,14 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-// Adds the cookies of a Netscape cookies file to the shared store; false when it is unreadable.
-bool LoadCookies(const std::string& path, std::string& error) {
+// Adds the cookies of a Netscape cookies file to the session's store; false when it is
+// unreadable.
+bool LoadCookies(web::Session& session, const std::string& path, std::string& error) {
   const std::optional<std::string> content = app::ReadInputFile(path, error);
   if (!content) return false;
   const web::CookieFile file = web::ReadCookieFile(*content);
   for (const web::Cookie& cookie : file.cookies) {
-    web::SessionShare::Instance().StoreCookie(cookie);
+    session.share().StoreCookie(cookie);
   }
   for (const std::size_t line : file.badLines) {
     std::fprintf(stderr, "tervane-collect: warning: %s:%zu: not a cookie line, skipped\n",
@@ -113,13 +114,14 @@ bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>
 }
 
 int Collect(const app::CollectOptions& options) {
+  web::Session session;
   std::vector<text::Text> addresses;
   std::string error;
   if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
   }
-  if (options.cookieFile && !LoadCookies(*options.cookieFile, error)) {
+  if (options.cookieFile && !LoadCookies(session, *options.cookieFile, error)) {
     return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
   }
   // A save that cannot succeed is said before any request, not after the whole collection.
@@ -138,7 +140,7 @@ int Collect(const app::CollectOptions& options) {
   const app::InterruptionGuard interruption;
   collector::CollectionRun* running = nullptr;
   app::InterruptiblePump pump([&running] { running->RequestStop(); });
-  collector::CollectionRun run(output, pump,
+  collector::CollectionRun run(output, pump, session,
                                {.serviceHost = options.serviceHost,
                                 .timeoutSeconds = options.timeoutSeconds,
                                 .observer = &progress});

@@ -20,6 +20,7 @@
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/QtTranslations.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
   store.SetFile(options.settingsFile.value_or(settings::SettingsFilePath(programFolder)));
 
   ui::QtDesktop desktop;
-  browser::BrowserProfile browserProfile(browser::DefaultDataFolder());
-  ui::MainWindow window(store, desktop, browserProfile.profile(),
+  web::Session session;
+  browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
+  ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));
   window.ShowCentred();
   return QApplication::exec();

@@ -32,7 +32,7 @@ class OpenProfile {
   OpenProfile()
       : m_folder(std::filesystem::temp_directory_path() /
                  ("tervane-bench-" + std::to_string(QCoreApplication::applicationPid()))),
-        m_browser(m_folder) {
+        m_browser(m_folder, m_session.share()) {
     QWebEnginePage page(&m_browser.profile());
     bool loaded = false;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
@@ -46,19 +46,21 @@ class OpenProfile {
   ~OpenProfile() { std::filesystem::remove_all(m_folder); }
 
   QWebEngineCookieStore& store() { return *m_browser.profile().cookieStore(); }
+  web::Session& session() { return m_session; }
 
  private:
   std::filesystem::path m_folder;
+  web::Session m_session;
   browser::BrowserProfile m_browser;
 };
 
-bool PostLogin(platform::EventPump& pump, const std::string& address) {
+bool PostLogin(web::Session& session, platform::EventPump& pump, const std::string& address) {
   text::Text target = address;
   web::RequestOptions options;
   options.method = 1;
   options.postData = text::ToBytes("username=bench");
   options.followRedirects = false;
-  web::TimedRequest(pump, target, options);
+  web::TimedRequest(session, pump, target, options);
   return true;
 }
 
@@ -74,7 +76,7 @@ void MirrorResponseCookies(benchmark::State& state) {
   const auto mirrored = [&] {
     for (int i = 0; i < logins; ++i) {
       const int before = added;
-      PostLogin(pump, login);
+      PostLogin(profile.session(), pump, login);
       QElapsedTimer waited;
       waited.start();
       while (added == before) {
@@ -86,7 +88,7 @@ void MirrorResponseCookies(benchmark::State& state) {
   };
   const auto unmirrored = [&] {
     for (int i = 0; i < logins; ++i) {
-      PostLogin(pump, login);
+      PostLogin(profile.session(), pump, login);
     }
     QCoreApplication::processEvents();
     return true;

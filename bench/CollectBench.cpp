@@ -39,9 +39,10 @@ void CollectPost(benchmark::State& state) {
   const std::vector<std::string> command = CollectCommand(*simulator, {});
 
   platform::HeadlessEventPump pump;
+  web::Session session;
   const auto fetch = [&] {
     for (std::string address : addresses) {
-      web::FetchPage(pump, address);
+      web::FetchPage(session, pump, address);
     }
     return true;
   };

@@ -28,9 +28,11 @@ void FetchListingPages(benchmark::State& state) {
   if (!simulator) return;
   const std::vector<std::string> addresses = ListingPageAddresses(*simulator, pages);
   platform::HeadlessEventPump pump;
+  web::Session session;
   const auto fetch = [&] {
     for (std::string address : addresses) {
-      if (web::FetchPage(pump, address).find("totalpage") == std::string::npos) return false;
+      if (web::FetchPage(session, pump, address).find("totalpage") == std::string::npos)
+        return false;
     }
     return true;
   };

@@ -38,6 +38,7 @@
 #include "ui/Desktop.h"
 #include "ui/MainWindow.h"
 #include "ui/PageControl.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ class BenchWindow {
       : m_folder(std::filesystem::temp_directory_path() /
                  std::string("tervane-window-bench-")
                      .append(std::to_string(QCoreApplication::applicationPid()))),
-        m_browser(m_folder),
-        m_window(m_store, m_desktop, m_browser.profile(),
+        m_browser(m_folder, m_session.share()),
+        m_window(m_store, m_desktop, m_browser.profile(), m_session,
                  QString::fromStdString(simulator.ServiceHost())) {
     m_store.SetFile(m_folder / "tervane.ini");
     Find<QLineEdit>(ui::names::kDelay1)->setText(QStringLiteral("0"));
@@ -159,6 +160,7 @@ class BenchWindow {
 
  private:
   std::filesystem::path m_folder;
+  web::Session m_session;
   browser::BrowserProfile m_browser;
   settings::SettingsStore m_store;
   QuietDesktop m_desktop;
@@ -185,7 +187,8 @@ void WindowStaysResponsive(benchmark::State& state) {
     collector::ValuePanel panel;
     panel.inputs = {.addressList = simulator->PostAddresses()[0], .delay1 = "0", .delay2 = "0"};
     platform::HeadlessEventPump pump;
-    collector::CollectionRun run(panel, pump, {.serviceHost = simulator->ServiceHost()});
+    web::Session session;
+    collector::CollectionRun run(panel, pump, session, {.serviceHost = simulator->ServiceHost()});
     run.StartOrStopCollection();
     return panel.output.size() > 0;
   };

@@ -29,9 +29,8 @@ std::filesystem::path DefaultDataFolder() {
   return std::filesystem::path(data.toStdString()) / "tervane";
 }
 
-BrowserProfile::BrowserProfile(const std::filesystem::path& dataFolder)
+BrowserProfile::BrowserProfile(const std::filesystem::path& dataFolder, web::SessionShare& share)
     : m_profile(QStringLiteral("tervane")),
-      m_cookies(ConfiguredCookieStore(m_profile, dataFolder), web::SessionShare::Instance(),
-                dataFolder / "cookies.txt") {}
+      m_cookies(ConfiguredCookieStore(m_profile, dataFolder), share, dataFolder / "cookies.txt") {}
 
 }  // namespace browser

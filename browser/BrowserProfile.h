@@ -17,8 +17,9 @@ class BrowserProfile {
  public:
   // The engine's storage goes to `dataFolder`/browser and the lasting cookies to
   // `dataFolder`/cookies.txt; the folder is made, readable by the user alone, when missing.
-  // Every page of the profile must be gone before the profile is.
-  explicit BrowserProfile(const std::filesystem::path& dataFolder);
+  // Its cookies are mirrored with `share`'s store, which must outlive the profile. Every page
+  // of the profile must be gone before the profile is.
+  BrowserProfile(const std::filesystem::path& dataFolder, web::SessionShare& share);
 
   QWebEngineProfile& profile() { return m_profile; }
   CookieBridge& cookies() { return m_cookies; }

@@ -6,10 +6,10 @@
 namespace collector {
 
 CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump,
-                             CollectionSettings settings)
+                             web::Session& session, CollectionSettings settings)
     : m_panel(panel),
       m_observer(settings.observer),
-      m_postCollector(panel, pump, std::move(settings), m_stopRequested) {}
+      m_postCollector(panel, pump, session, std::move(settings), m_stopRequested) {}
 
 void CollectionRun::StartOrStopCollection() {
   if (m_running) {

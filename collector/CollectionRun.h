@@ -13,7 +13,8 @@ namespace collector {
 // to stop, so there is never more than one run.
 class CollectionRun {
  public:
-  CollectionRun(CollectionPanel& panel, platform::EventPump& pump,
+  // Its requests are made in `session`.
+  CollectionRun(CollectionPanel& panel, platform::EventPump& pump, web::Session& session,
                 CollectionSettings settings = {});
 
   // The start button. Idle: collects every address of the panel's list in turn, into an output

@@ -62,9 +62,11 @@ long long PageDelayMs(TextView delay1, TextView delay2, std::mt19937_64& random)
 }
 
 PostCollector::PostCollector(CollectionPanel& panel, platform::EventPump& pump,
-                             CollectionSettings settings, const bool& stopRequested)
+                             web::Session& session, CollectionSettings settings,
+                             const bool& stopRequested)
     : m_panel(panel),
       m_pump(pump),
+      m_session(session),
       m_settings(std::move(settings)),
       m_stopRequested(stopRequested),
       m_random(std::random_device{}()) {}
@@ -142,7 +144,7 @@ FetchedPage PostCollector::Fetch(Text address) {
   if (!web::CompleteAddress(request.address)) {
     fetched.result = web::FailedResult(web::TransferFailure::kBadAddress);
   } else {
-    fetched.result = web::Fetch(m_pump, request);
+    fetched.result = web::Fetch(m_session, m_pump, request);
   }
   fetched.text = web::PageText(fetched.result);
   fetched.problem = web::FetchProblem(fetched.result, request);

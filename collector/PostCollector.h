@@ -13,6 +13,7 @@
 #include "platform/EventPump.h"
 #include "text/Text.h"
 #include "web/FetchTypes.h"
+#include "web/Session.h"
 
 namespace collector {
 
@@ -40,8 +41,9 @@ class PostCollector {
  public:
   // The collector reads `stopRequested` at the top of every listing page and during the delay
   // after each page, which a stop request ends at once.
-  PostCollector(CollectionPanel& panel, platform::EventPump& pump, CollectionSettings settings,
-                const bool& stopRequested);
+  // Pages are fetched in `session`.
+  PostCollector(CollectionPanel& panel, platform::EventPump& pump, web::Session& session,
+                CollectionSettings settings, const bool& stopRequested);
 
   // Fetches the post page at `address`, finds the post id, reads the page count from the
   // first page of the `type` listing and appends the lines of every page from the panel's
@@ -59,6 +61,7 @@ class PostCollector {
 
   CollectionPanel& m_panel;
   platform::EventPump& m_pump;
+  web::Session& m_session;
   const CollectionSettings m_settings;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;

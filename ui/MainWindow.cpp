@@ -64,8 +64,8 @@ class StoredControlSet {
 }  // namespace
 
 MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
-                       QWebEngineProfile& browserProfile, const QString& serviceHost,
-                       std::optional<double> pageTimeLimitSeconds)
+                       QWebEngineProfile& browserProfile, web::Session& session,
+                       const QString& serviceHost, std::optional<double> pageTimeLimitSeconds)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint),
@@ -74,7 +74,7 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_serviceHost(serviceHost),
       m_controls(*this),
       m_panel(m_controls, desktop, *this),
-      m_run(m_panel, m_pump,
+      m_run(m_panel, m_pump, session,
             {.serviceHost = LocalFromQString(serviceHost), .timeoutSeconds = pageTimeLimitSeconds}),
       m_resultTools(m_controls, desktop, *this),
       m_browserPage(*m_controls.Get<QWebEngineView>(names::kBrowser),

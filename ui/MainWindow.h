@@ -30,10 +30,11 @@ class MainWindow : public QWidget {
   // the layout rule gives the design geometry at this size.
   static constexpr QSize kClientSize{746, 576};
 
-  // The browser page shows pages of `browserProfile`, which must outlive the window. Each page
+  // The browser page shows pages of `browserProfile`, and collections make their requests in
+  // `session`, whose cookies the profile mirrors; both must outlive the window. Each page
   // fetch of a collection has `pageTimeLimitSeconds`, 60 s when absent.
   MainWindow(settings::SettingsStore& store, Desktop& desktop, QWebEngineProfile& browserProfile,
-             const QString& serviceHost = QStringLiteral("weibo.com"),
+             web::Session& session, const QString& serviceHost = QStringLiteral("weibo.com"),
              std::optional<double> pageTimeLimitSeconds = std::nullopt);
 
   const ControlSet& controls() const { return m_controls; }

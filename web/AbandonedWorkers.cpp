@@ -4,20 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "web/SessionShare.h"
-
 namespace web {
-
-AbandonedWorkers& AbandonedWorkers::Instance() {
-  static AbandonedWorkers workers;
-  return workers;
-}
-
-// Workers use the share, so it is made first and, static objects ending in reverse, outlives
-// every worker joined here.
-AbandonedWorkers::AbandonedWorkers() {
-  SessionShare::Instance();
-}
 
 AbandonedWorkers::~AbandonedWorkers() {
   JoinAll();

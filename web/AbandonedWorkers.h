@@ -1,8 +1,8 @@
 #pragma once
 
 // Request workers whose callers stopped waiting at their time limit. Each is cancelled and
-// kept here until it ends; it is joined then, and at exit every one still running is, so no
-// thread outlives the program.
+// kept here until it ends; it is joined then, and when this ends every one still running is,
+// so no thread outlives the session that started it.
 
 #include <cstddef>
 #include <memory>
@@ -16,8 +16,8 @@ namespace web {
 
 class AbandonedWorkers {
  public:
-  static AbandonedWorkers& Instance();
-
+  AbandonedWorkers() = default;
+  ~AbandonedWorkers();
   AbandonedWorkers(const AbandonedWorkers&) = delete;
   AbandonedWorkers& operator=(const AbandonedWorkers&) = delete;
 
@@ -29,9 +29,6 @@ class AbandonedWorkers {
   std::size_t Count();
 
  private:
-  AbandonedWorkers();
-  ~AbandonedWorkers();
-
   struct Worker {
     std::thread thread;
     std::shared_ptr<RequestJob> job;

@@ -5,7 +5,6 @@
 #include "web/HttpTransfer.h"
 #include "web/RequestHeaders.h"
 #include "web/RequestRecord.h"
-#include "web/SessionShare.h"
 #include "web/UrlParts.h"
 
 namespace web {
@@ -63,24 +62,25 @@ std::optional<Request> RequestOf(const RequestRecord& record) {
 
 }  // namespace
 
-Result Execute(const Request& request, RequestCancellation* cancellation) {
-  Result result = PerformHttpRequest(TransferFor(request), cancellation);
+Result Execute(SessionShare& share, const Request& request, RequestCancellation* cancellation) {
+  Result result = PerformHttpRequest(share, TransferFor(request), cancellation);
   // Every response's cookies are stored.
   for (const ResponseHead& head : result.heads) {
     for (const Text& value : SetCookieValues(text::UpToNul(head.block))) {
-      SessionShare::Instance().StoreResponseCookie(head.host, value);
+      share.StoreResponseCookie(head.host, value);
     }
   }
   return result;
 }
 
-void ExecuteRequest(text::ByteStream& stream, RequestCancellation* cancellation) {
+void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
+                    RequestCancellation* cancellation) {
   RequestRecord record(kRequestRecordSlots);
   if (!text::StreamSeekToStart(stream) || !text::StreamReadData(stream, record)) return;
   const std::optional<Request> request = RequestOf(record);
   // Any other method sends nothing and reads nothing.
   Result result;
-  if (request) result = Execute(*request, cancellation);
+  if (request) result = Execute(share, *request, cancellation);
   if (request && result.failure == TransferFailure::kBadAddress) {
     record[kBodySlot].clear();
     record[kFollowRedirectsSlot].clear();

@@ -6,20 +6,24 @@
 #include "text/ByteStream.h"
 #include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
+#include "web/SessionShare.h"
 
 namespace web {
 
-// Makes `request` and gives all that came of it (the time limit is the caller's business). The
-// caller's explicit cookies are sent as a Cookie line and keep the shared store out of a plain
-// http request; otherwise the store supplies and keeps cookies. Every cookie a response sets is
-// also stored for the host that set it. A cancelled request ends early with what it has.
-Result Execute(const Request& request, RequestCancellation* cancellation = nullptr);
+// Makes `request` over `share` and gives all that came of it (the time limit is the caller's
+// business). The caller's explicit cookies are sent as a Cookie line and keep the share's store
+// out of a plain http request; otherwise the store supplies and keeps cookies. Every cookie a
+// response sets is also stored for the host that set it. A cancelled request ends early with what
+// it has.
+Result Execute(SessionShare& share, const Request& request,
+               RequestCancellation* cancellation = nullptr);
 
 // The same over a request record: reads the record from the start of `stream`, makes the
 // request and writes the record back: the body in the body slot, the cookies the final
 // response set ("name=value;" each) and its raw header block in theirs. An address that cannot
 // be requested empties the body and follow-redirects slots; a failed connection gives an empty
 // body. A record that cannot be read is left alone.
-void ExecuteRequest(text::ByteStream& stream, RequestCancellation* cancellation = nullptr);
+void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
+                    RequestCancellation* cancellation = nullptr);
 
 }  // namespace web

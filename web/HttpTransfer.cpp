@@ -128,15 +128,15 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-void SetRequestOptions(CURL* easy, const HttpRequest& request, const Text& url, curl_slist* headers,
-                       Collected& collected) {
+void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& request, const Text& url,
+                       curl_slist* headers, Collected& collected) {
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  SessionShare::Instance().Attach(easy);
+  share.Attach(easy);
   if (request.useCookieStore) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -207,7 +207,8 @@ HeaderList HeaderLines(const HttpRequest& request) {
 
 }  // namespace
 
-Result PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation) {
+Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
+                          RequestCancellation* cancellation) {
   if (!IsUsableHost(request.host) || request.port < 1 || request.port > 65535) {
     return FailedResult(TransferFailure::kBadAddress);
   }
@@ -218,7 +219,7 @@ Result PerformHttpRequest(const HttpRequest& request, RequestCancellation* cance
                                 std::to_string(request.port), EncodeForUrl(request.objectPath));
   Collected collected;
   collected.easy = easy.get();
-  SetRequestOptions(easy.get(), request, url, headers.get(), collected);
+  SetRequestOptions(easy.get(), share, request, url, headers.get(), collected);
   const CURLcode code = RunTransfer(easy.get(), cancellation);
   Result& response = collected.response;
   response.failure = FailureOf(code, collected.bodyOverLimit);

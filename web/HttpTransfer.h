@@ -9,6 +9,7 @@
 #include "text/Text.h"
 #include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
+#include "web/SessionShare.h"
 
 namespace web {
 
@@ -35,6 +36,8 @@ struct HttpRequest {
 // to connect or to read end the response where they happen: no head, or a partial body, and
 // the result says why. An address that cannot be turned into a request at all fails with
 // kBadAddress and sends nothing. The result's outcome is kDone once a response head came.
-Result PerformHttpRequest(const HttpRequest& request, RequestCancellation* cancellation);
+// The request uses `share`'s cookies (when it asks to), connections and caches.
+Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
+                          RequestCancellation* cancellation);
 
 }  // namespace web

@@ -8,12 +8,13 @@
 #include "platform/EventPump.h"
 #include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
+#include "web/SessionShare.h"
 
 namespace web {
 
 class RequestJob {
  public:
-  RequestJob(Request request, platform::EventPump& waiter);
+  RequestJob(SessionShare& share, Request request, platform::EventPump& waiter);
 
   // On the worker thread: makes the request, then marks the job finished and wakes the waiter.
   void Run();
@@ -28,6 +29,7 @@ class RequestJob {
   Result TakeResult() { return std::move(m_result); }
 
  private:
+  SessionShare& m_share;
   const Request m_request;
   Result m_result;
   RequestCancellation m_cancellation;

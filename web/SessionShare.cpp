@@ -7,11 +7,6 @@
 
 namespace web {
 
-SessionShare& SessionShare::Instance() {
-  static SessionShare share;
-  return share;
-}
-
 SessionShare::SessionShare() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   m_share = curl_share_init();

@@ -1,8 +1,8 @@
 #pragma once
 
-// What every request of the process shares, as the platform's HTTP client did: one cookie
-// store (which the login browser mirrors), the cache of open connections, the DNS cache and
-// TLS sessions. libcurl keeps them in one CURLSH share guarded by our locks.
+// What every request of a session shares, as the platform's HTTP client did: one cookie store
+// (which the login browser mirrors), the cache of open connections, the DNS cache and TLS
+// sessions. libcurl keeps them in one CURLSH share guarded by our locks.
 
 #include <curl/curl.h>
 
@@ -19,9 +19,10 @@ namespace web {
 
 class SessionShare {
  public:
-  // The process's share, made on first use; it also sets up libcurl.
-  static SessionShare& Instance();
-
+  // Also sets up libcurl, which counts its users.
+  SessionShare();
+  // Every request handle attached to the share must be gone by then.
+  ~SessionShare();
   SessionShare(const SessionShare&) = delete;
   SessionShare& operator=(const SessionShare&) = delete;
 
@@ -49,9 +50,6 @@ class SessionShare {
   void SetCookieListener(CookieListener listener);
 
  private:
-  SessionShare();
-  ~SessionShare();
-
   // Stores the cookie a Set-Cookie value makes, when it is one.
   std::optional<Cookie> StoreParsed(text::TextView host, text::TextView setCookie);
   // Runs `operation` on a handle attached to the share, for the cookie-list options.

@@ -8,7 +8,6 @@
 #include "platform/WorkerSignals.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
-#include "web/AbandonedWorkers.h"
 #include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
 #include "web/RequestHeaders.h"
@@ -55,10 +54,10 @@ ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
 
 }  // namespace
 
-Result Fetch(platform::EventPump& pump, Request request) {
+Result Fetch(Session& session, platform::EventPump& pump, Request request) {
   if (text::Trim(request.address).empty()) return FailedResult(TransferFailure::kBadAddress);
   const std::chrono::milliseconds limit(TimeLimitMs(request));
-  auto job = std::make_shared<RequestJob>(std::move(request), pump);
+  auto job = std::make_shared<RequestJob>(session.share(), std::move(request), pump);
   std::thread worker;
   try {
     worker = std::thread([job] {
@@ -84,7 +83,7 @@ Result Fetch(platform::EventPump& pump, Request request) {
   }
   job->Release(timedOut);
   if (timedOut) {
-    AbandonedWorkers::Instance().Adopt(std::move(worker), std::move(job));
+    session.workers().Adopt(std::move(worker), std::move(job));
     Result late;
     late.outcome = Outcome::kTimedOut;
     return late;
@@ -101,9 +100,10 @@ bool CompleteAddress(Text& address) {
   return true;
 }
 
-ByteBuffer TimedRequest(platform::EventPump& pump, Text& address, const RequestOptions& options) {
+ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, Text& address,
+                        const RequestOptions& options) {
   if (!CompleteAddress(address)) return {};
-  Result result = Fetch(pump, RequestFor(address, options));
+  Result result = Fetch(session, pump, RequestFor(address, options));
   if (result.outcome == Outcome::kTimedOut) return text::ToBytes(kTimeoutMessage);
   return CallersResults(result, options);
 }
@@ -113,9 +113,10 @@ Text PageText(const Result& result) {
   return DecodePageText(text::ToText(result.body));
 }
 
-Text FetchPage(platform::EventPump& pump, Text& address, std::optional<double> timeoutSeconds) {
+Text FetchPage(Session& session, platform::EventPump& pump, Text& address,
+               std::optional<double> timeoutSeconds) {
   if (!CompleteAddress(address)) return {};
-  return PageText(Fetch(pump, {.address = address, .timeoutSeconds = timeoutSeconds}));
+  return PageText(Fetch(session, pump, {.address = address, .timeoutSeconds = timeoutSeconds}));
 }
 
 }  // namespace web

@@ -8,6 +8,7 @@
 #include "platform/EventPump.h"
 #include "text/Text.h"
 #include "web/FetchTypes.h"
+#include "web/Session.h"
 
 namespace web {
 
@@ -19,10 +20,10 @@ inline constexpr text::TextView kTimeoutMessage =
     "\xA3\xA2\xB3\xAC\xCA\xB1\xB7\xB5\xBB\xD8\xA3\xA2\xB5\xC4\xD6\xB5\xC9\xE8\xD6\xC3\xB3\xA4"
     "\xD2\xBB\xD0\xA9\xA1\xA3";  // 超时返回，指定网站不能访问，……设置长一些。
 
-// Makes `request` on a worker thread under its time limit; `pump` runs the caller's events
-// while it waits. At the limit the call returns at once (kTimedOut) and the worker is
+// Makes `request` in `session` on a worker thread under its time limit; `pump` runs the caller's
+// events while it waits. At the limit the call returns at once (kTimedOut) and the worker is
 // cancelled. A request whose address is blank starts no thread and fails with kBadAddress.
-Result Fetch(platform::EventPump& pump, Request request);
+Result Fetch(Session& session, platform::EventPump& pump, Request request);
 
 // Puts "http://" in front of an address that begins with neither "http://" nor "https://"
 // (exact case); false, leaving it alone, for a blank address, which is never requested.
@@ -46,7 +47,7 @@ struct RequestOptions {
 // the time limit passed first, or empty for a blank address or a failed connection. The address
 // is completed (CompleteAddress) in the caller's variable. The output members are written only when
 // given and only when the request did not time out.
-text::ByteBuffer TimedRequest(platform::EventPump& pump, text::Text& address,
+text::ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, text::Text& address,
                               const RequestOptions& options = {});
 
 // The page of a fetch as local text: the body up to its first NUL byte, decoded from the
@@ -55,7 +56,7 @@ text::Text PageText(const Result& result);
 
 // The page at `address` as local text (PageText). After a time-out this is kTimeoutMessage.
 // The time limit is kDefaultTimeLimitMs unless `timeoutSeconds` is given.
-text::Text FetchPage(platform::EventPump& pump, text::Text& address,
+text::Text FetchPage(Session& session, platform::EventPump& pump, text::Text& address,
                      std::optional<double> timeoutSeconds = std::nullopt);
 
 }  // namespace web

@@ -27,7 +27,7 @@
 #include "support/RawHttpServer.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
-#include "web/SessionShare.h"
+#include "web/Session.h"
 #include "web/TimedRequest.h"
 
 Q_DECLARE_METATYPE(std::optional<web::Cookie>)
@@ -66,18 +66,19 @@ std::string CookieLineOf(test::RawHttpServer& server, const std::string& path) {
 }
 
 // Whether the collector's store holds a cookie named `name` (with `value`, when given).
-bool ShareHolds(const std::string& name, const std::optional<std::string>& value = std::nullopt) {
-  const std::vector<Cookie> cookies = web::SessionShare::Instance().Cookies();
+bool ShareHolds(web::Session& session, const std::string& name,
+                const std::optional<std::string>& value = std::nullopt) {
+  const std::vector<Cookie> cookies = session.share().Cookies();
   return std::any_of(cookies.begin(), cookies.end(), [&](const Cookie& cookie) {
     return cookie.name == name && (!value || cookie.value == *value);
   });
 }
 
 // What a collector request of `address` sends; the page's text is not needed.
-void CollectorRequest(const std::string& address) {
+void CollectorRequest(web::Session& session, const std::string& address) {
   platform::HeadlessEventPump pump;
   text::Text target = address;
-  web::FetchPage(pump, target);
+  web::FetchPage(session, pump, target);
 }
 
 // Loads `address` in a page of `profile` and waits for the load to end.
@@ -104,8 +105,6 @@ class BrowserTest : public QObject {
   static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
-  void init() { web::SessionShare::Instance().ClearCookies(); }
-
   void cookieFromBrowser_data() {
     QTest::addColumn<QNetworkCookie>("reported");
     QTest::addColumn<std::optional<Cookie>>("stored");
@@ -218,18 +217,18 @@ class BrowserTest : public QObject {
     const QUrl origin(QString::fromStdString(server->Address("/")));
     QWebEngineCookieStore& store = *browser.profile().cookieStore();
     store.setCookie(QNetworkCookie("login", "yes"), origin);
-    QTRY_VERIFY_WITH_TIMEOUT(ShareHolds("login", "yes"), 10000);
-    CollectorRequest(server->Address("/one"));
+    QTRY_VERIFY_WITH_TIMEOUT(ShareHolds(browser.session(), "login", "yes"), 10000);
+    CollectorRequest(browser.session(), server->Address("/one"));
     QCOMPARE(CookieLineOf(*server, "/one"), std::string("login=yes"));
 
     // A new value replaces the old one (the engine reports a removal of the old value first).
     store.setCookie(QNetworkCookie("login", "again"), origin);
-    QTRY_VERIFY_WITH_TIMEOUT(ShareHolds("login", "again"), 10000);
-    QVERIFY(!ShareHolds("login", "yes"));
+    QTRY_VERIFY_WITH_TIMEOUT(ShareHolds(browser.session(), "login", "again"), 10000);
+    QVERIFY(!ShareHolds(browser.session(), "login", "yes"));
 
     store.deleteCookie(QNetworkCookie("login", "again"), origin);
-    QTRY_VERIFY_WITH_TIMEOUT(!ShareHolds("login"), 10000);
-    CollectorRequest(server->Address("/two"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ShareHolds(browser.session(), "login"), 10000);
+    CollectorRequest(browser.session(), server->Address("/two"));
     QCOMPARE(CookieLineOf(*server, "/two"), std::string());
   }
 
@@ -240,7 +239,7 @@ class BrowserTest : public QObject {
     QVERIFY(BrowserLoads(browser.profile(), "about:blank"));
     QSignalSpy added(browser.profile().cookieStore(), &QWebEngineCookieStore::cookieAdded);
     const auto setting = PageServer("Set-Cookie: kept=1; Max-Age=600\r\nSet-Cookie: session=2\r\n");
-    CollectorRequest(setting->Address("/set"));
+    CollectorRequest(browser.session(), setting->Address("/set"));
     QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, 10000);
     const auto reading = PageServer();
     // Both servers are on 127.0.0.1, and cookies do not tell ports apart.
@@ -250,7 +249,7 @@ class BrowserTest : public QObject {
 
     QSignalSpy removed(browser.profile().cookieStore(), &QWebEngineCookieStore::cookieRemoved);
     const auto deleting = PageServer("Set-Cookie: kept=; Max-Age=0\r\n");
-    CollectorRequest(deleting->Address("/delete"));
+    CollectorRequest(browser.session(), deleting->Address("/delete"));
     QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
     QVERIFY(BrowserLoads(browser.profile(), QString::fromStdString(reading->Address("/again"))));
     QCOMPARE(CookieLineOf(*reading, "/again"), std::string("session=2"));
@@ -263,13 +262,15 @@ class BrowserTest : public QObject {
     const auto server = PageServer();
     const QUrl origin(QString::fromStdString(server->Address("/")));
     {
-      browser::BrowserProfile first(folder.path());
+      web::Session firstSession;
+      browser::BrowserProfile first(folder.path(), firstSession.share());
       QVERIFY(BrowserLoads(first.profile(), "about:blank"));
       QNetworkCookie lasting("lasting", "1");
       lasting.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(3));
       first.profile().cookieStore()->setCookie(lasting, origin);
       first.profile().cookieStore()->setCookie(QNetworkCookie("session", "1"), origin);
-      QTRY_VERIFY_WITH_TIMEOUT(ShareHolds("lasting") && ShareHolds("session"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          ShareHolds(firstSession, "lasting") && ShareHolds(firstSession, "session"), 10000);
     }
     const std::filesystem::path file = folder.path() / "cookies.txt";
     const std::string saved = test::FileContent(file);
@@ -279,10 +280,10 @@ class BrowserTest : public QObject {
     QCOMPARE(::stat(file.c_str(), &status), 0);
     QCOMPARE(status.st_mode & 0777, 0600u);
 
-    web::SessionShare::Instance().ClearCookies();  // as a new process starts
-    browser::BrowserProfile second(folder.path());
-    QVERIFY(ShareHolds("lasting", "1"));
-    QVERIFY(!ShareHolds("session"));
+    web::Session secondSession;  // as a new process starts
+    browser::BrowserProfile second(folder.path(), secondSession.share());
+    QVERIFY(ShareHolds(secondSession, "lasting", "1"));
+    QVERIFY(!ShareHolds(secondSession, "session"));
     QVERIFY(BrowserLoads(second.profile(), QString::fromStdString(server->Address("/page"))));
     QCOMPARE(CookieLineOf(*server, "/page"), std::string("lasting=1"));
   }
@@ -296,15 +297,17 @@ class BrowserTest : public QObject {
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("1 line\\(s\\) are not cookies and are left out "
                                             "\\(the first is line 2\\)$"));
-    const browser::BrowserProfile profile(folder.path());
-    QVERIFY(ShareHolds("good", "1"));
+    web::Session session;
+    const browser::BrowserProfile profile(folder.path(), session.share());
+    QVERIFY(ShareHolds(session, "good", "1"));
   }
 
   // A cookies file that cannot be read is left alone rather than replaced by an empty one.
   void unreadableCookiesFileIsKept() {
     const test::TempDir folder;
     std::filesystem::create_directories(folder.path() / "cookies.txt");
-    browser::BrowserProfile profile(folder.path());
+    web::Session session;
+    browser::BrowserProfile profile(folder.path(), session.share());
     QVERIFY(!profile.cookies().SaveCookies());
     QVERIFY(std::filesystem::is_directory(folder.path() / "cookies.txt"));
   }

@@ -15,6 +15,7 @@
 #include "platform/WaitResponsive.h"
 #include "support/RawHttpServer.h"
 #include "support/TestText.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ class CollectionRunTest : public testing::Test {
   std::string PostAddress(const std::string& id) const { return server->Address("/post/" + id); }
 
   void Collect(platform::EventPump& pump) {
-    CollectionRun run(panel, pump, {.serviceHost = server->HostAndPort()});
+    CollectionRun run(panel, pump, session, {.serviceHost = server->HostAndPort()});
     run.StartOrStopCollection();
   }
   void Collect() { Collect(pump); }
@@ -137,6 +138,7 @@ class CollectionRunTest : public testing::Test {
     return targets;
   }
 
+  web::Session session;
   RecordingPanel panel;
   platform::HeadlessEventPump pump;
   std::unique_ptr<test::RawHttpServer> server;
@@ -316,7 +318,7 @@ TEST_F(CollectionRunTest, StopButtonFinishesThePageUnderWorkAndEndsTheRunOnce) {
   Serve(2);
   panel.inputs.addressList = PostAddress("1") + "\r\n" + PostAddress("2");
   ScriptedPump scripted;
-  CollectionRun run(panel, scripted, {.serviceHost = server->HostAndPort()});
+  CollectionRun run(panel, scripted, session, {.serviceHost = server->HostAndPort()});
   panel.onAppend = [&] {
     if (panel.output != Lines({"p1u1", "p1u2"})) return;
     // The first event is the one at the top of page 2; the next comes during its fetch.
@@ -353,7 +355,7 @@ TEST_F(CollectionRunTest, StopEndsTheDelayBetweenPages) {
   panel.inputs.delay1 = "600000";
   panel.inputs.delay2 = "600000";
   ScriptedPump scripted;
-  CollectionRun run(panel, scripted, {.serviceHost = server->HostAndPort()});
+  CollectionRun run(panel, scripted, session, {.serviceHost = server->HostAndPort()});
   panel.onAppend = [&] { scripted.actions = {[] {}, [] {}, [&] { run.StartOrStopCollection(); }}; };
   run.StartOrStopCollection();
   EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2"}));
@@ -364,7 +366,7 @@ TEST_F(CollectionRunTest, StopEndsTheDelayBetweenPages) {
 
 TEST_F(CollectionRunTest, StopRequestWhileIdleDoesNothing) {
   Serve(1);
-  CollectionRun run(panel, pump, {.serviceHost = server->HostAndPort()});
+  CollectionRun run(panel, pump, session, {.serviceHost = server->HostAndPort()});
   run.RequestStop();
   EXPECT_FALSE(run.stopRequested());
   EXPECT_TRUE(panel.startCaptions.empty());

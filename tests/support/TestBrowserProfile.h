@@ -14,6 +14,7 @@
 
 #include "browser/BrowserProfile.h"
 #include "support/TestText.h"
+#include "web/Session.h"
 
 namespace test {
 
@@ -21,13 +22,16 @@ class TestBrowserProfile {
  public:
   QWebEngineProfile& profile() { return browser().profile(); }
   browser::BrowserProfile& browser() {
-    if (!m_browser) m_browser.emplace(m_folder.path());
+    if (!m_browser) m_browser.emplace(m_folder.path(), m_session.share());
     return *m_browser;
   }
+  // The session whose cookies the profile mirrors, for the windows that use the profile.
+  web::Session& session() { return m_session; }
   const std::filesystem::path& folder() const { return m_folder.path(); }
 
  private:
   TempDir m_folder;
+  web::Session m_session;
   std::optional<browser::BrowserProfile> m_browser;
 };
 

@@ -26,7 +26,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PageControl.h"
 #include "ui/WidgetText.h"
-#include "web/SessionShare.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ class BrowserWindowTest : public QObject {
 
  private:
   // A window with its browser profile in `dataFolder`, on the simulator, first activated: its
-  // browser shows the service's home page.
+  // browser shows the service's home page. Each has a session of its own, as a new process.
   struct Window {
     Window(test::SimProcess& sim, const test::TempDir& fixtures,
            const std::filesystem::path& dataFolder)
-        : profile(dataFolder),
-          window(store, desktop, profile.profile(), QString::fromStdString(sim.serviceHost())),
+        : profile(dataFolder, session.share()),
+          window(store, desktop, profile.profile(), session,
+                 QString::fromStdString(sim.serviceHost())),
           home(QStringLiteral("http://%1/").arg(QString::fromStdString(sim.serviceHost()))),
           started(View()->page(), &QWebEnginePage::loadStarted),
           finished(View()->page(), &QWebEnginePage::loadFinished) {
@@ -143,6 +144,7 @@ class BrowserWindowTest : public QObject {
 
     settings::SettingsStore store;
     test::RecordingDesktop desktop;
+    web::Session session;
     browser::BrowserProfile profile;
     ui::MainWindow window;
     QString home;
@@ -153,9 +155,7 @@ class BrowserWindowTest : public QObject {
   struct Setup {
     Setup()
         : sim({"--seed", "4", "--posts", "2", "--pages", "3", "--users", "3", "--require-login",
-               "--fixtures", fixtures.path().string()}) {
-      web::SessionShare::Instance().ClearCookies();
-    }
+               "--fixtures", fixtures.path().string()}) {}
     std::unique_ptr<Window> Open() {
       auto opened = std::make_unique<Window>(sim, fixtures, data.path());
       // The first activation opens the home page twice, half a second apart, inside the first
@@ -218,7 +218,6 @@ class BrowserWindowTest : public QObject {
       QVERIFY(first);
       QVERIFY(first->LogIn(remember));
     }
-    web::SessionShare::Instance().ClearCookies();  // as a new process starts
     const std::unique_ptr<Window> second = setup.Open();
     QVERIFY(second);
     QCOMPARE(second->State(), remember ? QStringLiteral("已登录") : QStringLiteral("未登录"));

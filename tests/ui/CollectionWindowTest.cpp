@@ -50,8 +50,8 @@ class CollectionWindowTest : public QObject {
             options.insert(options.end(), simOptions.begin(), simOptions.end());
             return options;
           }()),
-          window(store, desktop, browser.profile(), QString::fromStdString(sim.serviceHost()),
-                 pageTimeLimitSeconds) {
+          window(store, desktop, browser.profile(), browser.session(),
+                 QString::fromStdString(sim.serviceHost()), pageTimeLimitSeconds) {
       store.SetFile(fixtures.path() / "tervane.ini");
       Box(names::kDelay1)->setText(QStringLiteral("0"));
       Box(names::kDelay2)->setText(QStringLiteral("0"));

@@ -71,8 +71,9 @@ class MainWindowTest : public QObject {
     m_store->SetFile(m_folder.path() / "tervane.ini");
     std::filesystem::remove(m_store->file());
     m_desktop = std::make_unique<test::RecordingDesktop>();
-    m_window = std::make_unique<ui::MainWindow>(*m_store, *m_desktop, m_browser.profile(),
-                                                QStringLiteral("127.0.0.1:8080"));
+    m_window =
+        std::make_unique<ui::MainWindow>(*m_store, *m_desktop, m_browser.profile(),
+                                         m_browser.session(), QStringLiteral("127.0.0.1:8080"));
   }
   void cleanup() {
     m_window.reset();

@@ -55,7 +55,8 @@ class ResultToolsTest : public QObject {
  private slots:
   void init() {
     m_desktop = test::RecordingDesktop();
-    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser.profile());
+    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser.profile(),
+                                                m_browser.session());
   }
   void cleanup() { m_window.reset(); }
 

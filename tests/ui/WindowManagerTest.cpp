@@ -25,7 +25,9 @@ class WindowManagerTest : public QObject {
     settings::SettingsStore store;
     store.SetFile(m_folder.path() / "tervane.ini");
     test::RecordingDesktop desktop;
-    ui::MainWindow window(store, desktop, m_browser.profile());
+    // A service host that refuses at once: the browser page's first load needs no network.
+    ui::MainWindow window(store, desktop, m_browser.profile(), m_browser.session(),
+                          QStringLiteral("127.0.0.1:1"));
     const auto find = [&](const char* name) {
       return window.findChild<QWidget*>(QString::fromUtf8(name));
     };

@@ -112,8 +112,7 @@ TEST(CookieTest, CookieFileSkipsCommentsAndNamesBadLines) {
 }
 
 TEST(CookieTest, StoreKeepsReplacesAndDeletes) {
-  auto& share = web::SessionShare::Instance();
-  share.ClearCookies();
+  web::SessionShare share;
   std::vector<Cookie> heard;
   share.SetCookieListener([&](const Cookie& cookie) { heard.push_back(cookie); });
 
@@ -152,7 +151,6 @@ TEST(CookieTest, StoreKeepsReplacesAndDeletes) {
   EXPECT_TRUE(share.StoreSetCookie("weibo.com", "c=1"));
   share.ClearCookies();
   EXPECT_TRUE(share.Cookies().empty());
-  share.SetCookieListener(nullptr);
 }
 
 }  // namespace

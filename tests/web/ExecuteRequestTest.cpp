@@ -16,7 +16,7 @@
 #include "web/HttpTransfer.h"
 #include "web/RequestHeaders.h"
 #include "web/RequestRecord.h"
-#include "web/SessionShare.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct Call {
   bool follow = true;
 };
 
-RequestRecord Execute(const Call& call) {
+RequestRecord Execute(web::Session& session, const Call& call) {
   RequestRecord record{text::ToBytes(call.address),
                        text::ToBytes(call.method),
                        text::ToBytes(call.proxy),
@@ -49,7 +49,7 @@ RequestRecord Execute(const Call& call) {
                        text::ToBytes(text::ToText(call.follow))};
   text::ByteStream stream = text::OpenMemoryStream();
   EXPECT_TRUE(text::StreamWriteData(stream, record));
-  web::ExecuteRequest(stream);
+  web::ExecuteRequest(session.share(), stream);
   RequestRecord back(web::kRequestRecordSlots);
   EXPECT_TRUE(text::StreamSeekToStart(stream));
   EXPECT_TRUE(text::StreamReadData(stream, back));
@@ -62,7 +62,7 @@ Text Slot(const RequestRecord& record, web::RequestSlot slot) {
 
 class ExecuteRequestTest : public ::testing::Test {
  protected:
-  void SetUp() override { web::SessionShare::Instance().ClearCookies(); }
+  web::Session session;
 
   test::RawHttpServer server{[](const std::string&) { return test::HttpAnswer("hello"); }};
   std::string host = "Host: " + server.HostAndPort() + "\r\n";
@@ -70,7 +70,7 @@ class ExecuteRequestTest : public ::testing::Test {
 
 TEST_F(ExecuteRequestTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
   const std::string address = server.Address("/aj/comment/big?id=5&page=2#top");
-  const RequestRecord back = Execute({.address = address});
+  const RequestRecord back = Execute(session, {.address = address});
   EXPECT_EQ(Slot(back, web::kBodySlot), "hello");
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_EQ(server.Requests()[0], "GET /aj/comment/big?id=5&page=2 HTTP/1.1\r\n" + host + kAgent +
@@ -97,7 +97,7 @@ TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
   };
   const std::string address = server.Address("/p");
   for (const Case& c : cases) {
-    Execute({.address = address, .headers = c.headers});
+    Execute(session, {.address = address, .headers = c.headers});
     std::string expected = "GET /p HTTP/1.1\r\n" + host + c.expectedHeaders + "\r\n";
     if (const auto at = expected.find("ADDRESS"); at != std::string::npos) {
       expected.replace(at, 7, address);
@@ -108,8 +108,9 @@ TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
 
 TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) {
   const std::string address = server.Address("/login");
-  Execute({.address = address, .method = "POST", .headers = "RefererNo", .body = "a=1&b=2"});
-  Execute({.address = address, .method = "POST", .headers = "RefererNo"});
+  Execute(session,
+          {.address = address, .method = "POST", .headers = "RefererNo", .body = "a=1&b=2"});
+  Execute(session, {.address = address, .method = "POST", .headers = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   const std::string head =
@@ -121,9 +122,10 @@ TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne
 }
 
 TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
-  web::SessionShare::Instance().StoreSetCookie("127.0.0.1", "stored=1; Path=/");
-  Execute({.address = server.Address("/a"), .headers = "RefererNo", .cookies = "SUB=abc; x=1"});
-  Execute({.address = server.Address("/b"), .headers = "RefererNo"});
+  session.share().StoreSetCookie("127.0.0.1", "stored=1; Path=/");
+  Execute(session,
+          {.address = server.Address("/a"), .headers = "RefererNo", .cookies = "SUB=abc; x=1"});
+  Execute(session, {.address = server.Address("/b"), .headers = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0], "GET /a HTTP/1.1\r\n" + host + kAgent + kAccept +
@@ -134,10 +136,10 @@ TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
 }
 
 TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
-  Execute({.address = server.Address(), .headers = "RefererNo"});
-  Execute({.address = "http://" + server.HostAndPort(), .headers = "RefererNo"});
-  Execute({.address = "http://" + server.HostAndPort() + "/Path/x.html?q=%41&r=s t",
-           .headers = "RefererNo"});
+  Execute(session, {.address = server.Address(), .headers = "RefererNo"});
+  Execute(session, {.address = "http://" + server.HostAndPort(), .headers = "RefererNo"});
+  Execute(session, {.address = "http://" + server.HostAndPort() + "/Path/x.html?q=%41&r=s t",
+                    .headers = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3U);
   EXPECT_TRUE(requests[0].starts_with("GET / HTTP/1.1\r\n" + host)) << requests[0];
@@ -148,22 +150,22 @@ TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
 }
 
 TEST_F(ExecuteRequestTest, ProxyCarriesPlainHttpOnly) {
-  const RequestRecord back = Execute({.address = "http://weibo.example/aj/x?id=1",
-                                      .proxy = server.HostAndPort(),
-                                      .headers = "RefererNo"});
+  const RequestRecord back = Execute(session, {.address = "http://weibo.example/aj/x?id=1",
+                                               .proxy = server.HostAndPort(),
+                                               .headers = "RefererNo"});
   EXPECT_EQ(Slot(back, web::kBodySlot), "hello");
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_TRUE(server.Requests()[0].starts_with(
       "GET http://weibo.example/aj/x?id=1 HTTP/1.1\r\nHost: weibo.example\r\n"))
       << server.Requests()[0];
   // A TLS request goes direct: here to a port nobody listens on.
-  Execute({.address = "https://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/",
-           .proxy = server.HostAndPort()});
+  Execute(session, {.address = "https://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/",
+                    .proxy = server.HostAndPort()});
   EXPECT_EQ(server.Requests().size(), 1U);
 }
 
 TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
-  web::SessionShare::Instance().ClearCookies();
+  web::Session session;
   test::RawHttpServer server([](const std::string& request) -> std::string {
     if (request.starts_with("GET /start")) {
       return "HTTP/1.1 302 Found\r\nLocation: /end\r\nSet-Cookie: hop=1; Path=/\r\n"
@@ -175,7 +177,8 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
            "set-cookie: a=2\nSet-Cookie:  b=3; Max-Age=600\nTransfer-Encoding: chunked\n\n"
            "4\r\nbody\r\n0\r\nX-Trailer: t\r\n\r\n";
   });
-  const RequestRecord back = Execute({.address = server.Address("/start"), .headers = "RefererNo"});
+  const RequestRecord back =
+      Execute(session, {.address = server.Address("/start"), .headers = "RefererNo"});
   EXPECT_EQ(Slot(back, web::kBodySlot), "body");
   EXPECT_EQ(Slot(back, web::kResponseHeadSlot),
             "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nX-Note: Set-Cookie: fake=1\r\n"
@@ -184,7 +187,7 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
   EXPECT_EQ(Slot(back, web::kResponseCookiesSlot), "a=1;a=2;b=3;");
   // The redirect's cookie is kept too, for the host that set it.
   std::vector<std::string> stored;
-  for (const web::Cookie& cookie : web::SessionShare::Instance().Cookies()) {
+  for (const web::Cookie& cookie : session.share().Cookies()) {
     stored.push_back(cookie.name + "=" + cookie.value + "@" + cookie.domain + cookie.path);
   }
   std::sort(stored.begin(), stored.end());
@@ -193,23 +196,25 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
 }
 
 TEST(ExecuteRequestBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
+  web::Session session;
   const std::string large(web::kMaxResponseBody + 4096, 'x');
   test::RawHttpServer server([&](const std::string& request) {
     return test::HttpAnswer(request.starts_with("GET /large") ? std::string_view(large)
                                                               : std::string_view("ab\0cd", 5));
   });
-  RequestRecord back = Execute({.address = server.Address("/nul")});
+  RequestRecord back = Execute(session, {.address = server.Address("/nul")});
   EXPECT_EQ(back[web::kBodySlot], text::ToBytes(std::string_view("ab\0cd", 5)));
-  back = Execute({.address = server.Address("/large")});
+  back = Execute(session, {.address = server.Address("/large")});
   EXPECT_EQ(back[web::kBodySlot].size(), web::kMaxResponseBody);
   EXPECT_EQ(Slot(back, web::kResponseHeadSlot).substr(0, 15), "HTTP/1.1 200 OK");
 }
 
 TEST(ExecuteRequestFailureTest, FailuresGiveAnEmptyBody) {
+  web::Session session;
   // Refused: the body is empty and the follow flag stays.
   RequestRecord back =
-      Execute({.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x",
-               .cookies = "c=1"});
+      Execute(session, {.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x",
+                        .cookies = "c=1"});
   EXPECT_EQ(Slot(back, web::kBodySlot), "");
   EXPECT_EQ(Slot(back, web::kResponseHeadSlot), "");
   EXPECT_EQ(Slot(back, web::kFollowRedirectsSlot), test::Gbk("真"));
@@ -217,7 +222,7 @@ TEST(ExecuteRequestFailureTest, FailuresGiveAnEmptyBody) {
   // No usable host: nothing is requested; the body and follow slots are emptied, the others
   // keep what went in.
   for (const char* address : {"http://", "http://a b/", "http://host:70000/", "http://[::1]/"}) {
-    back = Execute({.address = address, .cookies = "c=1"});
+    back = Execute(session, {.address = address, .cookies = "c=1"});
     EXPECT_EQ(Slot(back, web::kBodySlot), "") << address;
     EXPECT_EQ(Slot(back, web::kFollowRedirectsSlot), "") << address;
     EXPECT_EQ(Slot(back, web::kMethodSlot), "GET") << address;
@@ -226,7 +231,7 @@ TEST(ExecuteRequestFailureTest, FailuresGiveAnEmptyBody) {
 
   // A method other than GET and POST sends nothing.
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("x"); });
-  back = Execute({.address = server.Address("/"), .method = "PUT"});
+  back = Execute(session, {.address = server.Address("/"), .method = "PUT"});
   EXPECT_EQ(Slot(back, web::kBodySlot), "");
   EXPECT_TRUE(server.Requests().empty());
 }
@@ -235,7 +240,8 @@ TEST(ExecuteRequestFailureTest, UnreadableRecordIsLeftAlone) {
   text::ByteStream stream = text::OpenMemoryStream();
   ASSERT_TRUE(text::StreamWriteData(stream, {text::ToBytes("http://127.0.0.1/")}));
   const text::Index length = text::StreamLength(stream);
-  web::ExecuteRequest(stream);
+  web::Session session;
+  web::ExecuteRequest(session.share(), stream);
   EXPECT_EQ(text::StreamLength(stream), length);
 }
 

@@ -28,9 +28,10 @@ class FetchAnswerTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FetchAnswerTest, SaysWhatCameAndWhy) {
   const FailureCase& c = GetParam();
   test::RawHttpServer server([&](const std::string&) { return c.answer; });
+  web::Session session;
   platform::HeadlessEventPump pump;
   const web::Request request{.address = server.Address("/p?q=1")};
-  const web::Result result = web::Fetch(pump, request);
+  const web::Result result = web::Fetch(session, pump, request);
   EXPECT_EQ(result.outcome, c.outcome);
   EXPECT_EQ(result.httpStatus, c.status);
   EXPECT_EQ(result.failure, c.failure);
@@ -57,9 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(FetchTest, TransportFailuresAreNamed) {
+  web::Session session;
   platform::HeadlessEventPump pump;
   const auto problem = [&](const web::Request& request) {
-    return web::FetchProblem(web::Fetch(pump, request), request);
+    return web::FetchProblem(web::Fetch(session, pump, request), request);
   };
   EXPECT_EQ(problem({.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"}),
             "connection refused");

@@ -18,9 +18,8 @@
 #include "support/TestText.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
-#include "web/AbandonedWorkers.h"
 #include "web/PageDecoding.h"
-#include "web/SessionShare.h"
+#include "web/Session.h"
 
 namespace {
 
@@ -65,8 +64,9 @@ std::size_t EntriesIn(const char* folder) {
   return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
-Text Body(platform::EventPump& pump, Text address, const web::RequestOptions& options = {}) {
-  return text::ToText(web::TimedRequest(pump, address, options));
+Text Body(web::Session& session, platform::EventPump& pump, Text address,
+          const web::RequestOptions& options = {}) {
+  return text::ToText(web::TimedRequest(session, pump, address, options));
 }
 
 class TimedRequestTest : public ::testing::Test {
@@ -77,20 +77,20 @@ class TimedRequestTest : public ::testing::Test {
     options.faults = std::move(faults);
     return options;
   }
-  void SetUp() override { web::SessionShare::Instance().ClearCookies(); }
 
   Text ListingAddress(const sim::Simulator& simulator) const {
     return "http://" + simulator.ServiceHost() +
            "/aj/comment/big?_wv=5&id=" + simulator.fixture().posts()[0].mid + "&page=1";
   }
 
+  web::Session session;
   platform::HeadlessEventPump pump;
 };
 
 TEST_F(TimedRequestTest, BlankAddressMakesNoRequestAndStartsNoThread) {
   const std::size_t threads = EntriesIn("/proc/self/task");
   Text address = test::Gbk("  　 ");
-  EXPECT_TRUE(web::TimedRequest(pump, address).empty());
+  EXPECT_TRUE(web::TimedRequest(session, pump, address).empty());
   EXPECT_EQ(address, test::Gbk("  　 "));
   EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
 }
@@ -98,11 +98,11 @@ TEST_F(TimedRequestTest, BlankAddressMakesNoRequestAndStartsNoThread) {
 TEST_F(TimedRequestTest, SchemeIsPutInFrontInTheCallersVariable) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
   Text address = server.HostAndPort() + "/x";
-  EXPECT_EQ(text::ToText(web::TimedRequest(pump, address)), "page");
+  EXPECT_EQ(text::ToText(web::TimedRequest(session, pump, address)), "page");
   EXPECT_EQ(address, server.Address("/x"));
   // A scheme in capitals is not recognised as one.
   address = "HTTP://" + server.HostAndPort() + "/x";
-  web::TimedRequest(pump, address);
+  web::TimedRequest(session, pump, address);
   EXPECT_EQ(address, "http://HTTP://" + server.HostAndPort() + "/x");
 }
 
@@ -111,11 +111,11 @@ TEST_F(TimedRequestTest, RedirectsAreFollowedUnlessAskedNot) {
   ASSERT_TRUE(simulator.Start());
   const Text listing = ListingAddress(simulator);
   Text head = "untouched";
-  EXPECT_NE(Body(pump, listing, {.responseHeaders = &head}).find("totalpage"), Text::npos);
+  EXPECT_NE(Body(session, pump, listing, {.responseHeaders = &head}).find("totalpage"), Text::npos);
   EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
   EXPECT_TRUE(head.ends_with("\r\n\r\n"));
 
-  Body(pump, listing, {.responseHeaders = &head, .followRedirects = false});
+  Body(session, pump, listing, {.responseHeaders = &head, .followRedirects = false});
   EXPECT_TRUE(head.starts_with("HTTP/1.1 302 Found\r\n")) << head;
   EXPECT_NE(head.find("Location: "), Text::npos);
 }
@@ -127,20 +127,20 @@ TEST_F(TimedRequestTest, LoginCookieRidesTheNextRequestsUntilLogout) {
   ASSERT_TRUE(simulator.Start());
   const Text listing = ListingAddress(simulator);
   const Text site = "http://" + simulator.ServiceHost();
-  EXPECT_NE(Body(pump, listing).find("login required"), Text::npos);
+  EXPECT_NE(Body(session, pump, listing).find("login required"), Text::npos);
 
   Text cookies = "untouched";
-  Body(pump, site + "/login",
+  Body(session, pump, site + "/login",
        {.method = 1,
         .postData = text::ToBytes("username=tester&password=x"),
         .responseCookies = &cookies,
         .followRedirects = false});
   EXPECT_TRUE(cookies.starts_with("SUB=tervane-")) << cookies;
   EXPECT_TRUE(cookies.ends_with(";"));
-  EXPECT_NE(Body(pump, listing).find("totalpage"), Text::npos);
+  EXPECT_NE(Body(session, pump, listing).find("totalpage"), Text::npos);
 
-  Body(pump, site + "/logout");
-  EXPECT_NE(Body(pump, listing).find("login required"), Text::npos);
+  Body(session, pump, site + "/logout");
+  EXPECT_NE(Body(session, pump, listing).find("login required"), Text::npos);
 }
 
 TEST_F(TimedRequestTest, TimeLimitGivesTheMessageAtOnceWhileEventsKeepRunning) {
@@ -151,7 +151,7 @@ TEST_F(TimedRequestTest, TimeLimitGivesTheMessageAtOnceWhileEventsKeepRunning) {
   Text cookies = "untouched";
   const auto start = std::chrono::steady_clock::now();
   const Text body =
-      Body(busy, ListingAddress(simulator),
+      Body(session, busy, ListingAddress(simulator),
            {.timeoutSeconds = 0.3, .responseHeaders = &head, .responseCookies = &cookies});
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(body, web::kTimeoutMessage);
@@ -167,14 +167,15 @@ TEST_F(TimedRequestTest, TimeLimitGivesTheMessageAtOnceWhileEventsKeepRunning) {
 TEST_F(TimedRequestTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   DialogPump dialog;
-  EXPECT_EQ(Body(dialog, server.Address(), {.timeoutSeconds = 0.3}), "fast");
+  EXPECT_EQ(Body(session, dialog, server.Address(), {.timeoutSeconds = 0.3}), "fast");
   EXPECT_TRUE(dialog.dialogShown);
 }
 
 TEST_F(TimedRequestTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   for (const double seconds : {0.0, -5.0}) {
-    EXPECT_EQ(Body(pump, server.Address(), {.timeoutSeconds = seconds}), web::kTimeoutMessage);
+    EXPECT_EQ(Body(session, pump, server.Address(), {.timeoutSeconds = seconds}),
+              web::kTimeoutMessage);
   }
 }
 
@@ -184,14 +185,15 @@ TEST_F(TimedRequestTest, ResetMidBodyKeepsWhatArrived) {
   ASSERT_TRUE(simulator.Start());
   const Text whole =
       simulator.fixture().ListingAnswer(simulator.fixture().posts()[0], sim::Listing::Comment, 1);
-  const Text body = Body(pump, ListingAddress(simulator));
+  const Text body = Body(session, pump, ListingAddress(simulator));
   EXPECT_FALSE(body.empty());
   EXPECT_LT(body.size(), whole.size());
   EXPECT_TRUE(whole.starts_with(body));
 }
 
 TEST_F(TimedRequestTest, RefusedConnectionGivesAnEmptyBody) {
-  EXPECT_EQ(Body(pump, "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"), "");
+  EXPECT_EQ(Body(session, pump, "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"),
+            "");
 }
 
 TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
@@ -208,9 +210,9 @@ TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
   while (!server.is_running()) {
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(Body(pump, "https://127.0.0.1:" + std::to_string(port) + "/"), "");
+  EXPECT_EQ(Body(session, pump, "https://127.0.0.1:" + std::to_string(port) + "/"), "");
   const web::Request request{.address = "https://127.0.0.1:" + std::to_string(port) + "/"};
-  EXPECT_EQ(web::FetchProblem(web::Fetch(pump, request), request), "TLS failure");
+  EXPECT_EQ(web::FetchProblem(web::Fetch(session, pump, request), request), "TLS failure");
   EXPECT_FALSE(answered);
   // The server itself works for a client that does not check.
   httplib::SSLClient unchecked("127.0.0.1", port);
@@ -226,9 +228,9 @@ TEST_F(TimedRequestTest, DecodeAsConvertsTheBody) {
     return test::HttpAnswer(request.starts_with("GET /big5") ? "\xA4\xA4\xB0\xEA"  // 中國
                                                              : "\xE4\xB8\xAD\xE6\x96\x87");  // 中文
   });
-  EXPECT_EQ(Body(pump, server.Address("/utf8"), {.decodeAs = 1}), test::Gbk("中文"));
-  EXPECT_EQ(Body(pump, server.Address("/big5"), {.decodeAs = 2}), test::Gbk("中国"));
-  EXPECT_EQ(Body(pump, server.Address("/utf8")), "\xE4\xB8\xAD\xE6\x96\x87");
+  EXPECT_EQ(Body(session, pump, server.Address("/utf8"), {.decodeAs = 1}), test::Gbk("中文"));
+  EXPECT_EQ(Body(session, pump, server.Address("/big5"), {.decodeAs = 2}), test::Gbk("中国"));
+  EXPECT_EQ(Body(session, pump, server.Address("/utf8")), "\xE4\xB8\xAD\xE6\x96\x87");
 }
 
 TEST_F(TimedRequestTest, FetchPageCutsAtTheFirstNulAndDecodes) {
@@ -236,21 +238,22 @@ TEST_F(TimedRequestTest, FetchPageCutsAtTheFirstNulAndDecodes) {
     return test::HttpAnswer(std::string_view("<meta charset=\"utf-8\">\xE4\xB8\xAD\0tail", 26));
   });
   Text address = server.Address("/page");
-  EXPECT_EQ(web::FetchPage(pump, address), test::Gbk("<meta charset=\"utf-8\">中"));
+  EXPECT_EQ(web::FetchPage(session, pump, address), test::Gbk("<meta charset=\"utf-8\">中"));
 }
 
 TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
-  web::AbandonedWorkers::Instance().JoinAll();
+  session.workers().JoinAll();
   const std::size_t threads = EntriesIn("/proc/self/task");
   const std::size_t descriptors = EntriesIn("/proc/self/fd");
   {
     test::SilentServer silent;
     for (int i = 0; i < 1000; ++i) {
-      ASSERT_EQ(Body(pump, silent.Address(), {.timeoutSeconds = 0.002}), web::kTimeoutMessage);
+      ASSERT_EQ(Body(session, pump, silent.Address(), {.timeoutSeconds = 0.002}),
+                web::kTimeoutMessage);
     }
-    web::AbandonedWorkers::Instance().JoinAll();
+    session.workers().JoinAll();
   }
-  EXPECT_EQ(web::AbandonedWorkers::Instance().Count(), 0U);
+  EXPECT_EQ(session.workers().Count(), 0U);
   EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
   // Cancelled transfers close their connections; only the shared cache may keep a few.
   EXPECT_LE(EntriesIn("/proc/self/fd"), descriptors + 5);
