@@ -107,8 +107,9 @@ bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>
     std::fprintf(stderr,
                  "tervane-collect: warning: %s: %zu lines with control characters are no "
                  "addresses and were skipped, the first at line %zu\n",
-                 app::EscapeControls(*options.addressFile).c_str(), lines.skippedLines,
-                 lines.firstSkippedLine);
+                 *options.addressFile == "-" ? "standard input"
+                                             : app::EscapeControls(*options.addressFile).c_str(),
+                 lines.skippedLines, lines.firstSkippedLine);
   }
   return true;
 }
