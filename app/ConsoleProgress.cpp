@@ -9,7 +9,7 @@ namespace {
 using collector::PostProblem;
 
 // `what` followed by the cause in brackets, when there is one.
-std::string WithCause(std::string what, const std::string& cause) {
+std::string WithCause(const std::string& what, const std::string& cause) {
   return cause.empty() ? what : what + " (" + cause + ")";
 }
 

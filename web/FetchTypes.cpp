@@ -57,8 +57,9 @@ long long TimeLimitMs(const Request& request) {
 }
 
 std::string FetchProblem(const Result& result, const Request& request) {
-  if (result.outcome == Outcome::kTimedOut)
+  if (result.outcome == Outcome::kTimedOut) {
     return "timed out after " + Seconds(TimeLimitMs(request));
+  }
   if (result.failure == TransferFailure::kOther && !result.failureDetail.empty()) {
     return result.failureDetail;
   }

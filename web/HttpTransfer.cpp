@@ -225,8 +225,9 @@ Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
   response.failure = FailureOf(code, collected.bodyOverLimit);
   // An address libcurl cannot read is a request that was never made.
   if (response.failure == TransferFailure::kBadAddress) return FailedResult(response.failure);
-  if (response.failure == TransferFailure::kOther)
+  if (response.failure == TransferFailure::kOther) {
     response.failureDetail = curl_easy_strerror(code);
+  }
   long status = 0;
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
   response.httpStatus = static_cast<int>(status);
