@@ -1,5 +1,7 @@
 #include "web/ExecuteRequest.h"
 
+#include <optional>
+
 #include "text/Conversions.h"
 #include "text/TextOps.h"
 #include "web/HttpTransfer.h"

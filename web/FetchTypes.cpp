@@ -1,6 +1,5 @@
 #include "web/FetchTypes.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "text/Conversions.h"
