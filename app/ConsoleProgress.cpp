@@ -1,7 +1,6 @@
 #include "app/ConsoleProgress.h"
 
 #include "app/ConsoleText.h"
-#include "text/TextOps.h"
 
 namespace app {
 namespace {
@@ -59,10 +58,11 @@ void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
 void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page,
                                  const std::string& cause) {
   if (page == 0) ++m_failedPosts;
-  // A blank line is never fetched, so "could not be fetched" would mislead.
-  const bool blank = text::Trim(address).empty();
-  Warn(address, blank && problem == PostProblem::kPostPageNotFetched ? "nothing to fetch"
-                                                                     : Why(problem, page, cause));
+  // A blank line is never fetched, so "could not be fetched" would mislead. The run hands over
+  // addresses without the blanks around them.
+  Warn(address, address.empty() && problem == PostProblem::kPostPageNotFetched
+                    ? "nothing to fetch"
+                    : Why(problem, page, cause));
 }
 
 void ConsoleProgress::EmptyPages(text::TextView address, text::Index count, text::Index firstPage) {
@@ -75,7 +75,7 @@ void ConsoleProgress::Warn(text::TextView address, const std::string& what) {
   ClearStatusLine();
   const std::string post =
       "post " + std::to_string(m_post) + " (" +
-      (text::Trim(address).empty() ? "an empty address line" : PrintableFromLocal(address)) + ")";
+      (address.empty() ? "an empty address line" : PrintableFromLocal(address)) + ")";
   std::fprintf(m_stream, "tervane-collect: warning: %s: %s\n", post.c_str(), what.c_str());
 }
 

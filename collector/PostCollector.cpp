@@ -9,7 +9,6 @@
 #include "text/EscapeDecoding.h"
 #include "text/MarkerExtraction.h"
 #include "text/TextOps.h"
-#include "web/TimedRequest.h"
 
 namespace collector {
 namespace {
@@ -39,7 +38,7 @@ std::optional<Index> TotalPages(TextView listing) {
 }
 
 // Why a fetch gave no answer at all, when it did not.
-std::optional<PostProblem> FetchFailure(const FetchedPage& fetched, PostProblem notFetched,
+std::optional<PostProblem> FetchFailure(const web::FetchedPage& fetched, PostProblem notFetched,
                                         PostProblem timedOut) {
   if (fetched.result.outcome == web::Outcome::kTimedOut) return timedOut;
   if (fetched.text.empty()) return notFetched;
@@ -47,7 +46,7 @@ std::optional<PostProblem> FetchFailure(const FetchedPage& fetched, PostProblem 
 }
 
 // Why an answer that came is no listing: what went wrong with the fetch, else that it is not.
-std::string NoListingCause(const FetchedPage& fetched) {
+std::string NoListingCause(const web::FetchedPage& fetched) {
   return fetched.problem.empty() ? "not a listing answer" : fetched.problem;
 }
 
@@ -75,7 +74,7 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
 
   // Only the first thing that went wrong is reported: everything after it fails in its wake.
-  const FetchedPage postPage = Fetch(Text(address));
+  const web::FetchedPage postPage = Fetch(Text(address));
   std::optional<PostProblem> problem =
       FetchFailure(postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
   std::string cause = postPage.problem;
@@ -83,7 +82,7 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   if (!problem && postId.empty()) problem = PostProblem::kNoPostId;
 
   const Text listingAddress = ListingAddress(m_settings.serviceHost, type, postId);
-  const FetchedPage firstListing = Fetch(listingAddress);
+  const web::FetchedPage firstListing = Fetch(listingAddress);
   if (!problem) {
     problem =
         FetchFailure(firstListing, PostProblem::kListingNotFetched, PostProblem::kListingTimedOut);
@@ -108,7 +107,7 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
     if (m_stopRequested) break;
     bool whole = page != 1 || !problem;  // whether the page came as a listing answer
     if (page != 1) {
-      const FetchedPage answer = Fetch(ListingPageAddress(listingAddress, page));
+      const web::FetchedPage answer = Fetch(ListingPageAddress(listingAddress, page));
       listing = text::DecodeEscapes(answer.text);
       // Every listing answer carries the page count after the items; without it the page
       // was cut short or is an error page, and some of its users are missing.
@@ -138,17 +137,8 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
   }
 }
 
-FetchedPage PostCollector::Fetch(Text address) {
-  FetchedPage fetched;
-  web::Request request{.address = std::move(address), .timeoutSeconds = m_settings.timeoutSeconds};
-  if (!web::CompleteAddress(request.address)) {
-    fetched.result = web::FailedResult(web::TransferFailure::kBadAddress);
-  } else {
-    fetched.result = web::Fetch(m_session, m_pump, request);
-  }
-  fetched.text = web::PageText(fetched.result);
-  fetched.problem = web::FetchProblem(fetched.result, request);
-  return fetched;
+web::FetchedPage PostCollector::Fetch(Text address) {
+  return web::FetchPageResult(m_session, m_pump, address, m_settings.timeoutSeconds);
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

@@ -12,8 +12,8 @@
 #include "collector/ServiceAddresses.h"
 #include "platform/EventPump.h"
 #include "text/Text.h"
-#include "web/FetchTypes.h"
 #include "web/Session.h"
+#include "web/TimedRequest.h"
 
 namespace collector {
 
@@ -29,13 +29,6 @@ struct CollectionSettings {
 // (below 0 and not a number count as 0), and a random whole number of milliseconds from the
 // smaller to the larger, both included.
 long long PageDelayMs(text::TextView delay1, text::TextView delay2, std::mt19937_64& random);
-
-// One page as the collector fetched it.
-struct FetchedPage {
-  web::Result result;
-  text::Text text;      // the page as local text
-  std::string problem;  // why it is no whole 2xx answer, in a few words; empty when it is one
-};
 
 class PostCollector {
  public:
@@ -55,7 +48,7 @@ class PostCollector {
 
  private:
   // The page at `address`, under the run's time limit.
-  FetchedPage Fetch(text::Text address);
+  web::FetchedPage Fetch(text::Text address);
   void Report(text::TextView postAddress, PostProblem problem, text::Index page,
               const std::string& cause);
 

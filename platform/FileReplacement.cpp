@@ -44,17 +44,22 @@ const char* OtherKind(mode_t mode) {
   return "not a plain file";
 }
 
-// `path`, or the file at the end of the chain of links that it is.
-std::optional<fs::path> FollowLinks(const fs::path& path, std::string& error) {
+struct Target {
+  fs::path path;
+  std::optional<struct stat> status;  // absent when no file is there yet
+};
+
+// `path`, or the file at the end of the chain of links that it is, with its status.
+std::optional<Target> FollowLinks(const fs::path& path, std::string& error) {
   fs::path current = path;
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat status {};
     if (::lstat(current.c_str(), &status) != 0) {
-      if (errno == ENOENT) return current;
+      if (errno == ENOENT) return Target{std::move(current), std::nullopt};
       error = Reason(errno);
       return std::nullopt;
     }
-    if (!S_ISLNK(status.st_mode)) return current;
+    if (!S_ISLNK(status.st_mode)) return Target{std::move(current), status};
     std::error_code failure;
     const fs::path next = fs::read_symlink(current, failure);
     if (failure) {
@@ -67,11 +72,6 @@ std::optional<fs::path> FollowLinks(const fs::path& path, std::string& error) {
   return std::nullopt;
 }
 
-struct Target {
-  fs::path path;
-  std::optional<struct stat> status;  // absent when no file is there yet
-};
-
 // The file a save to `path` replaces, and its status; nullopt with `error` when it must not be
 // replaced or cannot be found.
 std::optional<Target> SaveTarget(const fs::path& path, std::string& error) {
@@ -79,21 +79,13 @@ std::optional<Target> SaveTarget(const fs::path& path, std::string& error) {
     error = "no file name";
     return std::nullopt;
   }
-  std::optional<fs::path> target = FollowLinks(path, error);
-  if (!target) return std::nullopt;
-  struct stat status {};
-  if (::stat(target->c_str(), &status) != 0) {
-    if (errno != ENOENT) {
-      error = Reason(errno);
-      return std::nullopt;
-    }
-    return Target{std::move(*target), std::nullopt};
-  }
-  if (const char* kind = OtherKind(status.st_mode)) {
-    error = target->string() + " is " + kind + ", not a regular file";
+  std::optional<Target> target = FollowLinks(path, error);
+  if (!target || !target->status) return target;
+  if (const char* kind = OtherKind(target->status->st_mode)) {
+    error = target->path.string() + " is " + kind + ", not a regular file";
     return std::nullopt;
   }
-  return Target{std::move(*target), status};
+  return target;
 }
 
 // Creates a file named after `path` with a random suffix, in the same folder, with the

@@ -75,6 +75,14 @@ Result Execute(SessionShare& share, const Request& request, RequestCancellation*
   return result;
 }
 
+Text FinalHeadBlock(const Result& result) {
+  return result.heads.empty() ? Text() : result.heads.back().block;
+}
+
+Text FinalResponseCookies(const Result& result) {
+  return ResponseCookieList(SetCookieValues(text::UpToNul(FinalHeadBlock(result))));
+}
+
 void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
                     RequestCancellation* cancellation) {
   RequestRecord record(kRequestRecordSlots);
@@ -87,11 +95,9 @@ void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
     record[kBodySlot].clear();
     record[kFollowRedirectsSlot].clear();
   } else {
+    record[kResponseCookiesSlot] = text::ToBytes(FinalResponseCookies(result));
+    record[kResponseHeadSlot] = text::ToBytes(FinalHeadBlock(result));
     record[kBodySlot] = std::move(result.body);
-    const Text finalHead = result.heads.empty() ? Text() : result.heads.back().block;
-    record[kResponseCookiesSlot] =
-        text::ToBytes(ResponseCookieList(SetCookieValues(text::UpToNul(finalHead))));
-    record[kResponseHeadSlot] = text::ToBytes(finalHead);
   }
   text::StreamSeekToStart(stream);
   text::StreamWriteData(stream, record);

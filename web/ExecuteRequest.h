@@ -18,6 +18,11 @@ namespace web {
 Result Execute(SessionShare& share, const Request& request,
                RequestCancellation* cancellation = nullptr);
 
+// The raw header block of the final response, and the cookies it set ("name=value;" each);
+// empty when no response came.
+text::Text FinalHeadBlock(const Result& result);
+text::Text FinalResponseCookies(const Result& result);
+
 // The same over a request record: reads the record from the start of `stream`, makes the
 // request and writes the record back: the body in the body slot, the cookies the final
 // response set ("name=value;" each) and its raw header block in theirs. An address that cannot

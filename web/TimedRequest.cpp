@@ -8,9 +8,9 @@
 #include "platform/WorkerSignals.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
+#include "web/ExecuteRequest.h"
 #include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
-#include "web/RequestHeaders.h"
 #include "web/RequestJob.h"
 
 namespace web {
@@ -35,13 +35,8 @@ Request RequestFor(const Text& address, const RequestOptions& options) {
 
 // The result turned into what TimedRequest gives its caller.
 ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
-  const bool requested = result.failure != TransferFailure::kBadAddress;
-  const Text head = result.heads.empty() ? Text() : result.heads.back().block;
-  if (options.responseHeaders) *options.responseHeaders = requested ? head : Text();
-  if (options.responseCookies) {
-    *options.responseCookies =
-        requested ? ResponseCookieList(SetCookieValues(text::UpToNul(head))) : Text();
-  }
+  if (options.responseHeaders) *options.responseHeaders = FinalHeadBlock(result);
+  if (options.responseCookies) *options.responseCookies = FinalResponseCookies(result);
   switch (options.decodeAs) {
     case 1:
       return text::ToBytes(Utf8ToLocal(text::ToText(result.body)));
@@ -108,15 +103,23 @@ ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, Text& addre
   return CallersResults(result, options);
 }
 
-Text PageText(const Result& result) {
-  if (result.outcome == Outcome::kTimedOut) return Text(kTimeoutMessage);
-  return DecodePageText(text::ToText(result.body));
+FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Text& address,
+                            std::optional<double> timeoutSeconds) {
+  const bool requestable = CompleteAddress(address);
+  const Request request{.address = address, .timeoutSeconds = timeoutSeconds};
+  FetchedPage fetched;
+  fetched.result =
+      requestable ? Fetch(session, pump, request) : FailedResult(TransferFailure::kBadAddress);
+  fetched.text = fetched.result.outcome == Outcome::kTimedOut
+                     ? Text(kTimeoutMessage)
+                     : DecodePageText(text::ToText(fetched.result.body));
+  fetched.problem = FetchProblem(fetched.result, request);
+  return fetched;
 }
 
 Text FetchPage(Session& session, platform::EventPump& pump, Text& address,
                std::optional<double> timeoutSeconds) {
-  if (!CompleteAddress(address)) return {};
-  return PageText(Fetch(session, pump, {.address = address, .timeoutSeconds = timeoutSeconds}));
+  return FetchPageResult(session, pump, address, timeoutSeconds).text;
 }
 
 }  // namespace web

@@ -50,12 +50,22 @@ struct RequestOptions {
 text::ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, text::Text& address,
                               const RequestOptions& options = {});
 
-// The page of a fetch as local text: the body up to its first NUL byte, decoded from the
-// encoding it declares or shows.
-text::Text PageText(const Result& result);
+// One page as a fetch brought it.
+struct FetchedPage {
+  Result result;
+  // The page as local text: the body up to its first NUL byte, decoded from the encoding it
+  // declares or shows; kTimeoutMessage after a time-out.
+  text::Text text;
+  std::string problem;  // FetchProblem of the result; empty for a whole 2xx answer
+};
 
-// The page at `address` as local text (PageText). After a time-out this is kTimeoutMessage.
-// The time limit is kDefaultTimeLimitMs unless `timeoutSeconds` is given.
+// The page at `address` (completed in the caller's variable, see CompleteAddress), with all
+// that came of its fetch. A blank address is never requested: it fails with kBadAddress. The
+// time limit is kDefaultTimeLimitMs unless `timeoutSeconds` is given.
+FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, text::Text& address,
+                            std::optional<double> timeoutSeconds = std::nullopt);
+
+// The text of FetchPageResult; empty for a blank address.
 text::Text FetchPage(Session& session, platform::EventPump& pump, text::Text& address,
                      std::optional<double> timeoutSeconds = std::nullopt);
 
