@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "collector/ServiceAddresses.h"
@@ -44,39 +45,48 @@ constexpr std::array<std::string_view, 26> kQtOptionsWithValue = {"platform",
 constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb",
                                                       "dograb",  "sync",        "testability"};
 
-// The name of a Qt option in `argument` ("-style", "--style=fusion" give "style"), with
-// `inlineValue` set when it carries its value after "="; empty when it is none of Qt's.
-std::string_view QtOption(std::string_view argument, bool& inlineValue) {
-  if (!argument.starts_with('-')) return {};
+struct QtOption {
+  std::string_view name;
+  std::optional<std::string_view> inlineValue;  // what follows "=" in "--style=fusion"
+  bool valueFollows;                            // the next argument is its value ("-style fusion")
+};
+
+// The Qt option `argument` is ("-style", "--style=fusion", "-reverse"), if it is one.
+std::optional<QtOption> ReadQtOption(std::string_view argument) {
+  if (!argument.starts_with('-')) return std::nullopt;
   argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
   const std::size_t equals = argument.find('=');
-  inlineValue = equals != std::string_view::npos;
   const std::string_view name = argument.substr(0, equals);
   const auto is = [&](std::string_view known) { return known == name; };
-  if (std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), is)) return name;
-  if (!inlineValue && std::any_of(kQtFlags.begin(), kQtFlags.end(), is)) return name;
-  return {};
-}
-
-bool TakesValue(std::string_view qtOption) {
-  return std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), qtOption) !=
-         kQtOptionsWithValue.end();
-}
-
-// The platform Qt is told to use, if any: the last -platform option, else QT_QPA_PLATFORM.
-std::string RequestedPlatform(const std::vector<std::string>& arguments) {
-  std::string platform;
-  if (const char* variable = std::getenv("QT_QPA_PLATFORM")) platform = variable;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    bool inlineValue = false;
-    if (QtOption(arguments[i], inlineValue) != "platform") continue;
-    if (inlineValue) {
-      platform = arguments[i].substr(arguments[i].find('=') + 1);
-    } else if (i + 1 < arguments.size()) {
-      platform = arguments[++i];
-    }
+  if (std::any_of(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), is)) {
+    if (equals == std::string_view::npos) return QtOption{name, std::nullopt, true};
+    return QtOption{name, argument.substr(equals + 1), false};
   }
-  return platform;
+  if (equals == std::string_view::npos && std::any_of(kQtFlags.begin(), kQtFlags.end(), is)) {
+    return QtOption{name, std::nullopt, false};
+  }
+  return std::nullopt;
+}
+
+// The value of the last Qt option `name` among `arguments`, if one is given.
+std::optional<std::string> QtOptionValue(const std::vector<std::string>& arguments,
+                                         std::string_view name) {
+  std::optional<std::string> value;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::optional<QtOption> option = ReadQtOption(arguments[i]);
+    if (!option) continue;
+    std::optional<std::string_view> given = option->inlineValue;
+    if (option->valueFollows && i + 1 < arguments.size()) given = arguments[++i];
+    if (option->name == name && given) value = std::string(*given);
+  }
+  return value;
+}
+
+// The variable's value, when it is set and not empty.
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
 }
 
 bool XServerAnswers(const char* display) {
@@ -87,11 +97,6 @@ bool XServerAnswers(const char* display) {
   return connection && xcb_connection_has_error(connection.get()) == 0;
 }
 
-bool Set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
 }  // namespace
 
 std::optional<std::string> ParseWindowOptions(const std::vector<std::string>& arguments,
@@ -99,9 +104,8 @@ std::optional<std::string> ParseWindowOptions(const std::vector<std::string>& ar
   options.serviceHost = std::string(collector::kDefaultServiceHost);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view arg = arguments[i];
-    bool inlineValue = false;
-    if (const std::string_view qt = QtOption(arg, inlineValue); !qt.empty()) {
-      if (!inlineValue && TakesValue(qt)) ++i;
+    if (const std::optional<QtOption> qt = ReadQtOption(arg)) {
+      if (qt->valueFollows) ++i;
       continue;
     }
     if (arg == "--help" || arg == "-h") {
@@ -137,15 +141,19 @@ std::optional<std::string> ParseWindowOptions(const std::vector<std::string>& ar
 }
 
 std::optional<std::string> MissingDisplay(const std::vector<std::string>& arguments) {
-  const std::string platform = RequestedPlatform(arguments);
+  const std::string platform =
+      QtOptionValue(arguments, "platform").value_or(Variable("QT_QPA_PLATFORM").value_or(""));
   // Qt tries a list such as "wayland;xcb" in turn; a platform of another kind needs no display.
   const bool x11 = platform.empty() || platform.find("xcb") != std::string::npos;
   const bool wayland = platform.empty() || platform.find("wayland") != std::string::npos;
   if (!x11 && !wayland) return std::nullopt;
-  if (wayland && Set("WAYLAND_DISPLAY")) return std::nullopt;
-  if (x11 && Set("DISPLAY")) {
-    if (XServerAnswers(nullptr)) return std::nullopt;
-    return std::string("cannot open the display ") + std::getenv("DISPLAY") +
+  if (wayland && Variable("WAYLAND_DISPLAY")) return std::nullopt;
+  // The X11 platform takes the display from its -display option, else from DISPLAY.
+  std::optional<std::string> display = QtOptionValue(arguments, "display");
+  if (!display) display = Variable("DISPLAY");
+  if (x11 && display) {
+    if (XServerAnswers(display->c_str())) return std::nullopt;
+    return "cannot open the display " + *display +
            " (is the X server running, and may this user connect to it?)";
   }
   return std::string(

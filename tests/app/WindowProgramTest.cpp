@@ -57,12 +57,17 @@ TEST(WindowProgramTest, NoDisplayGivesOneLine) {
     EXPECT_EQ(std::count(process.errors().begin(), process.errors().end(), '\n'), 1)
         << process.errors();
   }
-  ::setenv("DISPLAY", ":97", 1);  // no X server answers there
-  test::ChildProcess process(TERVANE_WINDOW_PATH, {});
-  EXPECT_EQ(process.Finish(), 1);
-  EXPECT_TRUE(process.errors().starts_with("tervane: cannot open the display :97 ("))
-      << process.errors();
-  ::unsetenv("DISPLAY");
+  // No X server answers at :97, named by the variable or by Qt's -display option.
+  const std::pair<const char*, std::vector<std::string>> unanswered[] = {
+      {":97", {}}, {nullptr, {"-display", ":97"}}, {":0", {"--display=:97"}}};
+  for (const auto& [variable, arguments] : unanswered) {
+    if (variable) ::setenv("DISPLAY", variable, 1);
+    test::ChildProcess process(TERVANE_WINDOW_PATH, arguments);
+    EXPECT_EQ(process.Finish(), 1);
+    EXPECT_TRUE(process.errors().starts_with("tervane: cannot open the display :97 ("))
+        << process.errors();
+    ::unsetenv("DISPLAY");
+  }
 }
 
 TEST(WindowProgramTest, OptionsAndTheirErrors) {
