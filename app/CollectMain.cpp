@@ -50,22 +50,14 @@ bool LoadCookies(web::Session& session, const std::string& path, std::string& er
   return true;
 }
 
-collector::ValuePanel::Inputs PanelInputs(const app::CollectOptions& options,
-                                          const std::vector<text::Text>& addresses) {
-  collector::ValuePanel::Inputs inputs;
+// The addresses as the window's address box would hold them: one per CR LF line.
+text::Text AddressList(const std::vector<text::Text>& addresses) {
+  text::Text list;
   for (std::size_t i = 0; i < addresses.size(); ++i) {
-    if (i > 0) inputs.addressList += "\r\n";
-    inputs.addressList += addresses[i];
+    if (i > 0) list += "\r\n";
+    list += addresses[i];
   }
-  inputs.lineTemplate = options.lineTemplate;
-  inputs.startPage = text::ToText(options.startPage);
-  inputs.endPage = text::ToText(options.endPage);
-  inputs.delay1 = text::ToText(options.delayLow);
-  inputs.delay2 = text::ToText(options.delayHigh);
-  inputs.repost = options.type == collector::CollectType::Repost;
-  inputs.like = options.type == collector::CollectType::Like;
-  inputs.dateOnly = !options.fullTime;
-  return inputs;
+  return list;
 }
 
 // Writes the result file as the window's save does: GBK with CR LF, the header line first for a
@@ -134,17 +126,17 @@ int Collect(const app::CollectOptions& options) {
   // kept in memory only when the end needs it.
   const bool keep = options.dedupe || options.saveFile;
   app::ConsoleOutput output(stdout, options.encoding, !options.dedupe, keep);
-  output.inputs = PanelInputs(options, addresses);
+  output.addressList = AddressList(addresses);
+  output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
   output.beforeWrite = [&progress] { progress.ClearStatusLine(); };
 
   const app::InterruptionGuard interruption;
   collector::CollectionRun* running = nullptr;
   app::InterruptiblePump pump([&running] { running->RequestStop(); });
-  collector::CollectionRun run(output, pump, session,
-                               {.serviceHost = options.serviceHost,
-                                .timeoutSeconds = options.timeoutSeconds,
-                                .observer = &progress});
+  collector::SessionPageSource pages(session, pump, options.timeoutSeconds);
+  collector::CollectionRun run(output, pump, pages,
+                               {.serviceHost = options.serviceHost, .observer = &progress});
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
   if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
@@ -162,7 +154,7 @@ int Collect(const app::CollectOptions& options) {
   }
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0 ? 128 + signal : progress.EveryPostFailed() ? kNothingCollected : 0;
-  if (options.saveFile && !Save(*options.saveFile, options.lineTemplate, blocks, error)) {
+  if (options.saveFile && !Save(*options.saveFile, options.inputs.lineTemplate, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
   if (!output.writeError().empty()) {
@@ -182,7 +174,7 @@ int main(int argc, char** argv) {
       app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.action) {
     case app::ParsedCommandLine::Action::kHelp:
-      std::fputs(app::kUsage, stdout);
+      std::fputs(app::Usage().c_str(), stdout);
       return 0;
     case app::ParsedCommandLine::Action::kVersion:
       std::printf("tervane-collect (Tervane) %s\n", TERVANE_VERSION);

@@ -13,50 +13,13 @@
 
 namespace app {
 
-const char* const kUsage = R"(Usage: tervane-collect [options] [ADDRESS ...]
-Collects the users who commented on, reposted or liked the posts at ADDRESS,
-one line each.
-  --service-host HOST[:PORT]   service host (default weibo.com)
-  --type comment|repost|like   listing to collect (default comment)
-  --template TEXT              line template
-                               (default "@#昵称#,#ID#,#时间#,#地址#,#评论#")
-  --start N                    first page (default 1)
-  --end N                      last page, 0 = to the last (default 0)
-  --delay LOW,HIGH             random delay between pages in ms (default 10,50)
-  --full-time                  keep the whole time text (default: the date only,
-                               as the window does by default)
-  --addresses FILE             read addresses one per line from FILE, "-" for
-                               standard input
-  --cookies FILE               load the cookies of a Netscape cookies.txt: a
-                               login exported from a browser, or the window's
-  --timeout SECONDS            request time limit (default 60)
-  --dedupe                     remove duplicate lines as the window does
-  --save FILE                  write the result as the window saves it: GBK,
-                               CR LF, a header line for a name ending in .csv
-  --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
-                               gbk: the exact bytes of the output box (CR LF)
-  --quiet                      no progress on standard error
-  -h, --help                   show this help
-  --version                    show the version
-Lines go to standard output, progress and warnings to standard error.
-Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
-collected (a second one quits at once); a closed standard output does not stop
-a run that --save writes.
-Each post or page that gives nothing is named on standard error with the cause
-(HTTP 404, connection refused, timed out after N s, not a listing answer...).
-Exit status: 0 after a run, 1 when the output or the file of --save could not
-be written (or --save cannot write there: checked before the first request),
-2 for bad options, 3 when every post failed (nothing could be fetched or read),
-128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
-SIGHUP).
-)";
-
 namespace {
 
 using Error = std::optional<std::string>;
 
-std::optional<int> WholeNumber(std::string_view text) {
-  int value = 0;
+template <typename Number>
+std::optional<Number> WholeNumber(std::string_view text) {
+  Number value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
     return std::nullopt;
@@ -69,37 +32,32 @@ std::string WithValue(std::string_view message, std::string_view value) {
   return std::string(message).append(" '").append(value).append("'");
 }
 
-Error SetNumber(std::string_view name, std::string_view value, int& target) {
-  const std::optional<int> number = WholeNumber(value);
-  if (!number) return WithValue(std::string(name).append(" needs a whole number, not"), value);
-  target = *number;
-  return std::nullopt;
-}
-
 Error SetDelay(std::string_view value, CollectOptions& options) {
   const std::size_t comma = value.find(',');
-  const std::optional<int> low =
-      comma == std::string_view::npos ? std::nullopt : WholeNumber(value.substr(0, comma));
-  const std::optional<int> high =
-      comma == std::string_view::npos ? std::nullopt : WholeNumber(value.substr(comma + 1));
+  const auto low = comma == std::string_view::npos ? std::nullopt
+                                                   : WholeNumber<long long>(value.substr(0, comma));
+  const auto high = comma == std::string_view::npos
+                        ? std::nullopt
+                        : WholeNumber<long long>(value.substr(comma + 1));
   if (!low || !high) {
     return WithValue("--delay needs two whole numbers of milliseconds as LOW,HIGH, not", value);
   }
-  options.delayLow = *low;
-  options.delayHigh = *high;
+  options.inputs.delay1Ms = *low;
+  options.inputs.delay2Ms = *high;
   return std::nullopt;
 }
 
 Error SetType(std::string_view value, CollectOptions& options) {
-  if (value == "comment") {
-    options.type = collector::CollectType::Comment;
-  } else if (value == "repost") {
-    options.type = collector::CollectType::Repost;
-  } else if (value == "like") {
-    options.type = collector::CollectType::Like;
-  } else {
-    return WithValue("--type must be comment, repost or like, not", value);
+  const std::optional<collector::CollectType> type = collector::TypeByCliName(value);
+  if (!type) {
+    std::string names;
+    for (std::size_t row = 0; row < collector::kListingKinds.size(); ++row) {
+      if (row > 0) names += row + 1 == collector::kListingKinds.size() ? " or " : ", ";
+      names += collector::kListingKinds[row].cliName;
+    }
+    return WithValue("--type must be " + names + ", not", value);
   }
+  options.inputs.type = *type;
   return std::nullopt;
 }
 
@@ -148,11 +106,19 @@ Apply Flag(bool CollectOptions::*member) {
   };
 }
 
-// A whole number kept in `member`.
-Apply Number(std::string_view name, int CollectOptions::*member) {
-  return [name, member](std::string_view value, CollectOptions& options) {
-    return SetNumber(name, value, options.*member);
+// A page number kept in `member` of the run's inputs.
+Apply PageNumber(std::string_view name, text::Index collector::RunInputs::*member) {
+  return [name, member](std::string_view value, CollectOptions& options) -> Error {
+    const std::optional<text::Index> number = WholeNumber<text::Index>(value);
+    if (!number) return WithValue(std::string(name).append(" needs a whole number, not"), value);
+    options.inputs.*member = *number;
+    return std::nullopt;
   };
+}
+
+Error SetFullTime(std::string_view, CollectOptions& options) {
+  options.inputs.dateOnly = false;
+  return std::nullopt;
 }
 
 // A file name kept in `member`.
@@ -165,7 +131,7 @@ Apply FileName(std::string_view name, std::optional<std::string> CollectOptions:
 }
 
 Error SetTemplate(std::string_view value, CollectOptions& options) {
-  options.lineTemplate = LocalFromUtf8(value);
+  options.inputs.lineTemplate = LocalFromUtf8(value);
   return std::nullopt;
 }
 
@@ -180,10 +146,10 @@ const std::array<OptionSpec, 14>& Options() {
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--template", true, SetTemplate},
-      {"--start", true, Number("--start", &CollectOptions::startPage)},
-      {"--end", true, Number("--end", &CollectOptions::endPage)},
+      {"--start", true, PageNumber("--start", &collector::RunInputs::startPage)},
+      {"--end", true, PageNumber("--end", &collector::RunInputs::endPage)},
       {"--delay", true, SetDelay},
-      {"--full-time", false, Flag(&CollectOptions::fullTime)},
+      {"--full-time", false, SetFullTime},
       {"--addresses", true, FileName("--addresses", &CollectOptions::addressFile)},
       {"--cookies", true, FileName("--cookies", &CollectOptions::cookieFile)},
       {"--timeout", true, SetTimeout},
@@ -204,9 +170,72 @@ const OptionSpec* FindOption(std::string_view name) {
 
 }  // namespace
 
+std::string Usage() {
+  const collector::RunInputs defaults;
+  std::string types;
+  for (const collector::ListingKind& kind : collector::kListingKinds) {
+    if (!types.empty()) types += '|';
+    types += kind.cliName;
+  }
+  const std::string typeOption = "  --type " + types;
+  std::string usage = R"(Usage: tervane-collect [options] [ADDRESS ...]
+Collects the users who commented on, reposted or liked the posts at ADDRESS,
+one line each.
+  --service-host HOST[:PORT]   service host (default )";
+  usage.append(collector::kDefaultServiceHost).append(")\n");
+  usage.append(typeOption)
+      .append(std::max<std::size_t>(typeOption.size() + 1, 31) - typeOption.size(), ' ')
+      .append("listing to collect (default ")
+      .append(collector::KindOf(defaults.type).cliName)
+      .append(")\n");
+  usage
+      .append(R"(  --template TEXT              line template
+                               (default ")")
+      .append(Utf8FromLocal(defaults.lineTemplate))
+      .append("\")\n");
+  usage.append("  --start N                    first page (default ")
+      .append(std::to_string(defaults.startPage))
+      .append(")\n");
+  usage.append("  --end N                      last page, 0 = to the last (default ")
+      .append(std::to_string(defaults.endPage))
+      .append(")\n");
+  usage.append("  --delay LOW,HIGH             random delay between pages in ms (default ")
+      .append(std::to_string(defaults.delay1Ms))
+      .append(",")
+      .append(std::to_string(defaults.delay2Ms))
+      .append(")\n");
+  usage.append(R"(  --full-time                  keep the whole time text (default: the date only,
+                               as the window does by default)
+  --addresses FILE             read addresses one per line from FILE, "-" for
+                               standard input
+  --cookies FILE               load the cookies of a Netscape cookies.txt: a
+                               login exported from a browser, or the window's
+  --timeout SECONDS            request time limit (default 60)
+  --dedupe                     remove duplicate lines as the window does
+  --save FILE                  write the result as the window saves it: GBK,
+                               CR LF, a header line for a name ending in .csv
+  --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
+                               gbk: the exact bytes of the output box (CR LF)
+  --quiet                      no progress on standard error
+  -h, --help                   show this help
+  --version                    show the version
+Lines go to standard output, progress and warnings to standard error.
+Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
+collected (a second one quits at once); a closed standard output does not stop
+a run that --save writes.
+Each post or page that gives nothing is named on standard error with the cause
+(HTTP 404, connection refused, timed out after N s, not a listing answer...).
+Exit status: 0 after a run, 1 when the output or the file of --save could not
+be written (or --save cannot write there: checked before the first request),
+2 for bad options, 3 when every post failed (nothing could be fetched or read),
+128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
+SIGHUP).
+)");
+  return usage;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
-  parsed.options.lineTemplate = text::Text(collector::kDefaultLineTemplate);
   auto fail = [&parsed](std::string message) {
     parsed.action = ParsedCommandLine::Action::kError;
     parsed.error = std::move(message);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/CollectType.h"
+#include "collector/RunInputs.h"
 #include "text/Text.h"
 
 namespace app {
@@ -15,13 +15,7 @@ enum class OutputEncoding { kUtf8, kGbk };
 
 struct CollectOptions {
   std::string serviceHost = "weibo.com";
-  collector::CollectType type = collector::CollectType::Comment;
-  text::Text lineTemplate;  // local text; the window's default unless given
-  int startPage = 1;
-  int endPage = 0;  // 0: to the last page
-  int delayLow = 10;
-  int delayHigh = 50;
-  bool fullTime = false;
+  collector::RunInputs inputs;             // the window's defaults unless given
   std::vector<text::Text> addresses;       // local text, from the arguments
   std::optional<std::string> addressFile;  // "-" for standard input
   std::optional<std::string> cookieFile;
@@ -41,6 +35,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-extern const char* const kUsage;
+// What --help prints.
+std::string Usage();
 
 }  // namespace app

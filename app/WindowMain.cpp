@@ -18,9 +18,9 @@
 #include "settings/CollectionSettings.h"
 #include "settings/SettingsStore.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/QtTranslations.h"
 #include "web/Session.h"
+#include "window/MainWindow.h"
 
 namespace {
 

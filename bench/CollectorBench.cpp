@@ -13,12 +13,12 @@
 
 #include "ChildRun.h"
 #include "RateComparison.h"
-#include "collector/ListingPage.h"
+#include "collector/ClassicListing.h"
+#include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
+#include "collector/RunInputs.h"
 #include "collector/TagStripper.h"
-#include "collector/ValuePanel.h"
 #include "sim/Fixture.h"
-#include "text/EscapeDecoding.h"
 
 namespace {
 
@@ -27,17 +27,22 @@ void CollectListing(benchmark::State& state, sim::Listing listing) {
   const auto users = static_cast<int>(state.range(0));
   const sim::Fixture fixture({.seed = 1, .posts = 1, .pages = 1, .usersPerPage = users});
   const std::string answer = fixture.ListingAnswer(fixture.posts()[0], listing, 1);
-  collector::ValuePanel panel;
-  panel.inputs.like = listing == sim::Listing::Like;
-  collector::PostListingReader reader("weibo.com", panel);
-  const text::Text lineTemplate = panel.LineTemplate();
-  const text::Text lines = reader.CollectListingPage(text::DecodeEscapes(answer), lineTemplate);
+  const collector::ItemShape shape = listing == sim::Listing::Like
+                                         ? collector::ItemShape::kLiker
+                                         : collector::ItemShape::kUserLink;
+  const collector::ClassicListingReader reader("weibo.com");
+  collector::ListingLines listingLines;
+  const collector::RunInputs inputs;
+  const auto collect = [&] {
+    return listingLines.Lines(reader.Read(answer, shape), inputs.lineTemplate, inputs.dateOnly);
+  };
+  const text::Text lines = collect();
   if (static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) != users) {
     state.SkipWithError("the listing does not give one line per user");
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(reader.CollectListingPage(text::DecodeEscapes(answer), lineTemplate));
+    benchmark::DoNotOptimize(collect());
   }
   state.SetItemsProcessed(state.iterations() * users);
 }

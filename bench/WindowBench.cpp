@@ -34,11 +34,11 @@
 #include "platform/HeadlessEventPump.h"
 #include "settings/SettingsStore.h"
 #include "ui/ControlNames.h"
-#include "ui/ControlTable.h"
 #include "ui/Desktop.h"
-#include "ui/MainWindow.h"
 #include "ui/PageControl.h"
 #include "web/Session.h"
+#include "window/MainWindow.h"
+#include "window/WindowControlTable.h"
 
 namespace {
 
@@ -185,10 +185,13 @@ void WindowStaysResponsive(benchmark::State& state) {
   };
   const auto headless = [&] {
     collector::ValuePanel panel;
-    panel.inputs = {.addressList = simulator->PostAddresses()[0], .delay1 = "0", .delay2 = "0"};
+    panel.addressList = simulator->PostAddresses()[0];
+    panel.inputs.delay1Ms = 0;
+    panel.inputs.delay2Ms = 0;
     platform::HeadlessEventPump pump;
     web::Session session;
-    collector::CollectionRun run(panel, pump, session, {.serviceHost = simulator->ServiceHost()});
+    collector::SessionPageSource pages(session, pump);
+    collector::CollectionRun run(panel, pump, pages, {.serviceHost = simulator->ServiceHost()});
     run.StartOrStopCollection();
     return panel.output.size() > 0;
   };

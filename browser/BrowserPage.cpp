@@ -4,10 +4,36 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QUrl>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "ui/ControlNames.h"
+#include "ui/PushButton.h"
+
 namespace browser {
+namespace {
+
+constexpr int kText = 15;  // "宋体" at 15 pixels
+
+constexpr ui::ControlEntry kControls[] = {
+    {ui::names::kVisitButton,
+     ui::ControlKind::kPushButton,
+     nullptr,
+     {0, 25, 80, 24},
+     "访问 >>",
+     kText,
+     false},
+    {ui::names::kBrowserAddress,
+     ui::ControlKind::kLineEdit,
+     nullptr,
+     {80, 25, 520, 24},
+     nullptr,
+     kText,
+     false},
+};
+
+}  // namespace
 
 bool IsWebAddress(QStringView statusText) {
   constexpr char16_t kScheme[] = u"http";
@@ -20,17 +46,44 @@ bool IsWebAddress(QStringView statusText) {
   return true;
 }
 
-BrowserPage::BrowserPage(QWebEngineView& view, QLineEdit& addressBox, QWebEngineProfile& profile)
-    : m_view(view), m_addressBox(addressBox) {
-  m_view.setPage(new QWebEnginePage(&profile, &m_view));
+std::span<const ui::ControlEntry> BrowserPageTable() {
+  return kControls;
+}
+
+BrowserPage::BrowserPage(QWebEngineProfile& profile, const QString& homeAddress)
+    : m_controls(*this, kControls),
+      m_visitButton(m_controls.Get<ui::PushButton>(ui::names::kVisitButton)),
+      m_addressBox(m_controls.Get<QLineEdit>(ui::names::kBrowserAddress)),
+      m_view(new QWebEngineView(this)) {
+  m_view->setObjectName(QString::fromUtf8(ui::names::kBrowser));
+  m_view->setGeometry(kBrowserGeometry);
+  m_view->setFont(ui::DesignFont(kText));
+  m_view->setPage(new QWebEnginePage(&profile, m_view));
+  m_addressBox->setText(homeAddress);
+  BindEvents();
+}
+
+// The engine's link-hovered text is the browser's status text. Its title signal comes only when
+// the title text differs, so a finished load counts as a title change too: the address box then
+// follows from one page to the next even when both carry the same title.
+void BrowserPage::BindEvents() {
+  connect(m_visitButton, &ui::PushButton::clicked, this, [this] { VisitAddress(); });
+  connect(m_visitButton, &ui::PushButton::rightPressed, this, [this] { VisitClipboardAddress(); });
+  QWebEnginePage* page = m_view->page();
+  connect(page, &QWebEnginePage::linkHovered, this,
+          [this](const QString& text) { OnStatusTextChanged(text); });
+  connect(page, &QWebEnginePage::newWindowRequested, this,
+          [this](QWebEngineNewWindowRequest& request) { OnNewWindowRequested(request); });
+  connect(page, &QWebEnginePage::titleChanged, this, [this] { OnTitleChanged(); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this] { OnTitleChanged(); });
 }
 
 void BrowserPage::NavigateBrowser(const QString& address) {
-  m_view.load(QUrl(address));
+  m_view->load(QUrl(address));
 }
 
 void BrowserPage::VisitAddress() {
-  NavigateBrowser(m_addressBox.text());
+  NavigateBrowser(m_addressBox->text());
 }
 
 void BrowserPage::VisitClipboardAddress() {
@@ -46,8 +99,14 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest&) {
 }
 
 void BrowserPage::OnTitleChanged() {
-  const QString location = m_view.url().toString();
-  if (location != m_addressBox.text()) m_addressBox.setText(location);
+  const QString location = m_view->url().toString();
+  if (location != m_addressBox->text()) m_addressBox->setText(location);
+}
+
+void BrowserPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_addressBox->resize(width() - m_addressBox->x(), m_addressBox->height());
+  m_view->resize(width(), height() - m_view->y());
 }
 
 }  // namespace browser

@@ -1,15 +1,25 @@
 #pragma once
 
-// The browser page: where its browser goes, how a page's request for a new window opens in this
-// same browser, and how the address box follows the browser.
+// The browser page: the visit button, the address box and the browser, where the user logs in.
+// Where its browser goes, how a page's request for a new window opens in this same browser, and
+// how the address box follows the browser.
 
 #include <QString>
 #include <QStringView>
+#include <QWidget>
+#include <span>
+
+#include "ui/ControlSet.h"
+#include "ui/ControlTable.h"
 
 class QLineEdit;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWebEngineView;
+
+namespace ui {
+class PushButton;
+}
 
 namespace browser {
 
@@ -17,10 +27,18 @@ namespace browser {
 // are "http" in any case, so "https" passes too.
 bool IsWebAddress(QStringView statusText);
 
-class BrowserPage {
+// The visit button and the address box, their geometry relative to the page control.
+std::span<const ui::ControlEntry> BrowserPageTable();
+// The browser's design rectangle; it stretches with the page over anything larger.
+inline constexpr QRect kBrowserGeometry{0, 49, 528, 360};
+
+class BrowserPage final : public QWidget {
  public:
-  // Gives `view` a page of `profile`.
-  BrowserPage(QWebEngineView& view, QLineEdit& addressBox, QWebEngineProfile& profile);
+  // Its browser shows pages of `profile`, which must outlive it; the address box shows
+  // `homeAddress`.
+  BrowserPage(QWebEngineProfile& profile, const QString& homeAddress);
+
+  QWebEngineView& view() { return *m_view; }
 
   // Starts loading `address` as it is (no scheme added, nothing trimmed) and returns at once.
   void NavigateBrowser(const QString& address);
@@ -40,9 +58,18 @@ class BrowserPage {
 
   const QString& lastStatusText() const { return m_lastStatusText; }
 
+ protected:
+  // The address box stretches to the page's right edge, the browser to its right and bottom
+  // edges; nothing else moves.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  QWebEngineView& m_view;
-  QLineEdit& m_addressBox;
+  void BindEvents();
+
+  ui::ControlSet m_controls;
+  ui::PushButton* m_visitButton;
+  QLineEdit* m_addressBox;
+  QWebEngineView* m_view;
   QString m_lastStatusText;
 };
 

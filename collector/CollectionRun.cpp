@@ -5,11 +5,11 @@
 
 namespace collector {
 
-CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump,
-                             web::Session& session, CollectionSettings settings)
+CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
+                             RunSetup setup)
     : m_panel(panel),
-      m_observer(settings.observer),
-      m_postCollector(panel, pump, session, std::move(settings), m_stopRequested) {}
+      m_observer(setup.observer),
+      m_postCollector(panel, pump, pages, std::move(setup), m_stopRequested) {}
 
 void CollectionRun::StartOrStopCollection() {
   if (m_running) {
@@ -39,9 +39,10 @@ void CollectionRun::Run() {
     // of it.
     const text::Text address = text::TrimBlanks(addresses[static_cast<std::size_t>(post - 1)]);
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
-    text::Text lineTemplate = m_panel.LineTemplate();
+    const RunInputs inputs = m_panel.Inputs();
+    text::Text lineTemplate = inputs.lineTemplate;
     if (m_observer) m_observer->PostStarted(post, posts, address);
-    m_postCollector.CollectPost(address, SelectedType(), lineTemplate);
+    m_postCollector.CollectPost(address, inputs.type, lineTemplate);
     if (m_stopRequested) break;
   }
 
@@ -50,12 +51,6 @@ void CollectionRun::Run() {
   m_panel.SetOutputGroupCaption(kOutputGroupCaption);
   m_panel.ShowMessage(kCompletionMessage);
   m_running = false;
-}
-
-CollectType CollectionRun::SelectedType() const {
-  if (m_panel.RepostSelected()) return CollectType::Repost;
-  if (m_panel.LikeSelected()) return CollectType::Like;
-  return CollectType::Comment;
 }
 
 }  // namespace collector

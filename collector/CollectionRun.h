@@ -13,9 +13,9 @@ namespace collector {
 // to stop, so there is never more than one run.
 class CollectionRun {
  public:
-  // Its requests are made in `session`.
-  CollectionRun(CollectionPanel& panel, platform::EventPump& pump, web::Session& session,
-                CollectionSettings settings = {});
+  // Its pages come from `pages`.
+  CollectionRun(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
+                RunSetup setup = {});
 
   // The start button. Idle: collects every address of the panel's list in turn, into an output
   // cleared first, then shows "采集完成！". During a run: asks it to stop, as RequestStop.
@@ -31,8 +31,6 @@ class CollectionRun {
 
  private:
   void Run();
-  // Repost when that radio button is selected, else Like when that one is, else Comment.
-  CollectType SelectedType() const;
 
   CollectionPanel& m_panel;
   CollectionObserver* m_observer;

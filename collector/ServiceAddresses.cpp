@@ -39,14 +39,8 @@ Text ProfileAddress(TextView serviceHost, TextView link) {
 }
 
 Text ListingAddress(TextView serviceHost, CollectType type, TextView postId) {
-  TextView kind = "comment";
-  TextView idParameter = "id=";
-  if (type == CollectType::Repost) kind = "mblog/info";
-  if (type == CollectType::Like) {
-    kind = "like";
-    idParameter = "mid=";
-  }
-  return Concat("http://", serviceHost, "/aj/", kind, "/big?_wv=5&", idParameter, postId);
+  const ListingKind& kind = KindOf(type);
+  return Concat("http://", serviceHost, "/aj/", kind.path, "/big?_wv=5&", kind.idParameter, postId);
 }
 
 Text ListingPageAddress(TextView listingAddress, text::Index page) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "collector/CollectType.h"
+#include "collector/ListingKinds.h"
 #include "text/Text.h"
 
 namespace collector {
@@ -20,8 +20,8 @@ bool IsValidServiceHost(std::string_view hostAndPort);
 // path on the service host, its leading slashes dropped ("/u/11" gives "http://HOST/u/11").
 text::Text ProfileAddress(text::TextView serviceHost, text::TextView link);
 
-// Page 1 of a post's listing of `type`: the asynchronous listing endpoint with the post id as
-// "id=" (comments, reposts) or "mid=" (likes), nothing escaped.
+// Page 1 of a post's listing of `type`: the asynchronous listing endpoint of its kind with the
+// post id after the kind's id parameter, nothing escaped.
 text::Text ListingAddress(text::TextView serviceHost, CollectType type, text::TextView postId);
 
 // Page `page` (2 or later) of the listing whose page 1 is at `listingAddress`.

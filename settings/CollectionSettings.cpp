@@ -12,11 +12,11 @@ using text::Text;
 
 bool SaveSettings(SettingsStore& store, const StoredControls& controls) {
   store.SetSection(kSettingsSection);
-  // One replacement of the file for all nine values: one read and one write per save, and a
+  // One replacement of the file for all the values: one read and one write per save, and a
   // file that holds either the whole old save or the whole new one.
   std::vector<StoredValue> values;
-  for (const CheckControl* radio : controls.radioButtons) {
-    values.push_back({radio->Caption(), Text(FlagText(radio->Checked()))});
+  for (const CheckControl* choice : controls.choices) {
+    values.push_back({choice->Caption(), Text(FlagText(choice->Checked()))});
   }
   for (std::size_t i = 0; i < kTextKeys.size(); ++i) {
     values.push_back({Text(kTextKeys[i]), controls.textBoxes[i]->Content()});
@@ -26,8 +26,8 @@ bool SaveSettings(SettingsStore& store, const StoredControls& controls) {
 
 void LoadSettings(SettingsStore& store, const StoredControls& controls) {
   store.SetSection(kSettingsSection);
-  for (CheckControl* radio : controls.radioButtons) {
-    store.LoadCheckState(*radio);
+  for (CheckControl* choice : controls.choices) {
+    store.LoadCheckState(*choice);
   }
   for (std::size_t i = 0; i < kTextKeys.size(); ++i) {
     TextControl& box = *controls.textBoxes[i];

@@ -1,10 +1,11 @@
 #pragma once
 
-// The collection options kept between runs: the three radio buttons under their captions, then
+// The collection options kept between runs: the choices of listing under their captions, then
 // six edit boxes, in the order they are written and read.
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 #include "settings/SettingsStore.h"
 #include "settings/TextControl.h"
@@ -26,10 +27,10 @@ inline constexpr std::array<text::TextView, 6> kTextKeys = {
     "\xBD\xE1\xCA\xF8\xD2\xB3\xBA\xC5",  // 结束页号
 };
 
-// The stored controls, in their stored order: comments, reposts, likes; then the boxes of
-// kTextKeys.
+// The stored controls, in their stored order: the choices of listing (comments, reposts, likes),
+// then the boxes of kTextKeys.
 struct StoredControls {
-  std::array<CheckControl*, 3> radioButtons{};
+  std::vector<CheckControl*> choices{};
   std::array<TextControl*, kTextKeys.size()> textBoxes{};
 };
 
@@ -37,8 +38,8 @@ struct StoredControls {
 // store's lastError saying why, and the file is left as it was.
 bool SaveSettings(SettingsStore& store, const StoredControls& controls);
 
-// Sets every stored control from the file. A missing key leaves its control as it is; each radio
-// button is set on its own, so a file may select two of them.
+// Sets every stored control from the file. A missing key leaves its control as it is; each choice
+// is set on its own, so a file may select two of them.
 void LoadSettings(SettingsStore& store, const StoredControls& controls);
 
 // Where the settings file lives: beside the program when its folder is writable and the program

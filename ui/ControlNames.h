@@ -3,6 +3,8 @@
 // The design names of the window's controls, which are also their Qt object names: code and
 // tests find every control by one of these.
 
+#include "collector/ListingKinds.h"
+
 namespace ui::names {
 
 // The toolbar strip.
@@ -30,9 +32,13 @@ inline constexpr char kBrowser[] = "浏览器";
 // The collection group.
 inline constexpr char kCollectGroup[] = "分组框采集操作";
 inline constexpr char kTypeLabel[] = "标签7";
-inline constexpr char kCommentRadio[] = "单选框评论";
-inline constexpr char kRepostRadio[] = "单选框转发";
-inline constexpr char kLikeRadio[] = "单选框赞";
+// The choices of listing are named in the table of listing kinds.
+inline constexpr const char* kCommentRadio =
+    collector::KindOf(collector::CollectType::Comment).windowChoice;
+inline constexpr const char* kRepostRadio =
+    collector::KindOf(collector::CollectType::Repost).windowChoice;
+inline constexpr const char* kLikeRadio =
+    collector::KindOf(collector::CollectType::Like).windowChoice;
 inline constexpr char kAddressLabel[] = "标签2";
 inline constexpr char kDateOnlyBox[] = "选择框只取日期";
 inline constexpr char kPasteButton[] = "按钮粘贴";

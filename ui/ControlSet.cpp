@@ -8,12 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QWebEngineView>
 #include <limits>
 
 #include "ui/ClickableLabel.h"
 #include "ui/ControlNames.h"
-#include "ui/ControlTable.h"
 #include "ui/NumberBox.h"
 #include "ui/PageControl.h"
 #include "ui/PushButton.h"
@@ -72,13 +70,8 @@ QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
       line->setFrameShadow(QFrame::Sunken);
       return line;
     }
-    case ControlKind::kPageControl: {
-      auto* pages = new PageControl(parent);
-      for (const char* title : kPageTitles) {
-        pages->AddPage(QString::fromUtf8(title));
-      }
-      return pages;
-    }
+    case ControlKind::kPageControl:
+      return new PageControl(parent);
     case ControlKind::kPushButton:
       return new PushButton(caption, parent);
     case ControlKind::kLineEdit: {
@@ -112,8 +105,6 @@ QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
     }
     case ControlKind::kGroupBox:
       return new QGroupBox(caption, parent);
-    case ControlKind::kBrowser:
-      return new QWebEngineView(parent);
   }
   return nullptr;
 }
@@ -127,17 +118,20 @@ void MapDesignFont() {
 
 }  // namespace
 
-ControlSet::ControlSet(QWidget& window) {
+QFont DesignFont(int pixelSize) {
   MapDesignFont();
-  for (const ControlEntry& entry : ControlTable()) {
-    QWidget* parent = entry.parent ? Find(entry.parent) : &window;
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+ControlSet::ControlSet(QWidget& root, std::span<const ControlEntry> table) {
+  for (const ControlEntry& entry : table) {
+    QWidget* parent = entry.parent ? Find(entry.parent) : &root;
     QWidget* control = MakeControl(entry, parent);
     control->setObjectName(QString::fromUtf8(entry.name));
     control->setGeometry(entry.geometry);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(entry.fontPixels);
-    control->setFont(font);
-    if (entry.page >= 0) static_cast<PageControl*>(parent)->AddToPage(entry.page, control);
+    control->setFont(DesignFont(entry.fontPixels));
     m_controls.insert(control->objectName(), control);
   }
 }

@@ -1,25 +1,34 @@
 #pragma once
 
-// The window's controls, made from the layout table and found by their design names.
+// Controls made from a layout table and found by their design names.
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <span>
+
+#include "ui/ControlTable.h"
 
 namespace ui {
 
+// The design font "宋体" at `pixelSize`, mapped to what Linux has.
+QFont DesignFont(int pixelSize);
+
 class ControlSet {
  public:
-  // Makes every control of the table inside `window`, with its design geometry, font, caption
-  // and state.
-  explicit ControlSet(QWidget& window);
+  // Makes every control of `table` inside `root` (parents come before their children), with its
+  // design geometry, font, caption and state.
+  ControlSet(QWidget& root, std::span<const ControlEntry> table);
 
   QWidget* Find(const char* name) const { return m_controls.value(QString::fromUtf8(name)); }
-  // The control named `name`, of the kind the table made it; never null for a name of the
-  // table used with its kind.
+  // The control named `name` as a `Control`. A name the table lacks, or a control of another
+  // class, is a fault of the program that stops it at once.
   template <typename Control>
   Control* Get(const char* name) const {
-    return static_cast<Control*>(Find(name));
+    auto* control = dynamic_cast<Control*>(Find(name));
+    if (control == nullptr) qFatal("no control %s of the class asked for", name);
+    return control;
   }
 
  private:

@@ -19,15 +19,14 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
 }
 
-int PageControl::AddPage(const QString& title) {
-  m_pages.append(QList<QWidget*>());
-  return m_tabs->addTab(title);
-}
-
-void PageControl::AddToPage(int page, QWidget* control) {
-  m_pages[page].append(control);
-  control->setVisible(page == m_tabs->currentIndex());
+int PageControl::AddPage(const QString& title, QWidget* page) {
+  page->setParent(this);
+  page->setGeometry(rect());
+  m_pages.append(page);
+  const int index = m_tabs->addTab(title);
+  page->setVisible(index == m_tabs->currentIndex());
   m_tabs->raise();
+  return index;
 }
 
 int PageControl::currentPage() const {
@@ -48,15 +47,16 @@ int PageControl::pageCount() const {
 
 void PageControl::ShowPage(int page) {
   for (int i = 0; i < m_pages.size(); ++i) {
-    for (QWidget* control : m_pages[i]) {
-      control->setVisible(i == page);
-    }
+    m_pages[i]->setVisible(i == page);
   }
 }
 
 void PageControl::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+  for (QWidget* page : m_pages) {
+    page->setGeometry(rect());
+  }
 }
 
 // A style sheet gives the tab bar a font of its own, so the page control's font (the design

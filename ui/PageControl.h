@@ -7,15 +7,15 @@ class QTabBar;
 
 namespace ui {
 
-// A page control whose pages hold their controls at positions relative to the page control
-// itself, tab row included, as the window's layout table gives them. The controls are children
-// of the page control and are shown only while their page is the current one.
+// A page control whose pages cover it whole, tab row included, so that their controls sit at
+// positions relative to the page control itself, as the design gives them. A page is shown only
+// while it is the current one; the tab row stays above the pages.
 class PageControl : public QWidget {
  public:
   explicit PageControl(QWidget* parent);
 
-  int AddPage(const QString& title);
-  void AddToPage(int page, QWidget* control);
+  // Makes `page` a child of the page control and returns its index.
+  int AddPage(const QString& title, QWidget* page);
   int currentPage() const;
   void SetCurrentPage(int page);
   QString pageTitle(int page) const;
@@ -31,7 +31,7 @@ class PageControl : public QWidget {
   void ShowPage(int page);
 
   QTabBar* m_tabs;
-  QList<QList<QWidget*>> m_pages;
+  QList<QWidget*> m_pages;
 };
 
 }  // namespace ui

@@ -2,16 +2,20 @@
 
 // The four buttons that work on whole boxes: remove duplicates, copy, paste and save as.
 
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
 
-class ControlSet;
 class Desktop;
 
 class ResultTools {
  public:
-  ResultTools(const ControlSet& controls, Desktop& desktop, QWidget& window);
+  // The tools work on `output` and `addressList`; a save reads `lineTemplate` for the CSV header
+  // and its dialog and messages belong to `parent`.
+  ResultTools(QPlainTextEdit& output, QPlainTextEdit& addressList, const QLineEdit& lineTemplate,
+              Desktop& desktop, QWidget& parent);
 
   // Leaves, of every set of equal output lines, only the last at its place.
   void RemoveDuplicateLines();
@@ -24,9 +28,11 @@ class ResultTools {
   void SaveOutputAs();
 
  private:
-  const ControlSet& m_controls;
+  QPlainTextEdit& m_output;
+  QPlainTextEdit& m_addressList;
+  const QLineEdit& m_lineTemplate;
   Desktop& m_desktop;
-  QWidget& m_window;
+  QWidget& m_parent;
 };
 
 }  // namespace ui

@@ -103,18 +103,28 @@ ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, Text& addre
   return CallersResults(result, options);
 }
 
+FetchedPage PageOfResult(Result result, const Request& request) {
+  FetchedPage fetched;
+  fetched.text = result.outcome == Outcome::kTimedOut ? Text(kTimeoutMessage)
+                                                      : DecodePageText(text::ToText(result.body));
+  fetched.problem = FetchProblem(result, request);
+  fetched.result = std::move(result);
+  return fetched;
+}
+
+FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request) {
+  if (!CompleteAddress(request.address)) {
+    return PageOfResult(FailedResult(TransferFailure::kBadAddress), request);
+  }
+  Result result = Fetch(session, pump, request);
+  return PageOfResult(std::move(result), request);
+}
+
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Text& address,
                             std::optional<double> timeoutSeconds) {
-  const bool requestable = CompleteAddress(address);
-  const Request request{.address = address, .timeoutSeconds = timeoutSeconds};
-  FetchedPage fetched;
-  fetched.result =
-      requestable ? Fetch(session, pump, request) : FailedResult(TransferFailure::kBadAddress);
-  fetched.text = fetched.result.outcome == Outcome::kTimedOut
-                     ? Text(kTimeoutMessage)
-                     : DecodePageText(text::ToText(fetched.result.body));
-  fetched.problem = FetchProblem(fetched.result, request);
-  return fetched;
+  CompleteAddress(address);
+  return FetchPageResult(session, pump,
+                         Request{.address = address, .timeoutSeconds = timeoutSeconds});
 }
 
 Text FetchPage(Session& session, platform::EventPump& pump, Text& address,

@@ -59,6 +59,13 @@ struct FetchedPage {
   std::string problem;  // FetchProblem of the result; empty for a whole 2xx answer
 };
 
+// The page `request` asks for, with all that came of its fetch; its address is completed first
+// (CompleteAddress). A blank address is never requested: it fails with kBadAddress.
+FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request);
+
+// What `result`, the answer to `request`, gives as a page.
+FetchedPage PageOfResult(Result result, const Request& request);
+
 // The page at `address` (completed in the caller's variable, see CompleteAddress), with all
 // that came of its fetch. A blank address is never requested: it fails with kBadAddress. The
 // time limit is kDefaultTimeLimitMs unless `timeoutSeconds` is given.

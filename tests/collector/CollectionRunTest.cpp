@@ -1,5 +1,5 @@
-// The collection run and the post collector against a loopback server that answers with post
-// pages and listing pages made for each case and records every request.
+// The collection run and the post collector on canned answers: post pages and listing pages made
+// for each case, every request recorded.
 
 #include "collector/CollectionRun.h"
 
@@ -7,15 +7,15 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "collector/RunCaptions.h"
 #include "collector/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
 #include "platform/WaitResponsive.h"
-#include "support/RawHttpServer.h"
+#include "support/CannedPages.h"
 #include "support/TestText.h"
-#include "web/Session.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ std::string ListingAnswer(int totalPages, int page, int users) {
   }
   return R"({"code":"100000","data":{"html":")" + html + R"(","page":{"totalpage":)" +
          std::to_string(totalPages) + R"(,"pagenum":)" + std::to_string(page) + "}}}";
-}
-
-// The request target of a raw request: "GET /a?b HTTP/1.1" gives "/a?b".
-std::string Target(const std::string& request) {
-  const std::size_t start = request.find(' ') + 1;
-  return request.substr(start, request.find(' ', start) - start);
 }
 
 // A panel that also records every caption it was given, in order.
@@ -102,46 +96,44 @@ class CollectionRunTest : public testing::Test {
  protected:
   CollectionRunTest() {
     panel.inputs.lineTemplate = Gbk("#昵称#");
-    panel.inputs.delay1 = "0";
-    panel.inputs.delay2 = "0";
+    panel.inputs.delay1Ms = 0;
+    panel.inputs.delay2Ms = 0;
   }
 
-  // Serves post pages at /post/ID holding the id in the quoted form, and listings of
+  // Answers post pages at /post/ID holding the id in the quoted form, and listings of
   // `totalPages` pages of two users.
   void Serve(int totalPages, const std::map<std::string, std::string>& postPages = {}) {
-    server = std::make_unique<test::RawHttpServer>([=](const std::string& request) {
-      const std::string target = Target(request);
+    responder = [=](const std::string& target) {
       if (target.starts_with("/aj/")) {
         const std::size_t page = target.find("&page=");
-        return test::HttpAnswer(ListingAnswer(
+        return test::Answer(ListingAnswer(
             totalPages, page == std::string::npos ? 1 : std::stoi(target.substr(page + 6)), 2));
       }
       const auto custom = postPages.find(target);
-      if (custom != postPages.end()) return test::HttpAnswer(custom->second);
-      return test::HttpAnswer("<div mid=\"" + target.substr(target.rfind('/') + 1) + "\"></div>");
-    });
+      if (custom != postPages.end()) return test::Answer(custom->second);
+      return test::Answer("<div mid=\"" + target.substr(target.rfind('/') + 1) + "\"></div>");
+    };
   }
 
-  std::string PostAddress(const std::string& id) const { return server->Address("/post/" + id); }
+  static std::string PostAddress(const std::string& id) {
+    return test::CannedAddress("/post/" + id);
+  }
 
+  // Collects with the pump `pump`; the targets asked for are kept.
   void Collect(platform::EventPump& pump) {
-    CollectionRun run(panel, pump, session, {.serviceHost = server->HostAndPort()});
+    test::CannedPages pages(pump, responder);
+    CollectionRun run(panel, pump, pages, {.serviceHost = test::kCannedHost});
     run.StartOrStopCollection();
+    targets.insert(targets.end(), pages.targets.begin(), pages.targets.end());
   }
   void Collect() { Collect(pump); }
 
-  std::vector<std::string> Targets() {
-    std::vector<std::string> targets;
-    for (const std::string& request : server->Requests()) {
-      targets.push_back(Target(request));
-    }
-    return targets;
-  }
+  const std::vector<std::string>& Targets() const { return targets; }
 
-  web::Session session;
+  test::CannedPages::Responder responder;
+  std::vector<std::string> targets;
   RecordingPanel panel;
   platform::HeadlessEventPump pump;
-  std::unique_ptr<test::RawHttpServer> server;
 };
 
 std::string Lines(std::initializer_list<const char*> names) {
@@ -155,8 +147,8 @@ std::string Lines(std::initializer_list<const char*> names) {
 
 struct RangeCase {
   const char* name;
-  const char* start;
-  const char* end;  // UTF-8
+  text::Index start;
+  text::Index end;
   int totalPages;
   std::vector<std::string> listingPagesFetched;  // "" for page 1, else "&page=N"
   std::string output;
@@ -169,9 +161,9 @@ class PageRangeTest : public CollectionRunTest, public testing::WithParamInterfa
 TEST_P(PageRangeTest, FetchesAndCollectsTheRange) {
   const RangeCase& c = GetParam();
   Serve(c.totalPages);
-  panel.inputs.addressList = PostAddress("77");
+  panel.addressList = PostAddress("77");
   panel.inputs.startPage = c.start;
-  panel.inputs.endPage = Gbk(c.end);
+  panel.inputs.endPage = c.end;
   Collect();
 
   std::vector<std::string> listingPages;
@@ -189,8 +181,8 @@ TEST_P(PageRangeTest, FetchesAndCollectsTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                          testing::Values(RangeCase{"ToTheLastPage",
-                                                   "1",
-                                                   "尾页",
+                                                   1,
+                                                   0,
                                                    3,
                                                    {"", "&page=2", "&page=3"},
                                                    Lines({"p1u1", "p1u2", "p2u1", "p2u2", "p3u1",
@@ -198,31 +190,31 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                                                    {"输出结果 - 总 3 页，当前第 1 页，实际已采 1",
                                                     "输出结果 - 总 3 页，当前第 2 页，实际已采 2",
                                                     "输出结果 - 总 3 页，当前第 3 页，实际已采 3"}},
-                                         RangeCase{"StartAboveTheTotal", "4", "0", 3, {""}, "", {}},
+                                         RangeCase{"StartAboveTheTotal", 4, 0, 3, {""}, "", {}},
                                          RangeCase{"EndBelowStartTakesTheStartPageOnly",
-                                                   "5",
-                                                   "2",
+                                                   5,
+                                                   2,
                                                    6,
                                                    {"", "&page=5"},
                                                    Lines({"p5u1", "p5u2"}),
                                                    {"输出结果 - 总 6 页，当前第 5 页，实际已采 1"}},
                                          RangeCase{"MiddlePages",
-                                                   "2",
-                                                   "3",
+                                                   2,
+                                                   3,
                                                    5,
                                                    {"", "&page=2", "&page=3"},
                                                    Lines({"p2u1", "p2u2", "p3u1", "p3u2"}),
                                                    {"输出结果 - 总 5 页，当前第 2 页，实际已采 1",
                                                     "输出结果 - 总 5 页，当前第 3 页，实际已采 2"}},
-                                         RangeCase{"BoxesThatAreNoNumbers",
-                                                   "",
-                                                   "",
+                                         RangeCase{"StartBelowOneAndNegativeEnd",
+                                                   -3,
+                                                   -1,
                                                    2,
                                                    {"", "&page=2"},
                                                    Lines({"p1u1", "p1u2", "p2u1", "p2u2"}),
                                                    {"输出结果 - 总 2 页，当前第 1 页，实际已采 1",
                                                     "输出结果 - 总 2 页，当前第 2 页，实际已采 2"}},
-                                         RangeCase{"NoPageCount", "1", "0", 0, {""}, "", {}}),
+                                         RangeCase{"NoPageCount", 1, 0, 0, {""}, "", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PostIdCase {
@@ -236,7 +228,7 @@ class PostIdTest : public CollectionRunTest, public testing::WithParamInterface<
 
 TEST_P(PostIdTest, ListingIsRequestedWithThePostId) {
   Serve(1, {{"/post/x", GetParam().postPage}});
-  panel.inputs.addressList = PostAddress("x");
+  panel.addressList = PostAddress("x");
   Collect();
   EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/x", GetParam().listingTarget}));
 }
@@ -257,29 +249,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "/aj/comment/big?_wv=5&id="}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CollectionRunTest, TypeComesFromTheRadioButtonsForEveryPost) {
+// The type chooses the listing of every post; the item shape, when given, how its items are read
+// (the window's two choices: the repost listing read as like items, which finds no li there).
+TEST_F(CollectionRunTest, TypeAndItemShapeAreReadForEveryPost) {
   Serve(1);
-  panel.inputs.addressList = PostAddress("5");
-  const std::vector<std::tuple<bool, bool, std::string>> cases = {
-      {false, false, "/aj/comment/big?_wv=5&id=5"},
-      {true, false, "/aj/mblog/info/big?_wv=5&id=5"},
-      {false, true, "/aj/like/big?_wv=5&mid=5"},
-      {true, true, "/aj/mblog/info/big?_wv=5&id=5"},
-  };
-  for (const auto& [repost, like, listing] : cases) {
-    panel.inputs.repost = repost;
-    panel.inputs.like = like;
+  panel.addressList = PostAddress("5");
+  using collector::CollectType;
+  using collector::ItemShape;
+  const std::vector<std::tuple<CollectType, std::optional<ItemShape>, std::string, std::string>>
+      cases = {
+          {CollectType::Comment, std::nullopt, "/aj/comment/big?_wv=5&id=5", "p1u1\r\np1u2\r\n"},
+          {CollectType::Repost, std::nullopt, "/aj/mblog/info/big?_wv=5&id=5", "p1u1\r\np1u2\r\n"},
+          {CollectType::Like, std::nullopt, "/aj/like/big?_wv=5&mid=5", ""},
+          {CollectType::Repost, ItemShape::kLiker, "/aj/mblog/info/big?_wv=5&id=5", ""},
+      };
+  for (const auto& [type, shape, listing, output] : cases) {
+    panel.inputs.type = type;
+    panel.inputs.itemShape = shape;
     Collect();
     EXPECT_EQ(Targets().back(), listing);
+    EXPECT_EQ(panel.output, output) << listing;
   }
 }
 
 TEST_F(CollectionRunTest, EmptyTemplateGivesNicknameAndAddress) {
   Serve(1);
-  panel.inputs.addressList = PostAddress("5");
+  panel.addressList = PostAddress("5");
   panel.inputs.lineTemplate = "";
   Collect();
-  const std::string host = server->HostAndPort();
+  const std::string host = test::kCannedHost;
   EXPECT_EQ(Utf8(panel.output),
             "@p1u1,http://" + host + "/p1u1\r\n@p1u2,http://" + host + "/p1u2\r\n");
 }
@@ -298,7 +296,7 @@ TEST_F(CollectionRunTest, EmptyAddressBoxOnlyClearsAndCompletes) {
 
 TEST_F(CollectionRunTest, EveryLineBetweenBreaksIsAPostEmptyOnesToo) {
   Serve(1);
-  panel.inputs.addressList = PostAddress("1") + "\r\n\r\n" + PostAddress("2") + "\r\n";
+  panel.addressList = PostAddress("1") + "\r\n\r\n" + PostAddress("2") + "\r\n";
   panel.output = "from an earlier run\r\n";
   Collect();
   EXPECT_EQ(panel.collectCaptions,
@@ -316,9 +314,10 @@ TEST_F(CollectionRunTest, EveryLineBetweenBreaksIsAPostEmptyOnesToo) {
 // is finished and appended, nothing more is fetched, and the run ends once.
 TEST_F(CollectionRunTest, StopButtonFinishesThePageUnderWorkAndEndsTheRunOnce) {
   Serve(2);
-  panel.inputs.addressList = PostAddress("1") + "\r\n" + PostAddress("2");
+  panel.addressList = PostAddress("1") + "\r\n" + PostAddress("2");
   ScriptedPump scripted;
-  CollectionRun run(panel, scripted, session, {.serviceHost = server->HostAndPort()});
+  test::CannedPages pages(scripted, responder);
+  CollectionRun run(panel, scripted, pages, {.serviceHost = test::kCannedHost});
   panel.onAppend = [&] {
     if (panel.output != Lines({"p1u1", "p1u2"})) return;
     // The first event is the one at the top of page 2; the next comes during its fetch.
@@ -335,8 +334,8 @@ TEST_F(CollectionRunTest, StopButtonFinishesThePageUnderWorkAndEndsTheRunOnce) {
   EXPECT_TRUE(run.stopRequested());
   EXPECT_FALSE(run.running());
   EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2", "p2u1", "p2u2"}));
-  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1",
-                                                 "/aj/comment/big?_wv=5&id=1&page=2"}));
+  EXPECT_EQ(pages.targets, (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1",
+                                                     "/aj/comment/big?_wv=5&id=1&page=2"}));
   EXPECT_EQ(panel.messages.size(), 1u);
 
   // The next press starts a new run, with the flag cleared.
@@ -351,22 +350,24 @@ TEST_F(CollectionRunTest, StopButtonFinishesThePageUnderWorkAndEndsTheRunOnce) {
 // nothing more is fetched. (A wait that ran on would keep the test for ten minutes.)
 TEST_F(CollectionRunTest, StopEndsTheDelayBetweenPages) {
   Serve(3);
-  panel.inputs.addressList = PostAddress("1");
-  panel.inputs.delay1 = "600000";
-  panel.inputs.delay2 = "600000";
+  panel.addressList = PostAddress("1");
+  panel.inputs.delay1Ms = 600000;
+  panel.inputs.delay2Ms = 600000;
   ScriptedPump scripted;
-  CollectionRun run(panel, scripted, session, {.serviceHost = server->HostAndPort()});
+  test::CannedPages pages(scripted, responder);
+  CollectionRun run(panel, scripted, pages, {.serviceHost = test::kCannedHost});
   panel.onAppend = [&] { scripted.actions = {[] {}, [] {}, [&] { run.StartOrStopCollection(); }}; };
   run.StartOrStopCollection();
   EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2"}));
-  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1"}));
+  EXPECT_EQ(pages.targets, (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1"}));
   EXPECT_LT(scripted.processed, 10);
   EXPECT_FALSE(run.running());
 }
 
 TEST_F(CollectionRunTest, StopRequestWhileIdleDoesNothing) {
   Serve(1);
-  CollectionRun run(panel, pump, session, {.serviceHost = server->HostAndPort()});
+  test::CannedPages pages(pump, responder);
+  CollectionRun run(panel, pump, pages, {.serviceHost = test::kCannedHost});
   run.RequestStop();
   EXPECT_FALSE(run.stopRequested());
   EXPECT_TRUE(panel.startCaptions.empty());
@@ -375,13 +376,13 @@ TEST_F(CollectionRunTest, StopRequestWhileIdleDoesNothing) {
 TEST(PageDelayTest, WholeRangeFromTheSmallerToTheLargerBound) {
   std::mt19937_64 random(7);
   struct Case {
-    const char* delay1;
-    const char* delay2;
+    long long delay1;
+    long long delay2;
     long long low;
     long long high;
   };
-  for (const Case& c : {Case{"50", "10", 10, 50}, Case{"10", "50", 10, 50}, Case{"-20", "3", 0, 3},
-                        Case{"0", "0", 0, 0}, Case{"20", "20", 20, 20}, Case{"abc", "", 0, 0}}) {
+  for (const Case& c : {Case{50, 10, 10, 50}, Case{10, 50, 10, 50}, Case{-20, 3, 0, 3},
+                        Case{0, 0, 0, 0}, Case{20, 20, 20, 20}, Case{-5, -9, 0, 0}}) {
     std::set<long long> seen;
     for (int i = 0; i < 5000; ++i) {
       seen.insert(collector::PageDelayMs(c.delay1, c.delay2, random));

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/ListingPage.h"
-#include "collector/ValuePanel.h"
+#include "collector/ClassicListing.h"
+#include "collector/ListingLines.h"
+#include "collector/RunInputs.h"
 #include "sim/Fixture.h"
 #include "support/TestText.h"
-#include "text/EscapeDecoding.h"
 #include "web/PageDecoding.h"
 
 namespace {
@@ -23,14 +23,17 @@ TEST(FixtureListingTest, EveryListingPageGivesTheExpectedLines) {
   for (const sim::Post& post : fixture.posts()) {
     for (const sim::Listing listing : sim::kListings) {
       for (const bool dateOnly : {false, true}) {
-        collector::ValuePanel panel;
-        panel.inputs.like = listing == sim::Listing::Like;
-        panel.inputs.dateOnly = dateOnly;
-        collector::PostListingReader reader(host, panel, &NinthOfDecember);
+        const collector::ItemShape shape = listing == sim::Listing::Like
+                                               ? collector::ItemShape::kLiker
+                                               : collector::ItemShape::kUserLink;
+        const collector::ClassicListingReader reader(host);
+        collector::ListingLines listingLines(&NinthOfDecember);
         for (int page = 1; page <= 2; ++page) {
-          const text::Text answer =
-              text::DecodeEscapes(web::DecodePageText(fixture.ListingAnswer(post, listing, page)));
-          const text::Text lines = reader.CollectListingPage(answer, panel.LineTemplate());
+          const collector::ListingAnswer answer =
+              reader.Read(web::DecodePageText(fixture.ListingAnswer(post, listing, page)), shape);
+          EXPECT_EQ(answer.totalPages, 2);
+          const text::Text lines =
+              listingLines.Lines(answer, collector::RunInputs{}.lineTemplate, dateOnly);
           const text::Text expected =
               fixture.ExpectedPageLines(post, listing, page, host, dateOnly, NinthOfDecember());
           EXPECT_EQ(lines, expected)

@@ -1,9 +1,10 @@
-// Any decoded listing page read as like items or as comment and repost items, with any line
-// template, twice in a row so that the entry carried from page to page is used too.
+// Any listing page read as like items or as comment and repost items, decoded already and as it
+// came, with any line template, one after the other so that the entry carried over is used too.
 
 #include "FuzzInput.h"
-#include "collector/ListingPage.h"
-#include "collector/ValuePanel.h"
+#include "collector/ClassicListing.h"
+#include "collector/EntryLine.h"
+#include "collector/ListingLines.h"
 
 namespace {
 
@@ -15,17 +16,17 @@ text::DateTime FixedToday() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input(data, size);
-  collector::ValuePanel panel;
   const std::uint8_t switches = input.Byte();
-  panel.inputs.like = (switches & 1) != 0;
-  panel.inputs.repost = (switches & 2) != 0;
-  panel.inputs.dateOnly = (switches & 4) != 0;
+  const collector::ItemShape shape =
+      (switches & 1) != 0 ? collector::ItemShape::kLiker : collector::ItemShape::kUserLink;
+  const bool dateOnly = (switches & 4) != 0;
   const std::string_view lineTemplate =
       (switches & 8) != 0 ? input.Text() : collector::kDefaultLineTemplate;
   const std::string_view page = input.Rest();
 
-  collector::PostListingReader reader("weibo.com", panel, &FixedToday);
-  (void)reader.CollectListingPage(page, lineTemplate);
-  (void)reader.CollectListingPage(page, lineTemplate);
+  const collector::ClassicListingReader reader("weibo.com");
+  collector::ListingLines lines(&FixedToday);
+  (void)lines.Lines(reader.ReadDecoded(page, shape), lineTemplate, dateOnly);
+  (void)lines.Lines(reader.Read(page, shape), lineTemplate, dateOnly);
   return 0;
 }

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-#include "collector/ListingPage.h"
-#include "collector/ValuePanel.h"
+#include "collector/ClassicListing.h"
+#include "collector/ListingLines.h"
+#include "collector/RunInputs.h"
 #include "support/ChildProcess.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
@@ -55,11 +56,10 @@ TEST(SimulatorProgramTest, ServesListingsThatCollectToTheExpectedLines) {
   const auto listing = client.Get(("/aj/comment/big?_wv=5&id=" + mid + "&page=2").c_str());
   ASSERT_TRUE(listing);
   EXPECT_EQ(listing->status, 200);
-  collector::ValuePanel panel;
-  panel.inputs.dateOnly = false;
-  collector::PostListingReader reader(simulator.serviceHost(), panel);
-  const text::Text lines = reader.CollectListingPage(
-      text::DecodeEscapes(web::DecodePageText(listing->body)), panel.LineTemplate());
+  const collector::ClassicListingReader reader(simulator.serviceHost());
+  const text::Text lines = collector::ListingLines().Lines(
+      reader.Read(web::DecodePageText(listing->body), collector::ItemShape::kUserLink),
+      collector::RunInputs{}.lineTemplate, false);
   EXPECT_EQ(lines, PageOfExpected(expected, 2 * 2 * 7 + 7, 7)) << test::Utf8(lines);
   EXPECT_EQ(text::Split(expected, "\r\n").size(), 3U * 2 * 7);
 }
@@ -96,10 +96,11 @@ class SimulatorTest : public testing::Test {
   }
   // The lines a comment listing answer gives, read as the collector reads it.
   static text::Text Collect(const std::string& answer) {
-    collector::ValuePanel panel;
-    collector::PostListingReader reader("weibo.com", panel);
-    return reader.CollectListingPage(text::DecodeEscapes(web::DecodePageText(answer)),
-                                     panel.LineTemplate());
+    const collector::ClassicListingReader reader("weibo.com");
+    const collector::RunInputs inputs;
+    return collector::ListingLines().Lines(
+        reader.Read(web::DecodePageText(answer), collector::ItemShape::kUserLink),
+        inputs.lineTemplate, inputs.dateOnly);
   }
   static std::string Listing(const sim::Simulator& simulator, int page) {
     return "/aj/comment/big?_wv=5&id=" + simulator.fixture().posts()[0].mid +

@@ -1,4 +1,4 @@
-// The four result buttons on the window's boxes.
+// The four result buttons on the collection page's boxes.
 
 #include <sys/stat.h>
 
@@ -13,13 +13,9 @@
 #include <sstream>
 
 #include "RecordingDesktop.h"
-#include "browser/EngineSetup.h"
-#include "settings/SettingsStore.h"
-#include "support/TestBrowserProfile.h"
+#include "StandalonePage.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
-#include "ui/MainWindow.h"
-#include "ui/WidgetPanel.h"
 #include "ui/WidgetText.h"
 
 namespace {
@@ -33,10 +29,10 @@ class ResultToolsTest : public QObject {
 
  private:
   QPlainTextEdit* Box(const char* name) {
-    return m_window->findChild<QPlainTextEdit*>(QString::fromUtf8(name));
+    return m_page->findChild<QPlainTextEdit*>(QString::fromUtf8(name));
   }
   void Press(const char* name) {
-    m_window->findChild<QPushButton*>(QString::fromUtf8(name))->click();
+    m_page->findChild<QPushButton*>(QString::fromUtf8(name))->click();
   }
   void SetOutput(const std::string& utf8WithCrLf) {
     Box(names::kOutput)->setPlainText(ui::PlainLines(test::Gbk(utf8WithCrLf)));
@@ -44,21 +40,20 @@ class ResultToolsTest : public QObject {
   std::string Output() { return test::Utf8(ui::LocalLines(Box(names::kOutput)->toPlainText())); }
 
   test::TempDir m_folder;
-  test::TestBrowserProfile m_browser;
-  settings::SettingsStore m_store;
   test::RecordingDesktop m_desktop;
-  std::unique_ptr<ui::MainWindow> m_window;
-
- public:
-  static void initMain() { browser::PrepareBrowserEngine(); }
+  std::unique_ptr<test::StandalonePage> m_standalone;
+  ui::CollectionPage* m_page = nullptr;
 
  private slots:
   void init() {
     m_desktop = test::RecordingDesktop();
-    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser.profile(),
-                                                m_browser.session());
+    m_standalone = std::make_unique<test::StandalonePage>(m_desktop);
+    m_page = &m_standalone->page;
   }
-  void cleanup() { m_window.reset(); }
+  void cleanup() {
+    m_page = nullptr;
+    m_standalone.reset();
+  }
 
   void removeDuplicateLines_data() {
     QTest::addColumn<QString>("before");
@@ -89,7 +84,7 @@ class ResultToolsTest : public QObject {
   // 去除重复 during a run leaves the box without a final line break; the next page the run
   // appends still starts on a line of its own, as does one after text the user typed.
   void linesAppendedAfterRemovingDuplicatesStayApart() {
-    ui::WidgetPanel panel(m_window->controls(), m_desktop, *m_window);
+    ui::CollectionPage& panel = *m_page;
     SetOutput("a\r\nb\r\na\r\n");
     Press(names::kDedupeButton);
     QCOMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na"));
@@ -110,7 +105,7 @@ class ResultToolsTest : public QObject {
   void euroSignCrossesTheBoundaryBothWays() {
     QCOMPARE(ui::QStringFromLocal("\x80 5"), QStringLiteral("€ 5"));
     QCOMPARE(ui::LocalFromQString(QStringLiteral("€ 5")), text::Text("\x80 5"));
-    ui::WidgetPanel panel(m_window->controls(), m_desktop, *m_window);
+    ui::CollectionPage& panel = *m_page;
     panel.ClearOutput();
     panel.AppendOutput("@\x80,1\r\n");
     QCOMPARE(Box(names::kOutput)->toPlainText(), QStringLiteral("@€,1\n"));
@@ -178,7 +173,7 @@ class ResultToolsTest : public QObject {
     QFETCH(QString, file);
     const std::filesystem::path path = m_folder.path() / name.toStdString();
     m_desktop.nextSaveFile = QString::fromStdString(path.string());
-    m_window->findChild<QLineEdit*>(QString::fromUtf8(names::kLineTemplate))->setText(lineTemplate);
+    m_page->findChild<QLineEdit*>(QString::fromUtf8(names::kLineTemplate))->setText(lineTemplate);
     SetOutput(output.toStdString());
     Press(names::kSaveAsButton);
     QCOMPARE(m_desktop.lastDialog.title, QStringLiteral("将采集的结果保存到文件"));

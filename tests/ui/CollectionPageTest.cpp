@@ -1,5 +1,6 @@
-// A collection started with the window's start button against the simulator: lines arrive in the
-// output box while the window keeps handling events, and a second press stops the run.
+// The collection page: how it reads its boxes and choices, and collections started with its
+// start button against the simulator: lines arrive in the output box while the page keeps
+// handling events, and a second press stops the run.
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,17 +13,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCheckBox>
+#include <QRadioButton>
+
 #include "RecordingDesktop.h"
-#include "browser/EngineSetup.h"
-#include "settings/SettingsStore.h"
+#include "StandalonePage.h"
 #include "support/ServerFaults.h"
 #include "support/SimProcess.h"
-#include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
-#include "ui/ControlTable.h"
-#include "ui/MainWindow.h"
-#include "ui/PageControl.h"
 #include "ui/WidgetText.h"
 
 namespace {
@@ -31,7 +30,7 @@ namespace names = ui::names;
 
 }  // namespace
 
-class CollectionWindowTest : public QObject {
+class CollectionPageTest : public QObject {
   Q_OBJECT
 
  private:
@@ -40,8 +39,8 @@ class CollectionWindowTest : public QObject {
     more.insert(more.begin(), {"--seed", "9", "--posts", "2", "--users", "3"});
     return more;
   }
-  // A window on a simulator started with `simOptions`, delays 0, at the collection page, with
-  // the simulator's post addresses in the address box.
+  // A collection page on a simulator started with `simOptions`, delays 0, with the simulator's
+  // post addresses in the address box.
   struct Setup {
     explicit Setup(const std::vector<std::string>& simOptions,
                    std::optional<double> pageTimeLimitSeconds = std::nullopt)
@@ -50,15 +49,12 @@ class CollectionWindowTest : public QObject {
             options.insert(options.end(), simOptions.begin(), simOptions.end());
             return options;
           }()),
-          window(store, desktop, browser.profile(), browser.session(),
-                 QString::fromStdString(sim.serviceHost()), pageTimeLimitSeconds) {
-      store.SetFile(fixtures.path() / "tervane.ini");
+          standalone(desktop, QString::fromStdString(sim.serviceHost()), pageTimeLimitSeconds),
+          window(standalone.page) {
       Box(names::kDelay1)->setText(QStringLiteral("0"));
       Box(names::kDelay2)->setText(QStringLiteral("0"));
       window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
           ->setPlainText(ui::PlainLines(test::FileContent(fixtures.path() / "addresses.txt")));
-      window.findChild<ui::PageControl*>(QString::fromUtf8(names::kPageControl))
-          ->SetCurrentPage(ui::kCollectionPage);
       window.show();
     }
     QLineEdit* Box(const char* name) {
@@ -77,14 +73,10 @@ class CollectionWindowTest : public QObject {
 
     test::TempDir fixtures;
     test::SimProcess sim;
-    settings::SettingsStore store;
     test::RecordingDesktop desktop;
-    test::TestBrowserProfile browser;
-    ui::MainWindow window;
+    test::StandalonePage standalone;
+    ui::CollectionPage& window;
   };
-
- public:
-  static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
   void startButtonCollectsEveryPageLive() {
@@ -204,26 +196,91 @@ class CollectionWindowTest : public QObject {
     QCOMPARE(setup.Output(), expected.substr(0, firstPost));
   }
 
-  // Closing the window during a run saves the settings and stops the run after its page,
-  // without a completion message for a window that is gone.
-  void closingTheWindowStopsTheRun() {
-    Setup setup(SmallSim({"--pages", "6", "--fault", "delay=150@listing"}));
-    QVERIFY(setup.sim.running());
-    QTimer closeWhenLinesArrive;
-    QObject::connect(&closeWhenLinesArrive, &QTimer::timeout, [&] {
-      if (!setup.Output().empty() && setup.window.isVisible()) setup.window.close();
-    });
-    closeWhenLinesArrive.start(5);
-    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-    closeWhenLinesArrive.stop();
+  // The page shows the run's default inputs and reads them back unchanged.
+  void showsAndReadsTheDefaultInputs() {
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    const collector::RunInputs shown = standalone.page.Inputs();
+    const collector::RunInputs defaults;
+    QVERIFY(shown.type == defaults.type);
+    QVERIFY(shown.ItemShapeToRead() == defaults.ItemShapeToRead());
+    QVERIFY(shown.lineTemplate == defaults.lineTemplate);
+    QCOMPARE(shown.startPage, defaults.startPage);
+    QCOMPARE(shown.endPage, defaults.endPage);
+    QCOMPARE(shown.delay1Ms, defaults.delay1Ms);
+    QCOMPARE(shown.delay2Ms, defaults.delay2Ms);
+    QCOMPARE(shown.dateOnly, defaults.dateOnly);
+    QCOMPARE(Box(standalone.page, names::kEndPage)->text(), QStringLiteral("尾页"));
+  }
 
-    QVERIFY(!setup.window.isVisible());
-    QVERIFY(!setup.window.collection().running());
-    QVERIFY(setup.desktop.messages.isEmpty());
-    QVERIFY(setup.Output().size() < setup.Expected().size() / 2);
-    QVERIFY(std::filesystem::exists(setup.store.file()));
+  // The boxes take any text; a run reads the number it starts with, full-width digits too, and
+  // 0 (to the last page, no delay) for a text without one.
+  void boxesAreReadAsTheNumbersTheyStartWith_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<long long>("read");
+    QTest::newRow("plain") << QStringLiteral("12") << 12LL;
+    QTest::newRow("last page") << QStringLiteral("尾页") << 0LL;
+    QTest::newRow("empty") << QString() << 0LL;
+    QTest::newRow("full-width digits") << QStringLiteral("３５") << 35LL;
+    QTest::newRow("trailing text") << QStringLiteral("7页") << 7LL;
+    QTest::newRow("negative") << QStringLiteral("-4") << -4LL;
+  }
+  void boxesAreReadAsTheNumbersTheyStartWith() {
+    QFETCH(QString, shown);
+    QFETCH(long long, read);
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    for (const char* name : {names::kStartPage, names::kEndPage, names::kDelay1, names::kDelay2}) {
+      Box(standalone.page, name)->setText(shown);
+    }
+    const collector::RunInputs inputs = standalone.page.Inputs();
+    QCOMPARE(inputs.startPage, read);
+    QCOMPARE(inputs.endPage, read);
+    QCOMPARE(inputs.delay1Ms, read);
+    QCOMPARE(inputs.delay2Ms, read);
+  }
+
+  // The listing comes from the choices, the way the settings file may leave them too: with no
+  // choice, comments; with reposts and likes both chosen, the repost listing read as like items.
+  void choicesGiveTheListingAndHowItIsRead() {
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    using collector::CollectType;
+    using collector::ItemShape;
+    struct Case {
+      bool comment, repost, like;
+      CollectType type;
+      ItemShape shape;
+    };
+    const Case cases[] = {
+        {true, false, false, CollectType::Comment, ItemShape::kUserLink},
+        {false, true, false, CollectType::Repost, ItemShape::kUserLink},
+        {false, false, true, CollectType::Like, ItemShape::kLiker},
+        {false, false, false, CollectType::Comment, ItemShape::kUserLink},
+        {false, true, true, CollectType::Repost, ItemShape::kLiker},
+        {true, false, true, CollectType::Like, ItemShape::kLiker},
+    };
+    for (const Case& c : cases) {
+      standalone.page.findChild<QRadioButton*>(QString::fromUtf8(names::kCommentRadio))
+          ->setChecked(c.comment);
+      standalone.page.findChild<QRadioButton*>(QString::fromUtf8(names::kRepostRadio))
+          ->setChecked(c.repost);
+      standalone.page.findChild<QRadioButton*>(QString::fromUtf8(names::kLikeRadio))
+          ->setChecked(c.like);
+      const collector::RunInputs inputs = standalone.page.Inputs();
+      QVERIFY(inputs.type == c.type);
+      QVERIFY(inputs.ItemShapeToRead() == c.shape);
+    }
+    standalone.page.findChild<QCheckBox*>(QString::fromUtf8(names::kDateOnlyBox))
+        ->setChecked(false);
+    QVERIFY(!standalone.page.Inputs().dateOnly);
+  }
+
+ private:
+  static QLineEdit* Box(ui::CollectionPage& page, const char* name) {
+    return page.findChild<QLineEdit*>(QString::fromUtf8(name));
   }
 };
 
-QTEST_MAIN(CollectionWindowTest)
-#include "CollectionWindowTest.moc"
+QTEST_MAIN(CollectionPageTest)
+#include "CollectionPageTest.moc"

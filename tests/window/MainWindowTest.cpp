@@ -17,18 +17,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "RecordingDesktop.h"
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "support/SimProcess.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
 #include "ui/ClickableLabel.h"
+#include "ui/CollectionPageTable.h"
 #include "ui/ControlNames.h"
-#include "ui/ControlTable.h"
-#include "ui/MainWindow.h"
 #include "ui/NumberBox.h"
 #include "ui/PageControl.h"
 #include "ui/QtTranslations.h"
+#include "ui/RecordingDesktop.h"
+#include "ui/WidgetText.h"
+#include "window/MainWindow.h"
+#include "window/WindowControlTable.h"
 
 namespace {
 
@@ -85,11 +88,16 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("fontPixels");
-    for (const ui::ControlEntry& entry : ui::ControlTable()) {
-      QTest::newRow(entry.name) << QString::fromUtf8(entry.name) << entry.geometry
-                                << QString::fromUtf8(entry.caption ? entry.caption : "")
-                                << entry.fontPixels;
+    for (const auto table :
+         {ui::WindowControlTable(), browser::BrowserPageTable(), ui::CollectionPageTable()}) {
+      for (const ui::ControlEntry& entry : table) {
+        QTest::newRow(entry.name) << QString::fromUtf8(entry.name) << entry.geometry
+                                  << QString::fromUtf8(entry.caption ? entry.caption : "")
+                                  << entry.fontPixels;
+      }
     }
+    QTest::newRow(names::kBrowser)
+        << QString::fromUtf8(names::kBrowser) << browser::kBrowserGeometry << QString() << 15;
   }
   // Before the window is shown, every control has its design place, font and caption.
   void everyControlOfTheTable() {
@@ -303,6 +311,41 @@ class MainWindowTest : public QObject {
     QCOMPARE(recorder.opened.size(), 1);
     QCOMPARE(recorder.opened[0].scheme(), QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+
+  // Closing the window during a run saves the settings and stops the run after its page,
+  // without a completion message for a window that is gone.
+  void closingTheWindowStopsTheRun() {
+    const test::TempDir fixtures;
+    const test::SimProcess sim({"--fixtures", fixtures.path().string(), "--seed", "9", "--posts",
+                                "2", "--users", "3", "--pages", "6", "--fault",
+                                "delay=150@listing"});
+    QVERIFY(sim.running());
+    ui::MainWindow window(*m_store, *m_desktop, m_browser.profile(), m_browser.session(),
+                          QString::fromStdString(sim.serviceHost()));
+    for (const char* delay : {names::kDelay1, names::kDelay2}) {
+      Get<QLineEdit>(window, delay)->setText(QStringLiteral("0"));
+    }
+    auto* output = Get<QPlainTextEdit>(window, names::kOutput);
+    Get<QPlainTextEdit>(window, names::kAddressList)
+        ->setPlainText(ui::PlainLines(test::FileContent(fixtures.path() / "addresses.txt")));
+    Get<ui::PageControl>(window, names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
+    window.show();
+    QTimer closeWhenLinesArrive;
+    QObject::connect(&closeWhenLinesArrive, &QTimer::timeout, [&] {
+      if (!output->toPlainText().isEmpty() && window.isVisible()) window.close();
+    });
+    closeWhenLinesArrive.start(5);
+    QTest::mouseClick(Get<QPushButton>(window, names::kStartButton), Qt::LeftButton);
+    closeWhenLinesArrive.stop();
+
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.collection().running());
+    QVERIFY(m_desktop->messages.isEmpty());
+    const std::size_t expected =
+        test::FileContent(fixtures.path() / "expected-comment-date.txt").size();
+    QVERIFY(ui::LocalLines(output->toPlainText()).size() < expected / 2);
+    QVERIFY(std::filesystem::exists(m_store->file()));
   }
 
   // The real message box: modal, titled "信息：", its button in Chinese like the window, closed

@@ -4,17 +4,14 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include "browser/BrowserPage.h"
-#include "collector/CollectionRun.h"
-#include "settings/CollectionSettings.h"
+#include "collector/PageSource.h"
 #include "settings/SettingsStore.h"
+#include "ui/CollectionPage.h"
 #include "ui/ControlSet.h"
 #include "ui/QtEventPump.h"
-#include "ui/ResultTools.h"
-#include "ui/WidgetPanel.h"
 
 class QWebEngineProfile;
 
@@ -22,8 +19,9 @@ namespace ui {
 
 class Desktop;
 
-// The one window: the toolbar strip, the browser page and the collection page. It binds every
-// control event to its handler and runs collections on its own thread, nested in its event loop.
+// The one window: the toolbar strip and the page control with the browser page and the
+// collection page. It binds the strip's pictures and links, loads and saves the settings, and
+// runs collections on its own thread, nested in its event loop.
 class MainWindow : public QWidget {
  public:
   // The client area: the page control's design rectangle ends exactly at its bottom right, so
@@ -37,15 +35,14 @@ class MainWindow : public QWidget {
              web::Session& session, const QString& serviceHost = QStringLiteral("weibo.com"),
              std::optional<double> pageTimeLimitSeconds = std::nullopt);
 
-  const ControlSet& controls() const { return m_controls; }
-  collector::CollectionRun& collection() { return m_run; }
+  collector::CollectionRun& collection() { return m_collectionPage.run(); }
+  CollectionPage& collectionPage() { return m_collectionPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
   // Shows the window centred on its screen.
   void ShowCentred();
 
-  // Stretches the page control over the client area below its top, and the browser's address
-  // box and browser over the page control; nothing else moves.
+  // Stretches the page control over the client area below its top; the pages follow it.
   void ResizeLayout();
   // Once, when the window first becomes active: loads the settings and opens the service's home
   // page, twice, half a second apart.
@@ -69,18 +66,15 @@ class MainWindow : public QWidget {
  private:
   void SetDesignContents();
   void BindEvents();
-  void BindBrowserEvents();
-  void BindRadioButtons();
 
   settings::SettingsStore& m_store;
   Desktop& m_desktop;
   QString m_serviceHost;
   ControlSet m_controls;
   QtEventPump m_pump;
-  WidgetPanel m_panel;
-  collector::CollectionRun m_run;
-  ResultTools m_resultTools;
+  collector::SessionPageSource m_pages;
   browser::BrowserPage m_browserPage;
+  CollectionPage m_collectionPage;
   bool m_activated = false;
   QTimer m_firstActivation;
 };

@@ -5,13 +5,13 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "RecordingDesktop.h"
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
-#include "ui/MainWindow.h"
+#include "ui/RecordingDesktop.h"
+#include "window/MainWindow.h"
 
 class WindowManagerTest : public QObject {
   Q_OBJECT

@@ -1,18 +1,9 @@
-#include "ui/MainWindow.h"
+#include "window/MainWindow.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QUrl>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <array>
 
 #include "platform/WaitResponsive.h"
 #include "ui/ClickableLabel.h"
@@ -20,9 +11,8 @@
 #include "ui/Desktop.h"
 #include "ui/HelpText.h"
 #include "ui/PageControl.h"
-#include "ui/PushButton.h"
-#include "ui/SettingControls.h"
 #include "ui/WidgetText.h"
+#include "window/WindowControlTable.h"
 
 #ifndef TERVANE_VERSION
 #error "TERVANE_VERSION must be defined by the build"
@@ -33,33 +23,6 @@ namespace {
 
 // The start page is opened a second time after this long.
 constexpr long long kSecondStartPageDelayMs = 500;
-
-constexpr std::array kRadioNames = {names::kCommentRadio, names::kRepostRadio, names::kLikeRadio};
-
-// The stored controls of the window, in the settings file's order, as the store sees them.
-class StoredControlSet {
- public:
-  explicit StoredControlSet(const ControlSet& controls)
-      : m_comment(*controls.Get<QAbstractButton>(names::kCommentRadio)),
-        m_repost(*controls.Get<QAbstractButton>(names::kRepostRadio)),
-        m_like(*controls.Get<QAbstractButton>(names::kLikeRadio)),
-        m_addresses(*controls.Get<QPlainTextEdit>(names::kAddressList)),
-        m_lineTemplate(*controls.Get<QLineEdit>(names::kLineTemplate)),
-        m_delay1(*controls.Get<QLineEdit>(names::kDelay1)),
-        m_delay2(*controls.Get<QLineEdit>(names::kDelay2)),
-        m_startPage(*controls.Get<QLineEdit>(names::kStartPage)),
-        m_endPage(*controls.Get<QLineEdit>(names::kEndPage)) {}
-
-  settings::StoredControls table() {
-    return {{&m_comment, &m_repost, &m_like},
-            {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2, &m_startPage, &m_endPage}};
-  }
-
- private:
-  ButtonSetting m_comment, m_repost, m_like;
-  LinesSetting m_addresses;
-  LineSetting m_lineTemplate, m_delay1, m_delay2, m_startPage, m_endPage;
-};
 
 }  // namespace
 
@@ -72,14 +35,15 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_store(store),
       m_desktop(desktop),
       m_serviceHost(serviceHost),
-      m_controls(*this),
-      m_panel(m_controls, desktop, *this),
-      m_run(m_panel, m_pump, session,
-            {.serviceHost = LocalFromQString(serviceHost), .timeoutSeconds = pageTimeLimitSeconds}),
-      m_resultTools(m_controls, desktop, *this),
-      m_browserPage(*m_controls.Get<QWebEngineView>(names::kBrowser),
-                    *m_controls.Get<QLineEdit>(names::kBrowserAddress), browserProfile) {
+      m_controls(*this, WindowControlTable()),
+      m_pages(session, m_pump, pageTimeLimitSeconds),
+      m_browserPage(browserProfile, QStringLiteral("http://") + serviceHost),
+      m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
+                       serviceHost) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
+  auto* pages = m_controls.Get<PageControl>(names::kPageControl);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
   m_firstActivation.setSingleShot(true);
   m_firstActivation.setInterval(0);
   connect(&m_firstActivation, &QTimer::timeout, this, [this] { FirstActivation(); });
@@ -93,10 +57,6 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
 }
 
 void MainWindow::SetDesignContents() {
-  m_controls.Get<QLineEdit>(names::kBrowserAddress)
-      ->setText(QStringLiteral("http://") + m_serviceHost);
-  m_controls.Get<QPlainTextEdit>(names::kAddressList)
-      ->setPlainText(ExamplePostAddresses(m_serviceHost).join(QLatin1Char('\n')));
   m_controls.Get<QWidget>(names::kHomeLink)
       ->setProperty("address", QString::fromUtf8(kHomePageAddress));
   m_controls.Get<QWidget>(names::kContactLink)
@@ -106,15 +66,6 @@ void MainWindow::SetDesignContents() {
 }
 
 void MainWindow::BindEvents() {
-  const auto clicked = [this](const char* name, auto handler) {
-    connect(m_controls.Get<QPushButton>(name), &QPushButton::clicked, this, handler);
-  };
-  clicked(names::kStartButton, [this] { m_run.StartOrStopCollection(); });
-  clicked(names::kPasteButton, [this] { m_resultTools.PasteAddresses(); });
-  clicked(names::kDedupeButton, [this] { m_resultTools.RemoveDuplicateLines(); });
-  clicked(names::kCopyButton, [this] { m_resultTools.CopyOutput(); });
-  clicked(names::kSaveAsButton, [this] { m_resultTools.SaveOutputAs(); });
-
   const auto label = [this](const char* name) { return m_controls.Get<ClickableLabel>(name); };
   connect(label(names::kSaveLink), &ClickableLabel::leftPressed, this,
           [this] { SaveSettingsAndConfirm(); });
@@ -137,39 +88,6 @@ void MainWindow::BindEvents() {
   }
   connect(label(names::kLogoPicture), &ClickableLabel::clicked, this,
           [] { OpenWebPage(QString::fromUtf8(kLogoAddress)); });
-  BindRadioButtons();
-  BindBrowserEvents();
-}
-
-// The engine's link-hovered text is the browser's status text. Its title signal comes only when
-// the title text differs, so a finished load counts as a title change too: the address box then
-// follows from one page to the next even when both carry the same title.
-void MainWindow::BindBrowserEvents() {
-  auto* visit = m_controls.Get<PushButton>(names::kVisitButton);
-  connect(visit, &PushButton::clicked, this, [this] { m_browserPage.VisitAddress(); });
-  connect(visit, &PushButton::rightPressed, this,
-          [this] { m_browserPage.VisitClipboardAddress(); });
-  QWebEnginePage* page = m_controls.Get<QWebEngineView>(names::kBrowser)->page();
-  connect(page, &QWebEnginePage::linkHovered, this,
-          [this](const QString& text) { m_browserPage.OnStatusTextChanged(text); });
-  connect(
-      page, &QWebEnginePage::newWindowRequested, this,
-      [this](QWebEngineNewWindowRequest& request) { m_browserPage.OnNewWindowRequested(request); });
-  connect(page, &QWebEnginePage::titleChanged, this, [this] { m_browserPage.OnTitleChanged(); });
-  connect(page, &QWebEnginePage::loadFinished, this, [this] { m_browserPage.OnTitleChanged(); });
-}
-
-// Choosing one radio button clears the other two, as in any radio group; they are not Qt's
-// auto-exclusive buttons so that loading the settings can set each one on its own.
-void MainWindow::BindRadioButtons() {
-  for (const char* name : kRadioNames) {
-    auto* radio = m_controls.Get<QRadioButton>(name);
-    connect(radio, &QRadioButton::clicked, this, [this, radio] {
-      for (const char* other : kRadioNames) {
-        m_controls.Get<QRadioButton>(other)->setChecked(m_controls.Find(other) == radio);
-      }
-    });
-  }
 }
 
 void MainWindow::ShowCentred() {
@@ -182,14 +100,8 @@ void MainWindow::ShowCentred() {
 }
 
 void MainWindow::ResizeLayout() {
-  const int width = this->width();
-  const int height = this->height();
   QWidget* pages = m_controls.Find(names::kPageControl);
-  pages->setGeometry(0, pages->y(), width, height - pages->y());
-  QWidget* address = m_controls.Find(names::kBrowserAddress);
-  address->resize(pages->width() - address->x(), address->height());
-  QWidget* browser = m_controls.Find(names::kBrowser);
-  browser->resize(pages->width(), pages->height() - browser->y());
+  pages->setGeometry(0, pages->y(), width(), height() - pages->y());
 }
 
 void MainWindow::FirstActivation() {
@@ -201,8 +113,7 @@ void MainWindow::FirstActivation() {
 }
 
 bool MainWindow::SaveSettings() {
-  StoredControlSet stored(m_controls);
-  if (settings::SaveSettings(m_store, stored.table())) return true;
+  if (m_collectionPage.SaveSettings(m_store)) return true;
   m_desktop.ShowMessage(this, QStringLiteral("未能保存配置：%1\n%2")
                                   .arg(QString::fromStdString(m_store.file().string()),
                                        QString::fromLocal8Bit(m_store.lastError().c_str())));
@@ -210,8 +121,7 @@ bool MainWindow::SaveSettings() {
 }
 
 void MainWindow::LoadSettings() {
-  StoredControlSet stored(m_controls);
-  settings::LoadSettings(m_store, stored.table());
+  m_collectionPage.LoadSettings(m_store);
 }
 
 void MainWindow::SaveSettingsAndConfirm() {
@@ -241,7 +151,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A run under way ends after its page; the window is gone, so its end is not announced.
-  m_run.RequestStop();
+  m_collectionPage.run().RequestStop();
   SaveSettings();
   event->accept();
 }

@@ -15,18 +15,18 @@
 #include <memory>
 #include <optional>
 
-#include "RecordingDesktop.h"
 #include "browser/BrowserProfile.h"
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
-#include "ui/ControlTable.h"
-#include "ui/MainWindow.h"
 #include "ui/PageControl.h"
+#include "ui/RecordingDesktop.h"
 #include "ui/WidgetText.h"
 #include "web/Session.h"
+#include "window/MainWindow.h"
+#include "window/WindowControlTable.h"
 
 namespace {
 

@@ -1,16 +1,18 @@
-#include "collector/ListingPage.h"
+// Reading classic listing answers and making their lines.
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "collector/ValuePanel.h"
+#include "collector/ClassicListing.h"
+#include "collector/ListingLines.h"
 #include "support/TestText.h"
 
 namespace {
 
-using collector::PostListingReader;
-using collector::ValuePanel;
+using collector::ClassicListingReader;
+using collector::ItemShape;
+using collector::ListingLines;
 using test::Gbk;
 using test::Utf8;
 
@@ -40,6 +42,18 @@ std::string LikeItem(const std::string& uid, const std::string& title) {
          "\"><img usercard=\"id=" + uid + "\"></a></li>";
 }
 
+ItemShape Shape(bool like) {
+  return like ? ItemShape::kLiker : ItemShape::kUserLink;
+}
+
+// The lines of one decoded listing page read as `shape` by a reader of the service host
+// "weibo.com", times as dates.
+text::Text LinesOf(text::TextView page, text::TextView lineTemplate, ItemShape shape) {
+  const ClassicListingReader reader("weibo.com");
+  ListingLines lines(&NinthOfDecember);
+  return lines.Lines(reader.ReadDecoded(page, shape), lineTemplate, true);
+}
+
 struct PageCase {
   const char* name;
   std::string page;          // UTF-8; converted to GBK
@@ -53,10 +67,7 @@ class ListingPageTest : public testing::TestWithParam<PageCase> {};
 
 TEST_P(ListingPageTest, MakesTheExpectedLines) {
   const PageCase& c = GetParam();
-  ValuePanel panel;
-  panel.inputs.like = c.like;
-  PostListingReader reader("weibo.com", panel, &NinthOfDecember);
-  EXPECT_EQ(Utf8(reader.CollectListingPage(Gbk(c.page), Gbk(c.lineTemplate))), c.expected);
+  EXPECT_EQ(Utf8(LinesOf(Gbk(c.page), Gbk(c.lineTemplate), Shape(c.like))), c.expected);
 }
 
 const std::string kDefaultTemplate = "@#昵称#,#ID#,#时间#,#地址#,#评论#";
@@ -94,20 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
                  true, ""}));
 
 TEST(ListingPageTest, EntryCarriesOverWhenTheShapeChangesDuringAPost) {
-  ValuePanel panel;
-  PostListingReader reader("weibo.com", panel, &NinthOfDecember);
-  reader.CollectListingPage(Gbk(AnnItem("hi", "12月1日 9:00")), "");
-  panel.inputs.like = true;
-  EXPECT_EQ(Utf8(reader.CollectListingPage(Gbk(LikeItem("5", "L")), Gbk(kDefaultTemplate))),
+  const ClassicListingReader reader("weibo.com");
+  ListingLines lines(&NinthOfDecember);
+  lines.Lines(reader.ReadDecoded(Gbk(AnnItem("hi", "12月1日 9:00")), ItemShape::kUserLink), "",
+              true);
+  EXPECT_EQ(Utf8(lines.Lines(reader.ReadDecoded(Gbk(LikeItem("5", "L")), ItemShape::kLiker),
+                             Gbk(kDefaultTemplate), true)),
             "@L,5,12月1日,http://weibo.com/5,hi\r\n");
 }
 
 TEST(ListingPageTest, ServiceHostComesFromConstruction) {
-  ValuePanel panel;
-  panel.inputs.like = true;
-  PostListingReader reader("127.0.0.1:8080", panel);
-  EXPECT_EQ(reader.CollectListingPage(LikeItem("5", "L"), Gbk("#地址#")),
-            "http://127.0.0.1:8080/5\r\n");
+  const ClassicListingReader reader("127.0.0.1:8080");
+  EXPECT_EQ(reader.ReadDecoded(LikeItem("5", "L"), ItemShape::kLiker).users.at(0).profileAddress,
+            "http://127.0.0.1:8080/5");
+}
+
+// The page count and the users come from the escaped answer as it came; without the count the
+// answer is no whole listing.
+TEST(ListingPageTest, AnswerGivesUsersAndPageCount) {
+  const ClassicListingReader reader("weibo.com");
+  const collector::ListingAnswer answer = reader.Read(
+      R"({"data":{"html":"<li uid=\"7\" title=\"\u7532\"><\/li>","page":{"totalpage":12,"pagenum":1}}})",
+      ItemShape::kLiker);
+  EXPECT_EQ(answer.totalPages, 12);
+  ASSERT_EQ(answer.users.size(), 1U);
+  EXPECT_EQ(Utf8(answer.users[0].nickname), "甲");
+  EXPECT_EQ(answer.users[0].time, std::nullopt);
+  EXPECT_EQ(reader.Read("<html>error</html>", ItemShape::kLiker).totalPages, std::nullopt);
 }
 
 // Pages stitched from the markers the reader looks for, in any order and nesting, with GBK
@@ -141,11 +165,11 @@ TEST(ListingPageTest, ArbitraryMarkupGivesWholeLines) {
     const text::Text local = Gbk(page);
     const std::string lower = ToLowerAscii(page);
     for (const bool like : {false, true}) {
-      ValuePanel panel;
-      panel.inputs.like = like;
-      PostListingReader reader("weibo.com", panel, &NinthOfDecember);
-      reader.CollectListingPage(local, Gbk(kDefaultTemplate));
-      const text::Text lines = reader.CollectListingPage(local, "x");
+      const ClassicListingReader reader("weibo.com");
+      ListingLines listingLines(&NinthOfDecember);
+      listingLines.Lines(reader.ReadDecoded(local, Shape(like)), Gbk(kDefaultTemplate), true);
+      const text::Text lines =
+          listingLines.Lines(reader.ReadDecoded(local, Shape(like)), "x", true);
       ASSERT_EQ(lines.size() % 3, 0U) << page;
       for (std::size_t at = 0; at < lines.size(); at += 3) {
         ASSERT_EQ(lines.substr(at, 3), "x\r\n") << page;
@@ -172,9 +196,9 @@ class NormaliseTimeTest : public testing::TestWithParam<TimeCase> {};
 
 TEST_P(NormaliseTimeTest, CleansAndCutsTheTime) {
   const TimeCase& c = GetParam();
-  const text::Text item = Gbk("<dl><dd>x</dd>" + c.element + "</dl>");
-  EXPECT_EQ(Utf8(collector::NormaliseTime(item, false, &NinthOfDecember)), c.full);
-  EXPECT_EQ(Utf8(collector::NormaliseTime(item, true, &NinthOfDecember)), c.dateOnly);
+  const text::Text time = collector::ItemTime(Gbk("<dl><dd>x</dd>" + c.element + "</dl>"));
+  EXPECT_EQ(Utf8(collector::NormaliseTime(time, false, &NinthOfDecember)), c.full);
+  EXPECT_EQ(Utf8(collector::NormaliseTime(time, true, &NinthOfDecember)), c.dateOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,41 @@
+#pragma once
+
+// The service's classic answers: post pages with the post id in their markup, and listing
+// answers that carry the listed users as escaped markup beside a page count.
+
+#include "collector/ListingAnswer.h"
+#include "collector/ListingKinds.h"
+#include "collector/TagStripper.h"
+#include "text/Text.h"
+
+namespace collector {
+
+// The post id of a post page: the value of the first mid="…" attribute, or else the text between
+// the first "mid=" and the next "&", as in a query string. Quotes and slashes may be escaped
+// (\" and \/), as in markup carried inside script strings.
+text::Text ClassicPostId(text::TextView postPage);
+
+// The time of a comment or repost item: the text of its S_txt2 em element (or else span),
+// without parentheses and outer spaces.
+text::Text ItemTime(text::TextView item);
+
+// Reads listing answers. One reader serves a whole post, so its tag stripper is built once.
+class ClassicListingReader {
+ public:
+  explicit ClassicListingReader(text::TextView serviceHost);
+
+  // The users and the page count of a listing answer as it came (local text). Items are cut as
+  // `shape` says; an item whose end is missing, or an empty one, ends the list.
+  ListingAnswer Read(text::TextView answer, ItemShape shape) const;
+  // The same for an answer whose escapes are decoded already.
+  ListingAnswer ReadDecoded(text::TextView listing, ItemShape shape) const;
+
+ private:
+  ListedUser ReadLikeItem(text::TextView item) const;
+  ListedUser ReadCommentItem(text::TextView item) const;
+
+  text::Text m_serviceHost;
+  TagStripper m_tagStripper;
+};
+
+}  // namespace collector

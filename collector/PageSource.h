@@ -1,0 +1,40 @@
+#pragma once
+
+// Where a collection gets its pages: the web in the programs, canned answers in tests.
+
+#include <optional>
+
+#include "platform/EventPump.h"
+#include "web/Session.h"
+#include "web/TimedRequest.h"
+
+namespace collector {
+
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  // The page `request` asks for, with all that came of it. The caller's events keep running
+  // while it comes, so a stop button pressed meanwhile is seen.
+  virtual web::FetchedPage Fetch(web::Request request) = 0;
+};
+
+// Pages fetched in a web session, each under the time limit of the run (60 s when absent) unless
+// its request gives one.
+class SessionPageSource final : public PageSource {
+ public:
+  SessionPageSource(web::Session& session, platform::EventPump& pump,
+                    std::optional<double> timeoutSeconds = std::nullopt)
+      : m_session(session), m_pump(pump), m_timeoutSeconds(timeoutSeconds) {}
+
+  web::FetchedPage Fetch(web::Request request) override {
+    if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
+    return web::FetchPageResult(m_session, m_pump, std::move(request));
+  }
+
+ private:
+  web::Session& m_session;
+  platform::EventPump& m_pump;
+  std::optional<double> m_timeoutSeconds;
+};
+
+}  // namespace collector

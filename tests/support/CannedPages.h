@@ -1,0 +1,61 @@
+#pragma once
+
+// A page source of answers made in memory: the collector's logic tested without a server. Each
+// fetch lets the pump's events run once, as a wait for a real answer does at least once.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collector/PageSource.h"
+#include "platform/EventPump.h"
+
+namespace test {
+
+// The service host of canned addresses.
+inline constexpr char kCannedHost[] = "canned.test";
+
+class CannedPages final : public collector::PageSource {
+ public:
+  // Gives the result for a request target ("/post/1", "/aj/like/big?_wv=5&mid=1").
+  using Responder = std::function<web::Result(const std::string& target)>;
+
+  CannedPages(platform::EventPump& pump, Responder responder)
+      : m_pump(pump), m_responder(std::move(responder)) {}
+
+  // A blank address is never asked for, as with real fetches.
+  web::FetchedPage Fetch(web::Request request) override {
+    if (!web::CompleteAddress(request.address)) {
+      return web::PageOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
+    }
+    const std::string prefix = std::string("http://") + kCannedHost;
+    std::string target = request.address;
+    if (target.starts_with(prefix)) target.erase(0, prefix.size());
+    targets.push_back(target);
+    m_pump.ProcessPendingEvents();
+    return web::PageOfResult(m_responder(target), request);
+  }
+
+  // The targets asked for, in order.
+  std::vector<std::string> targets;
+
+ private:
+  platform::EventPump& m_pump;
+  Responder m_responder;
+};
+
+// A whole 200 answer with `body`.
+inline web::Result Answer(std::string body, int status = 200) {
+  web::Result result;
+  result.outcome = web::Outcome::kDone;
+  result.httpStatus = status;
+  result.body.assign(body.begin(), body.end());
+  return result;
+}
+
+// "http://canned.test" followed by `path`.
+inline std::string CannedAddress(const std::string& path) {
+  return std::string("http://") + kCannedHost + path;
+}
+
+}  // namespace test

@@ -1,0 +1,204 @@
+#include "ui/CollectionPage.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <vector>
+
+#include "settings/CollectionSettings.h"
+#include "text/Conversions.h"
+#include "ui/CollectionPageTable.h"
+#include "ui/ControlNames.h"
+#include "ui/Desktop.h"
+#include "ui/HelpText.h"
+#include "ui/NumberBox.h"
+#include "ui/SettingControls.h"
+#include "ui/WidgetText.h"
+
+namespace ui {
+namespace {
+
+// What the end page box shows for "to the last page".
+const QString kLastPageText = QStringLiteral("尾页");
+
+// A box's number as the window reads it.
+long long NumberIn(const QLineEdit& box) {
+  return text::ToInteger(LocalFromQString(box.text()));
+}
+
+QString EndPageText(text::Index page) {
+  return page > 0 ? QString::number(page) : kLastPageText;
+}
+
+}  // namespace
+
+CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
+                               collector::PageSource& pages, collector::RunSetup setup,
+                               const QString& serviceHost)
+    : m_desktop(desktop),
+      m_controls(*this, CollectionPageTable()),
+      m_choices(),
+      m_dateOnly(m_controls.Get<QCheckBox>(names::kDateOnlyBox)),
+      m_pasteButton(m_controls.Get<QPushButton>(names::kPasteButton)),
+      m_addressList(m_controls.Get<QPlainTextEdit>(names::kAddressList)),
+      m_startPage(m_controls.Get<NumberBox>(names::kStartPage)),
+      m_endPage(m_controls.Get<NumberBox>(names::kEndPage)),
+      m_delay1(m_controls.Get<NumberBox>(names::kDelay1)),
+      m_delay2(m_controls.Get<NumberBox>(names::kDelay2)),
+      m_startButton(m_controls.Get<QPushButton>(names::kStartButton)),
+      m_collectGroup(m_controls.Get<QGroupBox>(names::kCollectGroup)),
+      m_outputGroup(m_controls.Get<QGroupBox>(names::kOutputGroup)),
+      m_lineTemplate(m_controls.Get<QLineEdit>(names::kLineTemplate)),
+      m_output(m_controls.Get<QPlainTextEdit>(names::kOutput)),
+      m_dedupeButton(m_controls.Get<QPushButton>(names::kDedupeButton)),
+      m_copyButton(m_controls.Get<QPushButton>(names::kCopyButton)),
+      m_saveAsButton(m_controls.Get<QPushButton>(names::kSaveAsButton)),
+      m_run(*this, pump, pages, std::move(setup)),
+      m_resultTools(*m_output, *m_addressList, *m_lineTemplate, desktop, *this) {
+  for (std::size_t row = 0; row < m_choices.size(); ++row) {
+    m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
+  }
+  m_followEnd.setSingleShot(true);
+  m_followEnd.setInterval(0);
+  connect(&m_followEnd, &QTimer::timeout, this, [this] {
+    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+  });
+  ShowDefaultInputs(serviceHost);
+  BindEvents();
+}
+
+void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
+  const collector::RunInputs defaults;
+  m_addressList->setPlainText(ExamplePostAddresses(serviceHost).join(QLatin1Char('\n')));
+  m_lineTemplate->setText(QStringFromLocal(defaults.lineTemplate));
+  m_startPage->setText(QString::number(defaults.startPage));
+  m_endPage->setText(EndPageText(defaults.endPage));
+  m_delay1->setText(QString::number(defaults.delay1Ms));
+  m_delay2->setText(QString::number(defaults.delay2Ms));
+}
+
+void CollectionPage::BindEvents() {
+  connect(m_startButton, &QPushButton::clicked, this, [this] { m_run.StartOrStopCollection(); });
+  connect(m_pasteButton, &QPushButton::clicked, this, [this] { m_resultTools.PasteAddresses(); });
+  connect(m_dedupeButton, &QPushButton::clicked, this,
+          [this] { m_resultTools.RemoveDuplicateLines(); });
+  connect(m_copyButton, &QPushButton::clicked, this, [this] { m_resultTools.CopyOutput(); });
+  connect(m_saveAsButton, &QPushButton::clicked, this, [this] { m_resultTools.SaveOutputAs(); });
+  // Choosing one listing clears the other choices, as in any radio group; they are not Qt's
+  // auto-exclusive buttons so that loading the settings can set each one on its own.
+  for (QRadioButton* choice : m_choices) {
+    connect(choice, &QRadioButton::clicked, this, [this, choice] {
+      for (QRadioButton* other : m_choices) {
+        other->setChecked(other == choice);
+      }
+    });
+  }
+}
+
+// The page's stored controls as the settings store sees them, in the settings file's order.
+class CollectionPage::StoredControlSet {
+ public:
+  explicit StoredControlSet(const CollectionPage& page)
+      : m_addresses(*page.m_addressList),
+        m_lineTemplate(*page.m_lineTemplate),
+        m_delay1(*page.m_delay1),
+        m_delay2(*page.m_delay2),
+        m_startPage(*page.m_startPage),
+        m_endPage(*page.m_endPage) {
+    for (QRadioButton* choice : page.m_choices) {
+      m_choices.emplace_back(*choice);
+    }
+  }
+
+  settings::StoredControls table() {
+    settings::StoredControls controls{
+        {}, {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2, &m_startPage, &m_endPage}};
+    for (ButtonSetting& choice : m_choices) {
+      controls.choices.push_back(&choice);
+    }
+    return controls;
+  }
+
+ private:
+  std::vector<ButtonSetting> m_choices;
+  LinesSetting m_addresses;
+  LineSetting m_lineTemplate, m_delay1, m_delay2, m_startPage, m_endPage;
+};
+
+bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
+  StoredControlSet stored(*this);
+  return settings::SaveSettings(store, stored.table());
+}
+
+void CollectionPage::LoadSettings(settings::SettingsStore& store) {
+  StoredControlSet stored(*this);
+  settings::LoadSettings(store, stored.table());
+}
+
+text::Text CollectionPage::AddressList() const {
+  return LocalLines(m_addressList->toPlainText());
+}
+
+collector::RunInputs CollectionPage::Inputs() const {
+  collector::KindChoices chosen{};
+  for (std::size_t row = 0; row < m_choices.size(); ++row) {
+    chosen[row] = m_choices[row]->isChecked();
+  }
+  collector::RunInputs inputs;
+  inputs.type = collector::ChosenType(chosen);
+  inputs.itemShape = collector::ChosenItemShape(chosen);
+  inputs.lineTemplate = LocalFromQString(m_lineTemplate->text());
+  inputs.startPage = NumberIn(*m_startPage);
+  inputs.endPage = NumberIn(*m_endPage);
+  inputs.delay1Ms = NumberIn(*m_delay1);
+  inputs.delay2Ms = NumberIn(*m_delay2);
+  inputs.dateOnly = m_dateOnly->isChecked();
+  return inputs;
+}
+
+text::Text CollectionPage::StartButtonCaption() const {
+  return LocalFromQString(m_startButton->text());
+}
+
+void CollectionPage::SetStartButtonCaption(text::TextView caption) {
+  m_startButton->setText(QStringFromLocal(caption));
+}
+
+void CollectionPage::SetCollectGroupCaption(text::TextView caption) {
+  m_collectGroup->setTitle(QStringFromLocal(caption));
+}
+
+void CollectionPage::SetOutputGroupCaption(text::TextView caption) {
+  m_outputGroup->setTitle(QStringFromLocal(caption));
+}
+
+void CollectionPage::ClearOutput() {
+  m_output->clear();
+}
+
+void CollectionPage::AppendOutput(text::TextView lines) {
+  const QScrollBar* scroll = m_output->verticalScrollBar();
+  const bool followEnd = m_followEnd.isActive() || scroll->value() == scroll->maximum();
+  QTextCursor end(m_output->document());
+  end.movePosition(QTextCursor::End);
+  // The box may end inside a line (after 去除重复, or where the user typed): the new lines start
+  // on a line of their own, so no two lines ever merge.
+  const bool endsInsideALine = !end.atBlockStart();
+  end.insertText(endsInsideALine ? QLatin1Char('\n') + PlainLines(lines) : PlainLines(lines));
+  // The box lays the new lines out and extends its scroll range only once events run, so the
+  // view is moved to the end then.
+  if (followEnd) m_followEnd.start();
+}
+
+void CollectionPage::ShowMessage(text::TextView message) {
+  // A run that ends after its window was closed has nobody left to tell.
+  if (!window()->isVisible()) return;
+  m_desktop.ShowMessage(window(), QStringFromLocal(message));
+}
+
+}  // namespace ui

@@ -1,0 +1,88 @@
+#pragma once
+
+// The collection page: the post addresses, the choice of listing, the page range and delays, the
+// start button, the output box and its tools. It is the collection panel of its runs.
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "collector/CollectionPanel.h"
+#include "collector/CollectionRun.h"
+#include "settings/SettingsStore.h"
+#include "ui/ControlSet.h"
+#include "ui/ResultTools.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+
+class Desktop;
+class NumberBox;
+
+class CollectionPage final : public QWidget, public collector::CollectionPanel {
+ public:
+  // Runs take their pages from `pages` (which must outlive the page) and let `pump` run events
+  // while they wait. The example addresses name `serviceHost`.
+  CollectionPage(Desktop& desktop, platform::EventPump& pump, collector::PageSource& pages,
+                 collector::RunSetup setup, const QString& serviceHost);
+
+  collector::CollectionRun& run() { return m_run; }
+
+  // The choices and boxes kept between sessions, written in one replacement of the store's
+  // file; false when that failed, with the store's lastError saying why.
+  bool SaveSettings(settings::SettingsStore& store);
+  void LoadSettings(settings::SettingsStore& store);
+
+  // The panel. The boxes' texts are read as the window has always read them: a leading whole
+  // number (full-width digits too), and 0 for a text without one, so "尾页" (last page) reads 0.
+  text::Text AddressList() const override;
+  collector::RunInputs Inputs() const override;
+
+  text::Text StartButtonCaption() const override;
+  void SetStartButtonCaption(text::TextView caption) override;
+  void SetCollectGroupCaption(text::TextView caption) override;
+  void SetOutputGroupCaption(text::TextView caption) override;
+
+  void ClearOutput() override;
+  // Adds at the end whatever the caret's place; when the view was showing the end, it follows the
+  // new lines.
+  void AppendOutput(text::TextView lines) override;
+  // Nothing once the page's window has been closed.
+  void ShowMessage(text::TextView message) override;
+
+ private:
+  class StoredControlSet;
+
+  void ShowDefaultInputs(const QString& serviceHost);
+  void BindEvents();
+
+  Desktop& m_desktop;
+  ControlSet m_controls;
+  std::array<QRadioButton*, collector::kListingKinds.size()> m_choices;
+  QCheckBox* m_dateOnly;
+  QPushButton* m_pasteButton;
+  QPlainTextEdit* m_addressList;
+  NumberBox* m_startPage;
+  NumberBox* m_endPage;
+  NumberBox* m_delay1;
+  NumberBox* m_delay2;
+  QPushButton* m_startButton;
+  QGroupBox* m_collectGroup;
+  QGroupBox* m_outputGroup;
+  QLineEdit* m_lineTemplate;
+  QPlainTextEdit* m_output;
+  QPushButton* m_dedupeButton;
+  QPushButton* m_copyButton;
+  QPushButton* m_saveAsButton;
+  QTimer m_followEnd;  // moves the view to the end of the output once events run
+  collector::CollectionRun m_run;
+  ResultTools m_resultTools;
+};
+
+}  // namespace ui
