@@ -14,22 +14,20 @@
 namespace browser {
 namespace {
 
-constexpr int kText = 15;  // "宋体" at 15 pixels
-
 constexpr ui::ControlEntry kControls[] = {
     {ui::names::kVisitButton,
      ui::ControlKind::kPushButton,
      nullptr,
      {0, 25, 80, 24},
      "访问 >>",
-     kText,
+     ui::kTextPixels,
      false},
     {ui::names::kBrowserAddress,
      ui::ControlKind::kLineEdit,
      nullptr,
      {80, 25, 520, 24},
      nullptr,
-     kText,
+     ui::kTextPixels,
      false},
 };
 
@@ -57,7 +55,7 @@ BrowserPage::BrowserPage(QWebEngineProfile& profile, const QString& homeAddress)
       m_view(new QWebEngineView(this)) {
   m_view->setObjectName(QString::fromUtf8(ui::names::kBrowser));
   m_view->setGeometry(kBrowserGeometry);
-  m_view->setFont(ui::DesignFont(kText));
+  m_view->setFont(ui::DesignFont(ui::kTextPixels));
   m_view->setPage(new QWebEnginePage(&profile, m_view));
   m_addressBox->setText(homeAddress);
   BindEvents();

@@ -74,6 +74,11 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
 
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   const collector::RunInputs defaults;
+  const collector::KindChoices chosen = collector::ChoicesFor(defaults.type);
+  for (std::size_t row = 0; row < m_choices.size(); ++row) {
+    m_choices[row]->setChecked(chosen[row]);
+  }
+  m_dateOnly->setChecked(defaults.dateOnly);
   m_addressList->setPlainText(ExamplePostAddresses(serviceHost).join(QLatin1Char('\n')));
   m_lineTemplate->setText(QStringFromLocal(defaults.lineTemplate));
   m_startPage->setText(QString::number(defaults.startPage));

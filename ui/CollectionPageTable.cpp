@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "collector/RunInputs.h"
+#include "collector/ListingKinds.h"
 #include "ui/ControlNames.h"
 
 namespace ui {
@@ -12,82 +12,133 @@ namespace {
 using K = ControlKind;
 namespace n = names;
 
-constexpr int kText = 15;   // "宋体" at 15 pixels
-constexpr int kSmall = 12;  // group boxes
-
 // Where the choice of each listing kind sits in the collection group, in the kinds' order.
 constexpr std::array<QRect, collector::kListingKinds.size()> kChoiceGeometry = {
     QRect(96, 24, 64, 24), QRect(168, 24, 64, 24), QRect(240, 24, 64, 24)};
 
 // The collection group before its listing choices.
 constexpr ControlEntry kGroupTop[] = {
-    {n::kCollectGroup, K::kGroupBox, nullptr, {16, 40, 328, 424}, "采集操作", kSmall, false},
-    {n::kTypeLabel, K::kLabel, n::kCollectGroup, {16, 24, 80, 24}, "采集类型：", kText, false},
+    {n::kCollectGroup, K::kGroupBox, nullptr, {16, 40, 328, 424}, "采集操作", kSmallPixels, false},
+    {n::kTypeLabel,
+     K::kLabel,
+     n::kCollectGroup,
+     {16, 24, 80, 24},
+     "采集类型：",
+     kTextPixels,
+     false},
 };
 
 // The rest of the collection group, then the output group.
 constexpr ControlEntry kGroupRest[] = {
-    {n::kAddressLabel, K::kLabel, n::kCollectGroup, {16, 64, 80, 24}, "微博地址：", kText, false},
+    {n::kAddressLabel,
+     K::kLabel,
+     n::kCollectGroup,
+     {16, 64, 80, 24},
+     "微博地址：",
+     kTextPixels,
+     false},
     {n::kDateOnlyBox,
      K::kCheckBox,
      n::kCollectGroup,
      {96, 64, 152, 24},
      "时间只取日期部分",
-     kText,
-     collector::RunInputs{}.dateOnly},
-    {n::kPasteButton, K::kPushButton, n::kCollectGroup, {248, 64, 64, 24}, "粘贴", kText, false},
-    {n::kAddressList, K::kAddressList, n::kCollectGroup, {13, 88, 299, 200}, nullptr, kText, false},
+     kTextPixels,
+     false},
+    {n::kPasteButton,
+     K::kPushButton,
+     n::kCollectGroup,
+     {248, 64, 64, 24},
+     "粘贴",
+     kTextPixels,
+     false},
+    {n::kAddressList,
+     K::kAddressList,
+     n::kCollectGroup,
+     {13, 88, 299, 200},
+     nullptr,
+     kTextPixels,
+     false},
     {n::kPageRangeLabel,
      K::kLabel,
      n::kCollectGroup,
      {16, 296, 112, 24},
      "开始结束页号：",
-     kText,
+     kTextPixels,
      false},
-    // The page and delay boxes show the run's default inputs (see CollectionPage).
-    {n::kStartPage, K::kNumberBox, n::kCollectGroup, {128, 296, 64, 24}, nullptr, kText, false},
-    {n::kPageDash, K::kLabel, n::kCollectGroup, {214, 296, 16, 24}, "-", kText, false},
-    {n::kEndPage, K::kNumberBox, n::kCollectGroup, {232, 296, 64, 24}, nullptr, kText, false},
+    // The choices, the boxes and the date-only box show the run's default inputs (see
+    // CollectionPage).
+    {n::kStartPage,
+     K::kNumberBox,
+     n::kCollectGroup,
+     {128, 296, 64, 24},
+     nullptr,
+     kTextPixels,
+     false},
+    {n::kPageDash, K::kLabel, n::kCollectGroup, {214, 296, 16, 24}, "-", kTextPixels, false},
+    {n::kEndPage, K::kNumberBox, n::kCollectGroup, {232, 296, 64, 24}, nullptr, kTextPixels, false},
     {n::kDelayLabel,
      K::kLabel,
      n::kCollectGroup,
      {16, 328, 112, 24},
      "每页延时毫秒：",
-     kText,
+     kTextPixels,
      false},
-    {n::kDelay1, K::kNumberBox, n::kCollectGroup, {128, 328, 64, 24}, nullptr, kText, false},
-    {n::kDelayDash, K::kLabel, n::kCollectGroup, {214, 328, 16, 24}, "-", kText, false},
-    {n::kDelay2, K::kNumberBox, n::kCollectGroup, {232, 328, 64, 24}, nullptr, kText, false},
+    {n::kDelay1, K::kNumberBox, n::kCollectGroup, {128, 328, 64, 24}, nullptr, kTextPixels, false},
+    {n::kDelayDash, K::kLabel, n::kCollectGroup, {214, 328, 16, 24}, "-", kTextPixels, false},
+    {n::kDelay2, K::kNumberBox, n::kCollectGroup, {232, 328, 64, 24}, nullptr, kTextPixels, false},
     {n::kStartButton,
      K::kPushButton,
      n::kCollectGroup,
      {13, 362, 299, 50},
      "开始采集",
-     kText,
+     kTextPixels,
      false},
 
-    {n::kOutputGroup, K::kGroupBox, nullptr, {352, 40, 376, 424}, "输出结果", kSmall, false},
-    {n::kTemplateLabel, K::kLabel, n::kOutputGroup, {16, 24, 72, 24}, "采集格式：", kText, false},
-    {n::kLineTemplate, K::kLineEdit, n::kOutputGroup, {88, 24, 272, 24}, nullptr, kText, false},
-    {n::kOutput, K::kOutputBox, n::kOutputGroup, {16, 56, 344, 328}, nullptr, kText, false},
+    {n::kOutputGroup, K::kGroupBox, nullptr, {352, 40, 376, 424}, "输出结果", kSmallPixels, false},
+    {n::kTemplateLabel,
+     K::kLabel,
+     n::kOutputGroup,
+     {16, 24, 72, 24},
+     "采集格式：",
+     kTextPixels,
+     false},
+    {n::kLineTemplate,
+     K::kLineEdit,
+     n::kOutputGroup,
+     {88, 24, 272, 24},
+     nullptr,
+     kTextPixels,
+     false},
+    {n::kOutput, K::kOutputBox, n::kOutputGroup, {16, 56, 344, 328}, nullptr, kTextPixels, false},
     {n::kDedupeButton,
      K::kPushButton,
      n::kOutputGroup,
      {16, 387, 104, 24},
      "去除重复",
-     kText,
+     kTextPixels,
      false},
-    {n::kCopyButton, K::kPushButton, n::kOutputGroup, {149, 387, 72, 24}, "复制", kText, false},
-    {n::kSaveAsButton, K::kPushButton, n::kOutputGroup, {222, 387, 72, 24}, "另存为", kText, false},
+    {n::kCopyButton,
+     K::kPushButton,
+     n::kOutputGroup,
+     {149, 387, 72, 24},
+     "复制",
+     kTextPixels,
+     false},
+    {n::kSaveAsButton,
+     K::kPushButton,
+     n::kOutputGroup,
+     {222, 387, 72, 24},
+     "另存为",
+     kTextPixels,
+     false},
 };
 
 std::vector<ControlEntry> MakeTable() {
   std::vector<ControlEntry> table(std::begin(kGroupTop), std::end(kGroupTop));
-  const collector::KindChoices chosen = collector::ChoicesFor(collector::RunInputs{}.type);
   for (std::size_t row = 0; row < collector::kListingKinds.size(); ++row) {
     const collector::ListingKind& kind = collector::kListingKinds[row];
     table.push_back({kind.windowChoice, K::kRadioButton, n::kCollectGroup, kChoiceGeometry[row],
-                     kind.windowCaption, kText, chosen[row]});
+                     kind.windowCaption, kTextPixels, false});
   }
   table.insert(table.end(), std::begin(kGroupRest), std::end(kGroupRest));
   return table;

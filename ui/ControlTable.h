@@ -25,6 +25,11 @@ enum class ControlKind {
   kGroupBox,
 };
 
+// The design font "宋体" at its two sizes: most controls' text, and the smaller one of link
+// captions and group boxes.
+inline constexpr int kTextPixels = 15;
+inline constexpr int kSmallPixels = 12;
+
 struct ControlEntry {
   const char* name;
   ControlKind kind;

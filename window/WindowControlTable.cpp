@@ -8,25 +8,40 @@ namespace {
 using K = ControlKind;
 namespace n = names;
 
-constexpr int kText = 15;   // "宋体" at 15 pixels
-constexpr int kSmall = 12;  // link captions
-
 const ControlEntry kControls[] = {
     // The toolbar strip and the separator: wider than the window at any size, never moved.
-    {n::kStripBackground, K::kStripBackground, nullptr, {0, 0, 3000, 88}, nullptr, kText, false},
-    {n::kHelpPicture, K::kPictureButton, nullptr, {16, 0, 64, 64}, nullptr, kText, false},
-    {n::kHelpLink, K::kLinkCaption, nullptr, {16, 64, 64, 24}, "操作帮助", kSmall, false},
-    {n::kSavePicture, K::kPictureButton, nullptr, {96, 0, 64, 64}, nullptr, kText, false},
-    {n::kSaveLink, K::kLinkCaption, nullptr, {96, 64, 64, 24}, "保存配置", kSmall, false},
-    {n::kHomePicture, K::kPictureButton, nullptr, {176, 0, 64, 64}, nullptr, kText, false},
-    {n::kHomeLink, K::kLinkCaption, nullptr, {176, 64, 64, 24}, "软件主页", kSmall, false},
-    {n::kContactPicture, K::kPictureButton, nullptr, {256, 0, 64, 64}, nullptr, kText, false},
-    {n::kContactLink, K::kLinkCaption, nullptr, {256, 64, 64, 24}, "联系我们", kSmall, false},
-    {n::kMoreSoftwarePicture, K::kPictureButton, nullptr, {336, 0, 64, 64}, nullptr, kText, false},
-    {n::kMoreSoftwareLink, K::kLinkCaption, nullptr, {336, 64, 64, 24}, "更多软件", kSmall, false},
-    {n::kLogoPicture, K::kPictureButton, nullptr, {464, 12, 145, 64}, nullptr, kText, false},
-    {n::kSeparator, K::kSeparator, nullptr, {0, 88, 3000, 2}, nullptr, kText, false},
-    {n::kPageControl, K::kPageControl, nullptr, {0, 96, 746, 480}, nullptr, kText, false},
+    {n::kStripBackground,
+     K::kStripBackground,
+     nullptr,
+     {0, 0, 3000, 88},
+     nullptr,
+     kTextPixels,
+     false},
+    {n::kHelpPicture, K::kPictureButton, nullptr, {16, 0, 64, 64}, nullptr, kTextPixels, false},
+    {n::kHelpLink, K::kLinkCaption, nullptr, {16, 64, 64, 24}, "操作帮助", kSmallPixels, false},
+    {n::kSavePicture, K::kPictureButton, nullptr, {96, 0, 64, 64}, nullptr, kTextPixels, false},
+    {n::kSaveLink, K::kLinkCaption, nullptr, {96, 64, 64, 24}, "保存配置", kSmallPixels, false},
+    {n::kHomePicture, K::kPictureButton, nullptr, {176, 0, 64, 64}, nullptr, kTextPixels, false},
+    {n::kHomeLink, K::kLinkCaption, nullptr, {176, 64, 64, 24}, "软件主页", kSmallPixels, false},
+    {n::kContactPicture, K::kPictureButton, nullptr, {256, 0, 64, 64}, nullptr, kTextPixels, false},
+    {n::kContactLink, K::kLinkCaption, nullptr, {256, 64, 64, 24}, "联系我们", kSmallPixels, false},
+    {n::kMoreSoftwarePicture,
+     K::kPictureButton,
+     nullptr,
+     {336, 0, 64, 64},
+     nullptr,
+     kTextPixels,
+     false},
+    {n::kMoreSoftwareLink,
+     K::kLinkCaption,
+     nullptr,
+     {336, 64, 64, 24},
+     "更多软件",
+     kSmallPixels,
+     false},
+    {n::kLogoPicture, K::kPictureButton, nullptr, {464, 12, 145, 64}, nullptr, kTextPixels, false},
+    {n::kSeparator, K::kSeparator, nullptr, {0, 88, 3000, 2}, nullptr, kTextPixels, false},
+    {n::kPageControl, K::kPageControl, nullptr, {0, 96, 746, 480}, nullptr, kTextPixels, false},
 
 };
 
