@@ -34,7 +34,11 @@ void CollectListing(benchmark::State& state, sim::Listing listing) {
   collector::ListingLines listingLines;
   const collector::RunInputs inputs;
   const auto collect = [&] {
-    return listingLines.Lines(reader.Read(answer, shape), inputs.lineTemplate, inputs.dateOnly);
+    text::Text lines;
+    reader.ReadEach(answer, shape, [&](collector::ListedUser& user) {
+      listingLines.Add(user, inputs.lineTemplate, inputs.dateOnly, lines);
+    });
+    return lines;
   };
   const text::Text lines = collect();
   if (static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) != users) {

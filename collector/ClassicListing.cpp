@@ -53,16 +53,28 @@ ListingAnswer ClassicListingReader::Read(TextView answer, ItemShape shape) const
 
 ListingAnswer ClassicListingReader::ReadDecoded(TextView listing, ItemShape shape) const {
   ListingAnswer answer;
-  answer.totalPages = TotalPages(listing);
+  answer.totalPages = ReadEachDecoded(
+      listing, shape, [&answer](ListedUser& user) { answer.users.push_back(std::move(user)); });
+  return answer;
+}
+
+std::optional<text::Index> ClassicListingReader::ReadEach(TextView answer, ItemShape shape,
+                                                          const UserTaker& take) const {
+  return ReadEachDecoded(text::DecodeEscapes(answer), shape, take);
+}
+
+std::optional<text::Index> ClassicListingReader::ReadEachDecoded(TextView listing, ItemShape shape,
+                                                                 const UserTaker& take) const {
   const bool like = shape == ItemShape::kLiker;
   text::Index position = 0;
   for (;;) {
     const Text item = like ? TextBetween(listing, "<li", "</li>", 0, 0, &position)
                            : TextBetween(listing, "<dl", "</dl>", 0, 0, &position);
     if (item.empty()) break;
-    answer.users.push_back(like ? ReadLikeItem(item) : ReadCommentItem(item));
+    ListedUser user = like ? ReadLikeItem(item) : ReadCommentItem(item);
+    take(user);
   }
-  return answer;
+  return TotalPages(listing);
 }
 
 ListedUser ClassicListingReader::ReadLikeItem(TextView item) const {

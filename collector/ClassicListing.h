@@ -3,6 +3,8 @@
 // The service's classic answers: post pages with the post id in their markup, and listing
 // answers that carry the listed users as escaped markup beside a page count.
 
+#include <functional>
+
 #include "collector/ListingAnswer.h"
 #include "collector/ListingKinds.h"
 #include "collector/TagStripper.h"
@@ -24,11 +26,21 @@ class ClassicListingReader {
  public:
   explicit ClassicListingReader(text::TextView serviceHost);
 
+  // Takes each user it reads; the user's values may be moved away.
+  using UserTaker = std::function<void(ListedUser& user)>;
+
   // The users and the page count of a listing answer as it came (local text). Items are cut as
   // `shape` says; an item whose end is missing, or an empty one, ends the list.
   ListingAnswer Read(text::TextView answer, ItemShape shape) const;
   // The same for an answer whose escapes are decoded already.
   ListingAnswer ReadDecoded(text::TextView listing, ItemShape shape) const;
+  // Hands each user of an answer as it came to `take` as soon as it is read, so that a page of
+  // many users is never held whole, and returns the page count.
+  std::optional<text::Index> ReadEach(text::TextView answer, ItemShape shape,
+                                      const UserTaker& take) const;
+  // The same for an answer whose escapes are decoded already.
+  std::optional<text::Index> ReadEachDecoded(text::TextView listing, ItemShape shape,
+                                             const UserTaker& take) const;
 
  private:
   ListedUser ReadLikeItem(text::TextView item) const;

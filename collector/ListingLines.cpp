@@ -28,18 +28,22 @@ Text NormaliseTime(TextView time, bool dateOnly, Clock clock) {
   return text::TextBetweenTolerant(time, "", " ");
 }
 
-Text ListingLines::Lines(const ListingAnswer& answer, TextView lineTemplate, bool dateOnly) {
+Text ListingLines::Lines(ListingAnswer&& answer, TextView lineTemplate, bool dateOnly) {
   Text lines;
-  for (const ListedUser& user : answer.users) {
-    m_entry.nickname = user.nickname;
-    m_entry.userId = user.userId;
-    m_entry.profileAddress = user.profileAddress;
-    if (user.time) m_entry.time = NormaliseTime(*user.time, dateOnly, m_clock);
-    if (user.comment) m_entry.comment = *user.comment;
-    lines += FormatEntryLine(lineTemplate, m_entry);
-    lines += kLineBreak;
+  for (ListedUser& user : answer.users) {
+    Add(user, lineTemplate, dateOnly, lines);
   }
   return lines;
+}
+
+void ListingLines::Add(ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
+  m_entry.nickname = std::move(user.nickname);
+  m_entry.userId = std::move(user.userId);
+  m_entry.profileAddress = std::move(user.profileAddress);
+  if (user.time) m_entry.time = NormaliseTime(*user.time, dateOnly, m_clock);
+  if (user.comment) m_entry.comment = std::move(*user.comment);
+  lines += FormatEntryLine(lineTemplate, m_entry);
+  lines += kLineBreak;
 }
 
 }  // namespace collector

@@ -25,7 +25,9 @@ class ListingLines {
   explicit ListingLines(Clock clock = &text::Now) : m_clock(clock) {}
 
   // One line per user, each ended by CR LF; the empty text when there are none.
-  text::Text Lines(const ListingAnswer& answer, text::TextView lineTemplate, bool dateOnly);
+  text::Text Lines(ListingAnswer&& answer, text::TextView lineTemplate, bool dateOnly);
+  // Appends the line of one user, ended by CR LF, to `lines`; the user's values are moved away.
+  void Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly, text::Text& lines);
 
  private:
   Clock m_clock;

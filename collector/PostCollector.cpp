@@ -63,32 +63,40 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
     cause = firstListing.problem;
   }
   const ClassicListingReader reader(m_setup.serviceHost);
+  ListingLines lines(m_setup.clock);
   RunInputs inputs = m_panel.Inputs();
-  ListingAnswer answer = reader.Read(firstListing.text, inputs.ItemShapeToRead());
-  if (!problem && !answer.totalPages) {
+  const Index start = std::max<Index>(inputs.startPage, 1);
+  // Page 1 is read once, for its page count and, when the range starts there, its lines.
+  Text pageLines;
+  const std::optional<Index> totalPages =
+      reader.ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+        if (start == 1) lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
+      });
+  if (!problem && !totalPages) {
     problem = PostProblem::kNoPageCount;
     cause = NoListingCause(firstListing);
   }
   if (problem) Report(address, *problem, 0, cause);
 
-  const Index total = answer.totalPages.value_or(0);
-  const Index start = std::max<Index>(inputs.startPage, 1);
-  ListingLines lines(m_setup.clock);
+  const Index total = totalPages.value_or(0);
   Index emptyPages = 0;
   Index firstEmptyPage = 0;
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {
     m_pump.ProcessPendingEvents();
     if (m_stopRequested) break;
-    inputs = m_panel.Inputs();
     bool whole = page != 1 || !problem;  // whether the page came as a listing answer
     if (page != 1) {
       const web::FetchedPage fetched = Fetch(ListingPageAddress(listingAddress, page));
-      answer = reader.Read(fetched.text, inputs.ItemShapeToRead());
+      inputs = m_panel.Inputs();
+      pageLines.clear();
+      const std::optional<Index> pageCount = reader.ReadEach(
+          fetched.text, inputs.ItemShapeToRead(),
+          [&](ListedUser& user) { lines.Add(user, lineTemplate, inputs.dateOnly, pageLines); });
       std::optional<PostProblem> failure = FetchFailure(
           fetched, PostProblem::kListingPageNotFetched, PostProblem::kListingPageTimedOut);
       std::string pageCause = fetched.problem;
-      if (!failure && !answer.totalPages) {
+      if (!failure && !pageCount) {
         failure = PostProblem::kListingPageIncomplete;
         pageCause = NoListingCause(fetched);
       }
@@ -96,7 +104,6 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
       whole = !failure;
     }
     m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
-    const Text pageLines = lines.Lines(answer, lineTemplate, inputs.dateOnly);
     if (pageLines.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
     m_panel.AppendOutput(pageLines);
     if (m_setup.observer) m_setup.observer->PageCollected(page, total);

@@ -29,11 +29,11 @@ TEST(FixtureListingTest, EveryListingPageGivesTheExpectedLines) {
         const collector::ClassicListingReader reader(host);
         collector::ListingLines listingLines(&NinthOfDecember);
         for (int page = 1; page <= 2; ++page) {
-          const collector::ListingAnswer answer =
+          collector::ListingAnswer answer =
               reader.Read(web::DecodePageText(fixture.ListingAnswer(post, listing, page)), shape);
           EXPECT_EQ(answer.totalPages, 2);
           const text::Text lines =
-              listingLines.Lines(answer, collector::RunInputs{}.lineTemplate, dateOnly);
+              listingLines.Lines(std::move(answer), collector::RunInputs{}.lineTemplate, dateOnly);
           const text::Text expected =
               fixture.ExpectedPageLines(post, listing, page, host, dateOnly, NinthOfDecember());
           EXPECT_EQ(lines, expected)
