@@ -153,7 +153,9 @@ int Collect(const app::CollectOptions& options) {
     output.Write(blocks.front());
   }
   // The file is written even when standard output failed, so the result is not lost.
-  int status = signal != 0 ? 128 + signal : progress.EveryPostFailed() ? kNothingCollected : 0;
+  int status = signal != 0                                        ? 128 + signal
+               : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
+                                                                  : 0;
   if (options.saveFile && !Save(*options.saveFile, options.inputs.lineTemplate, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }

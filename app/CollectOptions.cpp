@@ -61,6 +61,16 @@ Error SetType(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
+Error SetInterface(std::string_view value, CollectOptions& options) {
+  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
+    if (name.cliName == value) {
+      options.inputs.interface = name.interface;
+      return std::nullopt;
+    }
+  }
+  return WithValue("--interface must be auto, classic or current, not", value);
+}
+
 Error SetTimeout(std::string_view value, CollectOptions& options) {
   // Above this the limit in milliseconds no longer fits the request's counter.
   constexpr double kMaxSeconds = 2000000;
@@ -141,10 +151,11 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 14>& Options() {
-  static const std::array<OptionSpec, 14> options{{
+const std::array<OptionSpec, 15>& Options() {
+  static const std::array<OptionSpec, 15> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
+      {"--interface", true, SetInterface},
       {"--template", true, SetTemplate},
       {"--start", true, PageNumber("--start", &collector::RunInputs::startPage)},
       {"--end", true, PageNumber("--end", &collector::RunInputs::endPage)},
@@ -225,9 +236,15 @@ collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.
 Each post or page that gives nothing is named on standard error with the cause
 (HTTP 404, connection refused, timed out after N s, not a listing answer...).
+The current interface needs a login: log in in the window, or export its
+cookies (or a browser's) and give them with --cookies. When the service asks
+for a login or a captcha, or keeps refusing requests as too many (after up to
+5 waits: its Retry-After, else 10 s doubling), the run stops, keeping what it
+collected.
 Exit status: 0 after a run, 1 when the output or the file of --save could not
 be written (or --save cannot write there: checked before the first request),
-2 for bad options, 3 when every post failed (nothing could be fetched or read),
+2 for bad options, 3 when every post failed (nothing could be fetched or read)
+or the service stopped the run (a login, a captcha, too many requests),
 128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
 SIGHUP).
 )");

@@ -32,6 +32,11 @@ std::string Why(PostProblem problem, text::Index page, const std::string& cause)
     case PostProblem::kListingPageIncomplete:
       return WithCause(pageName + " came cut short or is no listing", cause) +
              "; some of its users may be missing";
+    case PostProblem::kNoNumericId:
+      return "the address is none of the service's post address forms, so it names no post id";
+    case PostProblem::kNoCurrentListing:
+      return WithCause(page == 0 ? std::string("the listing") : pageName, cause) +
+             " gave no listing; the post stops there";
   }
   return "unknown problem";
 }
@@ -69,6 +74,47 @@ void ConsoleProgress::EmptyPages(text::TextView address, text::Index count, text
   Warn(address, count == 1 ? "listing page " + std::to_string(firstPage) + " listed no user"
                            : std::to_string(count) + " listing pages listed no user, from page " +
                                  std::to_string(firstPage) + " on");
+}
+
+void ConsoleProgress::ItemsWithoutUser(text::TextView address, text::Index count) {
+  Warn(address, std::to_string(count) + (count == 1 ? " listed item had" : " listed items had") +
+                    " no user and " + (count == 1 ? "was" : "were") + " skipped");
+}
+
+void ConsoleProgress::WaitingToRetry(long long seconds, int attempt, int attempts) {
+  ClearStatusLine();
+  std::fprintf(m_stream,
+               "tervane-collect: the service refused a request as one too many; asking again in "
+               "%lld s (%d of %d)\n",
+               seconds, attempt, attempts);
+  std::fflush(m_stream);
+}
+
+void ConsoleProgress::RunBlocked(collector::RunBlock reason, text::TextView address) {
+  ClearStatusLine();
+  m_blocked = true;
+  const std::string where = PrintableFromLocal(address);
+  switch (reason) {
+    case collector::RunBlock::kLoginNeeded:
+      std::fprintf(m_stream,
+                   "tervane-collect: the service asks for a login%s%s: log in in the window "
+                   "(tervane) or give the cookies of a login with --cookies FILE, then start "
+                   "again\n",
+                   where.empty() ? "" : " at ", where.c_str());
+      break;
+    case collector::RunBlock::kCaptcha:
+      std::fprintf(m_stream,
+                   "tervane-collect: the service asks for a captcha to be solved at %s: solve it "
+                   "in a browser of the same login, then start again\n",
+                   where.c_str());
+      break;
+    case collector::RunBlock::kRateLimited:
+      std::fprintf(m_stream,
+                   "tervane-collect: the service kept refusing requests as too many; the run "
+                   "stops here, try again later\n");
+      break;
+  }
+  std::fflush(m_stream);
 }
 
 void ConsoleProgress::Warn(text::TextView address, const std::string& what) {

@@ -21,10 +21,15 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void PostFailed(text::TextView address, collector::PostProblem problem, text::Index page,
                   const std::string& cause) override;
   void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) override;
+  void ItemsWithoutUser(text::TextView address, text::Index count) override;
+  void WaitingToRetry(long long seconds, int attempt, int attempts) override;
+  void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 
   // Whether at least one post was begun and every post begun gave nothing: its page, its id or
   // its listing could not be had.
   bool EveryPostFailed() const { return m_post > 0 && m_failedPosts == m_post; }
+  // Whether the service stopped the run: a login, a captcha, or too many requests.
+  bool Blocked() const { return m_blocked; }
 
   // After the run: clears the status line and sums up.
   void Finish(bool interrupted);
@@ -44,6 +49,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   text::Index m_posts = 0;
   text::Index m_failedPosts = 0;
   bool m_statusShown = false;
+  bool m_blocked = false;
 };
 
 }  // namespace app

@@ -20,6 +20,15 @@ enum class PostProblem {
   kListingPageNotFetched,  // a later listing page (`page`) got no answer
   kListingPageTimedOut,    // a later listing page (`page`) did not come within the time limit
   kListingPageIncomplete,  // a later listing page (`page`) came cut short or is no listing
+  kNoNumericId,            // the address is no post address the current interface can ask about
+  kNoCurrentListing,       // a current listing page (`page`; 0 for the first) is no listing
+};
+
+// Why a run stopped before its end: the service will answer no request of it for now.
+enum class RunBlock {
+  kLoginNeeded,  // not logged in, or the login expired; `address` is the service's login page
+  kCaptcha,      // a captcha must be solved in a browser at `address`
+  kRateLimited,  // the service kept refusing requests as too many
 };
 
 class CollectionObserver {
@@ -39,6 +48,13 @@ class CollectionObserver {
   // After a post: `count` of its listing pages came whole but listed no user, the first of them
   // `firstPage`. Told once per post, and only when there were such pages.
   virtual void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) = 0;
+  // After a post: `count` of its listed items had no user and were skipped.
+  virtual void ItemsWithoutUser(text::TextView address, text::Index count) = 0;
+  // The service refused a request as one too many: the same page is asked for again after
+  // `seconds`, for the `attempt`-th time of at most `attempts`.
+  virtual void WaitingToRetry(long long seconds, int attempt, int attempts) = 0;
+  // The run stops: the service will answer none of its requests for now.
+  virtual void RunBlocked(RunBlock reason, text::TextView address) = 0;
 };
 
 }  // namespace collector

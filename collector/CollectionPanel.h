@@ -28,6 +28,9 @@ class CollectionPanel {
 
   // Tells the user something and returns once it was seen (the window's modal message box).
   virtual void ShowMessage(text::TextView message) = 0;
+  // Shows the service's page at `address` where the user can act (log in, solve a captcha): the
+  // window's browser page. Front ends without a browser do nothing.
+  virtual void ShowServicePage(text::TextView address) = 0;
 };
 
 }  // namespace collector

@@ -4,6 +4,23 @@
 #include "text/TextOps.h"
 
 namespace collector {
+namespace {
+
+// What the end of a run says: that it is complete, or why the service stopped it.
+text::TextView EndMessage(std::optional<RunBlock> block) {
+  if (!block) return kCompletionMessage;
+  switch (*block) {
+    case RunBlock::kLoginNeeded:
+      return kLoginNeededMessage;
+    case RunBlock::kCaptcha:
+      return kCaptchaMessage;
+    case RunBlock::kRateLimited:
+      return kRateLimitedMessage;
+  }
+  return kCompletionMessage;
+}
+
+}  // namespace
 
 CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
                              RunSetup setup)
@@ -32,6 +49,8 @@ void CollectionRun::Run() {
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
+  m_postCollector.StartRun();
+  std::optional<RunBlock> block;
 
   const auto posts = static_cast<text::Index>(addresses.size());
   for (text::Index post = 1; post <= posts; ++post) {
@@ -42,14 +61,14 @@ void CollectionRun::Run() {
     const RunInputs inputs = m_panel.Inputs();
     text::Text lineTemplate = inputs.lineTemplate;
     if (m_observer) m_observer->PostStarted(post, posts, address);
-    m_postCollector.CollectPost(address, inputs.type, lineTemplate);
-    if (m_stopRequested) break;
+    block = m_postCollector.CollectPost(address, inputs.type, lineTemplate, inputs.interface);
+    if (block || m_stopRequested) break;
   }
 
   m_panel.SetStartButtonCaption(kIdleCaption);
   m_panel.SetCollectGroupCaption(kCollectGroupCaption);
   m_panel.SetOutputGroupCaption(kOutputGroupCaption);
-  m_panel.ShowMessage(kCompletionMessage);
+  m_panel.ShowMessage(EndMessage(block));
   m_running = false;
 }
 

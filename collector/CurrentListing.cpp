@@ -19,7 +19,7 @@ using text::TextView;
 // The offset between the time in an item id and Unix time, in seconds.
 constexpr std::uint64_t kItemIdEpoch = 515483463;
 constexpr int kItemIdTimeShift = 22;
-constexpr long long kChinaOffsetSeconds = 8 * 3600;
+constexpr long long kChinaOffsetSeconds = 8LL * 3600;
 
 // UTF-8 from the parser (valid by then) as local text; characters GBK lacks keep their GB18030
 // form, as on every decoded page.
@@ -88,11 +88,22 @@ std::optional<Text> HeaderValue(TextView head, TextView name) {
   return std::nullopt;
 }
 
-bool IsRateLimitStatus(int status) {
-  return status == 432 || status == 418 || status == 414;
+}  // namespace
+
+bool IsRateLimited(const web::Result& result) {
+  return result.httpStatus == 432 || result.httpStatus == 418 || result.httpStatus == 414;
 }
 
-}  // namespace
+std::optional<long long> RetryAfterSeconds(const web::Result& result) {
+  const std::optional<Text> after = HeaderValue(web::FinalHeadBlock(result), "Retry-After");
+  if (!after) return std::nullopt;
+  long long seconds = 0;
+  const auto [end, error] = std::from_chars(after->data(), after->data() + after->size(), seconds);
+  if (error != std::errc() || end != after->data() + after->size() || seconds < 0) {
+    return std::nullopt;
+  }
+  return seconds;
+}
 
 std::optional<Text> CreatedAtTime(std::string_view createdAt) {
   static constexpr std::array<std::string_view, 12> kMonths = {
@@ -157,16 +168,9 @@ CurrentListingReader::~CurrentListingReader() = default;
 CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape shape,
                                          const UserTaker& take) {
   CurrentAnswer answer;
-  if (IsRateLimitStatus(result.httpStatus)) {
+  if (IsRateLimited(result)) {
     answer.kind = CurrentAnswerKind::kRateLimited;
-    if (const std::optional<Text> after = HeaderValue(web::FinalHeadBlock(result), "Retry-After")) {
-      long long seconds = 0;
-      const auto [end, error] =
-          std::from_chars(after->data(), after->data() + after->size(), seconds);
-      if (error == std::errc() && end == after->data() + after->size() && seconds >= 0) {
-        answer.retryAfterSeconds = seconds;
-      }
-    }
+    answer.retryAfterSeconds = RetryAfterSeconds(result);
     return answer;
   }
   if (IsLoginHost(result.finalAddress)) {
@@ -233,8 +237,9 @@ CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape sh
     if (!user["idstr"].get_string().get(idText) && !idText.empty()) {
       listed.userId = Text(idText);
     } else if (!user["id"].get(value)) {
-      if (const std::optional<std::uint64_t> id = WholeNumber(value))
+      if (const std::optional<std::uint64_t> id = WholeNumber(value)) {
         listed.userId = std::to_string(*id);
+      }
     }
     listed.profileAddress = text::Concat(m_origin, "/u/", listed.userId);
     if (like) {
@@ -245,8 +250,9 @@ CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape sh
       std::optional<Text> time;
       if (!item["created_at"].get_string().get(createdAt)) time = CreatedAtTime(createdAt);
       if (!time && !item["id"].get(value)) {
-        if (const std::optional<std::uint64_t> itemId = WholeNumber(value))
+        if (const std::optional<std::uint64_t> itemId = WholeNumber(value)) {
           time = ItemIdTime(*itemId);
+        }
       }
       listed.time = time.value_or(Text());
       Text comment = LocalFromUtf8(TextField(item, "text_raw"));

@@ -36,6 +36,11 @@ struct CurrentAnswer {
   std::optional<long long> maxPage{};      // its last page, when told
 };
 
+// Whether the service refused the request as one too many (HTTP 432, 418 or 414).
+bool IsRateLimited(const web::Result& result);
+// The seconds its Retry-After header asks to wait, when it has one.
+std::optional<long long> RetryAfterSeconds(const web::Result& result);
+
 // A time as the service's created_at gives it ("Sun Aug 07 09:32:04 +0800 2022"), written as
 // "2022-8-7 09:32" in the offset it carries; nothing when it cannot be read.
 std::optional<text::Text> CreatedAtTime(std::string_view createdAt);

@@ -21,11 +21,23 @@ enum class ItemShape {
   kLiker,     // li elements carrying the user's uid and title attributes
 };
 
+// How the current interface's listing of a kind goes from page to page.
+enum class Paging {
+  kCursor,  // each answer's max_id is where the next page starts
+  kNumber,  // pages are asked for by number, from 1
+};
+
 struct ListingKind {
   CollectType type;
-  text::TextView path;         // the listing endpoint is "/aj/" + path + "/big"
-  text::TextView idParameter;  // what precedes the post id in the listing's query
+  text::TextView path;         // the classic listing endpoint is "/aj/" + path + "/big"
+  text::TextView idParameter;  // what precedes the post id in the classic listing's query
   ItemShape itemShape;
+  // The current interface's listing: the path and query on the service host, "{id}" standing for
+  // the numeric post id and "{page}" for the page number; a cursor list adds "&max_id=" and the
+  // cursor to every page after the first.
+  text::TextView currentQuery;
+  Paging paging;
+  int perPage;                // users per page of the current listing
   std::string_view cliName;   // the value of tervane-collect's --type
   const char* windowChoice;   // the design name of the window's radio button (UTF-8)
   const char* windowCaption;  // its caption, which also keys its state in the settings file
@@ -34,11 +46,16 @@ struct ListingKind {
 // Every listing kind, in CollectType order. The first row is the one collected when no choice
 // is made.
 inline constexpr std::array<ListingKind, 3> kListingKinds{{
-    {CollectType::Comment, "comment", "id=", ItemShape::kUserLink, "comment", "单选框评论",
-     "评论区"},
-    {CollectType::Repost, "mblog/info", "id=", ItemShape::kUserLink, "repost", "单选框转发",
-     "转发区"},
-    {CollectType::Like, "like", "mid=", ItemShape::kLiker, "like", "单选框赞", "赞区"},
+    {CollectType::Comment, "comment", "id=", ItemShape::kUserLink,
+     "/ajax/statuses/buildComments?flow=0&is_reload=1&id={id}&is_show_bulletin=2&is_mix=0"
+     "&count=20&fetch_level=0",
+     Paging::kCursor, 20, "comment", "单选框评论", "评论区"},
+    {CollectType::Repost, "mblog/info", "id=", ItemShape::kUserLink,
+     "/ajax/statuses/repostTimeline?id={id}&page={page}&moduleID=feed&count=10", Paging::kNumber,
+     10, "repost", "单选框转发", "转发区"},
+    {CollectType::Like, "like", "mid=", ItemShape::kLiker,
+     "/ajax/statuses/likeShow?id={id}&attitude_type=0&attitude_enable=1&page={page}&count=10",
+     Paging::kNumber, 10, "like", "单选框赞", "赞区"},
 }};
 
 constexpr const ListingKind& KindOf(CollectType type) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/EventPump.h"
+#include "web/Cookie.h"
 #include "web/Session.h"
 #include "web/TimedRequest.h"
 
@@ -16,6 +17,8 @@ class PageSource {
   // The page `request` asks for, with all that came of it. The caller's events keep running
   // while it comes, so a stop button pressed meanwhile is seen.
   virtual web::FetchedPage Fetch(web::Request request) = 0;
+  // The value of the cookie `name` that a request to `host` (without a port) would carry.
+  virtual std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) = 0;
 };
 
 // Pages fetched in a web session, each under the time limit of the run (60 s when absent) unless
@@ -29,6 +32,9 @@ class SessionPageSource final : public PageSource {
   web::FetchedPage Fetch(web::Request request) override {
     if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
     return web::FetchPageResult(m_session, m_pump, std::move(request));
+  }
+  std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
+    return web::CookieValueFor(m_session.share().Cookies(), host, name);
   }
 
  private:

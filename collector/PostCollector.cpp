@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collector/PostIds.h"
 #include "collector/RunCaptions.h"
 #include "platform/WaitResponsive.h"
 
@@ -44,55 +45,94 @@ PostCollector::PostCollector(CollectionPanel& panel, platform::EventPump& pump, 
       m_stopRequested(stopRequested),
       m_random(std::random_device{}()) {}
 
-void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTemplate) {
+// What the classic way learned before the page loop.
+struct PostCollector::ClassicStart {
+  explicit ClassicStart(Clock clock) : lines(clock) {}
+
+  Text listingAddress;
+  std::optional<Index> totalPages;
+  // The first thing that went wrong, with its cause; only it is reported, as everything after it
+  // fails in its wake.
+  std::optional<PostProblem> problem;
+  std::string cause;
+  Index start = 1;
+  ListingLines lines;
+  Text firstPageLines;  // when the range starts at page 1
+};
+
+std::optional<RunBlock> PostCollector::CollectPost(TextView address, CollectType type,
+                                                   Text& lineTemplate, ServiceInterface interface) {
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
+  if (interface == ServiceInterface::kCurrent ||
+      (interface == ServiceInterface::kAuto && m_currentFromNowOn)) {
+    return CollectCurrent(address, type, lineTemplate);
+  }
+  ClassicStart first = StartClassic(address, type, lineTemplate);
+  // A post the classic way cannot read, whose address names it, is read the current way, and so
+  // are the run's later posts.
+  if (interface == ServiceInterface::kAuto && !first.totalPages && PostIdOfAddress(address)) {
+    m_currentFromNowOn = true;
+    return CollectCurrent(address, type, lineTemplate);
+  }
+  if (first.problem) Report(address, *first.problem, 0, first.cause);
+  WalkClassic(address, lineTemplate, first);
+  return std::nullopt;
+}
 
-  // Only the first thing that went wrong is reported: everything after it fails in its wake.
+PostCollector::ClassicStart PostCollector::StartClassic(TextView address, CollectType type,
+                                                        const Text& lineTemplate) {
+  ClassicStart first(m_setup.clock);
   const web::FetchedPage postPage = Fetch(Text(address));
-  std::optional<PostProblem> problem =
+  first.problem =
       FetchFailure(postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
-  std::string cause = postPage.problem;
+  first.cause = postPage.problem;
   const Text postId = ClassicPostId(postPage.text);
-  if (!problem && postId.empty()) problem = PostProblem::kNoPostId;
+  if (!first.problem && postId.empty()) first.problem = PostProblem::kNoPostId;
 
-  const Text listingAddress = ListingAddress(m_setup.serviceHost, type, postId);
-  const web::FetchedPage firstListing = Fetch(listingAddress);
-  if (!problem) {
-    problem =
+  first.listingAddress = ListingAddress(m_setup.serviceHost, type, postId);
+  const web::FetchedPage firstListing = Fetch(first.listingAddress);
+  if (!first.problem) {
+    first.problem =
         FetchFailure(firstListing, PostProblem::kListingNotFetched, PostProblem::kListingTimedOut);
-    cause = firstListing.problem;
+    first.cause = firstListing.problem;
   }
-  const ClassicListingReader reader(m_setup.serviceHost);
-  ListingLines lines(m_setup.clock);
-  RunInputs inputs = m_panel.Inputs();
-  const Index start = std::max<Index>(inputs.startPage, 1);
+  const RunInputs inputs = m_panel.Inputs();
+  first.start = std::max<Index>(inputs.startPage, 1);
   // Page 1 is read once, for its page count and, when the range starts there, its lines.
-  Text pageLines;
-  const std::optional<Index> totalPages =
-      reader.ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
-        if (start == 1) lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
-      });
-  if (!problem && !totalPages) {
-    problem = PostProblem::kNoPageCount;
-    cause = NoListingCause(firstListing);
+  first.totalPages =
+      ClassicListingReader(m_setup.serviceHost)
+          .ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+            if (first.start == 1) {
+              first.lines.Add(user, lineTemplate, inputs.dateOnly, first.firstPageLines);
+            }
+          });
+  if (!first.problem && !first.totalPages) {
+    first.problem = PostProblem::kNoPageCount;
+    first.cause = NoListingCause(firstListing);
   }
-  if (problem) Report(address, *problem, 0, cause);
+  return first;
+}
 
-  const Index total = totalPages.value_or(0);
+void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, ClassicStart& first) {
+  const ClassicListingReader reader(m_setup.serviceHost);
+  const Index total = first.totalPages.value_or(0);
+  const Index start = first.start;
   Index emptyPages = 0;
   Index firstEmptyPage = 0;
+  Text pageLines = std::move(first.firstPageLines);
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {
     m_pump.ProcessPendingEvents();
     if (m_stopRequested) break;
-    bool whole = page != 1 || !problem;  // whether the page came as a listing answer
+    bool whole = page != 1 || !first.problem;  // whether the page came as a listing answer
     if (page != 1) {
-      const web::FetchedPage fetched = Fetch(ListingPageAddress(listingAddress, page));
-      inputs = m_panel.Inputs();
+      const web::FetchedPage fetched = Fetch(ListingPageAddress(first.listingAddress, page));
+      const RunInputs inputs = m_panel.Inputs();
       pageLines.clear();
-      const std::optional<Index> pageCount = reader.ReadEach(
-          fetched.text, inputs.ItemShapeToRead(),
-          [&](ListedUser& user) { lines.Add(user, lineTemplate, inputs.dateOnly, pageLines); });
+      const std::optional<Index> pageCount =
+          reader.ReadEach(fetched.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+            first.lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
+          });
       std::optional<PostProblem> failure = FetchFailure(
           fetched, PostProblem::kListingPageNotFetched, PostProblem::kListingPageTimedOut);
       std::string pageCause = fetched.problem;
@@ -108,14 +148,18 @@ void PostCollector::CollectPost(TextView address, CollectType type, Text& lineTe
     m_panel.AppendOutput(pageLines);
     if (m_setup.observer) m_setup.observer->PageCollected(page, total);
 
-    inputs = m_panel.Inputs();
+    const RunInputs inputs = m_panel.Inputs();
     if (inputs.endPage > 0 && page >= inputs.endPage) break;
-    platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
-                             &m_stopRequested);
+    WaitAfterPage(inputs);
   }
   if (emptyPages > 0 && m_setup.observer) {
     m_setup.observer->EmptyPages(address, emptyPages, firstEmptyPage);
   }
+}
+
+void PostCollector::WaitAfterPage(const RunInputs& inputs) {
+  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
+                           &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {

@@ -20,7 +20,13 @@ struct RunSetup {
   text::Text serviceHost = text::Text(kDefaultServiceHost);
   Clock clock = &text::Now;                // today's date, for times such as "5分钟前"
   CollectionObserver* observer = nullptr;  // told of progress and failed posts, when given
+  // The first wait after the service refused a request as one too many and gave no Retry-After;
+  // each further wait doubles it.
+  long long firstRetryWaitMs = 10000;
 };
+
+// How many times a page the service refused as one request too many is asked for again.
+inline constexpr int kRateLimitRetries = 5;
 
 // The wait after a page: a random whole number of milliseconds from the smaller bound to the
 // larger, both included; a bound below 0 counts as 0.
@@ -33,14 +39,35 @@ class PostCollector {
   PostCollector(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
                 RunSetup setup, const bool& stopRequested);
 
-  // Fetches the post page at `address`, finds the post id, reads the page count from the
-  // first page of the `type` listing and appends the lines of every page from the panel's
-  // start page up to its end page (or the last page). The panel's inputs are read as the walk
-  // reaches them, so changes count from the next page. An empty `lineTemplate` is replaced by
-  // "@#昵称#,#地址#" in the caller's variable. A post that cannot be read adds nothing.
-  void CollectPost(text::TextView address, CollectType type, text::Text& lineTemplate);
+  // A run begins: the interface that `auto` found for the posts of the last run is forgotten.
+  void StartRun() { m_currentFromNowOn = false; }
+
+  // Collects the post at `address` through `interface` and appends the lines of every listing
+  // page from the panel's start page up to its end page (or the last page). The panel's inputs
+  // are read as the walk reaches them, so changes count from the next page. An empty
+  // `lineTemplate` is replaced by "@#昵称#,#地址#" in the caller's variable. A post that cannot
+  // be read adds nothing. Returns why the run must stop, when the service will answer none of
+  // its requests for now; the user was shown the service's page where that can be mended.
+  std::optional<RunBlock> CollectPost(text::TextView address, CollectType type,
+                                      text::Text& lineTemplate, ServiceInterface interface);
 
  private:
+  // The classic way up to the page loop: the post page, the post id and the first listing page.
+  struct ClassicStart;
+  ClassicStart StartClassic(text::TextView address, CollectType type,
+                            const text::Text& lineTemplate);
+  void WalkClassic(text::TextView address, const text::Text& lineTemplate, ClassicStart& first);
+  // The current interface, from the post id in the address.
+  std::optional<RunBlock> CollectCurrent(text::TextView address, CollectType type,
+                                         const text::Text& lineTemplate);
+  // A current listing page, asked for again while the service refuses it as one request too
+  // many; empty when a stop ended the wait.
+  std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
+                                               text::TextView postAddress);
+  std::optional<RunBlock> Block(RunBlock reason, text::TextView address);
+  // The wait after a page, as the panel's delays say; a stop request ends it.
+  void WaitAfterPage(const RunInputs& inputs);
+
   web::FetchedPage Fetch(text::Text address);
   void Report(text::TextView postAddress, PostProblem problem, text::Index page,
               const std::string& cause);
@@ -51,6 +78,7 @@ class PostCollector {
   const RunSetup m_setup;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
+  bool m_currentFromNowOn = false;  // `auto` found a post only the current interface could read
 };
 
 }  // namespace collector

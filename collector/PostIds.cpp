@@ -33,11 +33,16 @@ bool IsCode(TextView segment) {
          std::all_of(segment.begin(), segment.end(), [](char c) { return Base62Digit(c); });
 }
 
+// Post codes are 8 to 10 characters long: the ids of 15 to 17 digits that posts have.
+constexpr std::size_t kShortestCode = 8;
+constexpr std::size_t kLongestCode = 10;
+
 // The id a path segment names: all digits is the number itself, else a post code.
 std::optional<std::uint64_t> IdOfSegment(TextView segment) {
   if (std::all_of(segment.begin(), segment.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return Decimal(segment);
   }
+  if (segment.size() < kShortestCode || segment.size() > kLongestCode) return std::nullopt;
   return PostIdOfCode(segment);
 }
 

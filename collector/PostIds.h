@@ -16,7 +16,8 @@ std::optional<std::uint64_t> PostIdOfCode(text::TextView code);
 
 // The numeric post id of a post address of any form the service uses: desktop user and code or
 // user and number, desktop detail, mobile status (code or number) and mobile detail, with or
-// without a scheme, a query or a fragment. Nothing for any other address.
+// without a scheme, a query or a fragment; a code in an address has 8 to 10 characters. Nothing
+// for any other address.
 std::optional<std::uint64_t> PostIdOfAddress(text::TextView address);
 
 }  // namespace collector

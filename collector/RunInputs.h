@@ -3,13 +3,33 @@
 // What a collection run is asked to do, with the defaults that the window shows at first, the
 // settings file falls back to and tervane-collect starts from.
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "collector/EntryLine.h"
 #include "collector/ListingKinds.h"
 #include "text/Text.h"
 
 namespace collector {
+
+// Which of the service's interfaces a run speaks.
+enum class ServiceInterface {
+  kAuto,     // the classic one first; the current one for a post the classic one cannot read
+  kClassic,  // the asynchronous listings of HTML inside JSON, with page counts
+  kCurrent,  // the JSON listings the service's own pages use now
+};
+
+struct ServiceInterfaceName {
+  ServiceInterface interface;
+  std::string_view cliName;      // the value of tervane-collect's --interface
+  text::TextView settingsValue;  // its value in the settings file and its caption in the window
+};
+inline constexpr std::array<ServiceInterfaceName, 3> kServiceInterfaceNames{{
+    {ServiceInterface::kAuto, "auto", "\xD7\xD4\xB6\xAF"},        // 自动
+    {ServiceInterface::kClassic, "classic", "\xBE\xAD\xB5\xE4"},  // 经典
+    {ServiceInterface::kCurrent, "current", "\xD0\xC2\xB0\xE6"},  // 新版
+}};
 
 struct RunInputs {
   CollectType type = kListingKinds.front().type;
@@ -23,6 +43,7 @@ struct RunInputs {
   long long delay1Ms = 10;
   long long delay2Ms = 50;
   bool dateOnly = true;  // times keep only their date
+  ServiceInterface interface = ServiceInterface::kAuto;
 
   ItemShape ItemShapeToRead() const { return itemShape.value_or(KindOf(type).itemShape); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string>
 
 #include "text/Conversions.h"
 #include "text/TextOps.h"
@@ -41,6 +42,25 @@ Text ProfileAddress(TextView serviceHost, TextView link) {
 Text ListingAddress(TextView serviceHost, CollectType type, TextView postId) {
   const ListingKind& kind = KindOf(type);
   return Concat("http://", serviceHost, "/aj/", kind.path, "/big?_wv=5&", kind.idParameter, postId);
+}
+
+Text CurrentOrigin(TextView serviceHost, TextView postAddress) {
+  const bool secure = text::ToLower(postAddress.substr(
+                          0, std::min<std::size_t>(postAddress.size(), 8))) == "https://";
+  return Concat(secure ? "https://" : "http://", serviceHost);
+}
+
+Text CurrentListingAddress(TextView origin, CollectType type, std::uint64_t postId,
+                           text::Index page, std::uint64_t cursor) {
+  const ListingKind& kind = KindOf(type);
+  Text address = Concat(origin, kind.currentQuery);
+  address = text::ReplaceText(address, "{id}", std::to_string(postId));
+  address = text::ReplaceText(address, "{page}", std::to_string(page));
+  if (kind.paging == Paging::kCursor && page > 1) {
+    address += "&max_id=";
+    address += std::to_string(cursor);
+  }
+  return address;
 }
 
 Text ListingPageAddress(TextView listingAddress, text::Index page) {

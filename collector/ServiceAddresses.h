@@ -2,6 +2,7 @@
 
 // The addresses Tervane builds on the service: everything derives from one host value.
 
+#include <cstdint>
 #include <string_view>
 
 #include "collector/ListingKinds.h"
@@ -23,6 +24,15 @@ text::Text ProfileAddress(text::TextView serviceHost, text::TextView link);
 // Page 1 of a post's listing of `type`: the asynchronous listing endpoint of its kind with the
 // post id after the kind's id parameter, nothing escaped.
 text::Text ListingAddress(text::TextView serviceHost, CollectType type, text::TextView postId);
+
+// Where the current interface is asked about a post at `postAddress`: its scheme ("https://"
+// for an https address in any letter case, else "http://") and the service host.
+text::Text CurrentOrigin(text::TextView serviceHost, text::TextView postAddress);
+
+// Page `page` (from 1) of the current interface's listing of `type` of the post `postId`;
+// `cursor` is the max_id that the page before gave, for a cursor list after its first page.
+text::Text CurrentListingAddress(text::TextView origin, CollectType type, std::uint64_t postId,
+                                 text::Index page, std::uint64_t cursor);
 
 // Page `page` (2 or later) of the listing whose page 1 is at `listingAddress`.
 text::Text ListingPageAddress(text::TextView listingAddress, text::Index page);

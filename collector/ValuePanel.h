@@ -18,6 +18,7 @@ class ValuePanel : public CollectionPanel {
   text::Text outputGroupCaption;
   text::Text output;
   std::vector<text::Text> messages;
+  std::vector<text::Text> servicePages;
 
   text::Text AddressList() const override { return addressList; }
   RunInputs Inputs() const override { return inputs; }
@@ -30,6 +31,7 @@ class ValuePanel : public CollectionPanel {
   void ClearOutput() override { output.clear(); }
   void AppendOutput(text::TextView lines) override { output += lines; }
   void ShowMessage(text::TextView message) override { messages.emplace_back(message); }
+  void ShowServicePage(text::TextView address) override { servicePages.emplace_back(address); }
 };
 
 }  // namespace collector

@@ -1,6 +1,7 @@
 #include "ui/CollectionPage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,11 +59,16 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_dedupeButton(m_controls.Get<QPushButton>(names::kDedupeButton)),
       m_copyButton(m_controls.Get<QPushButton>(names::kCopyButton)),
       m_saveAsButton(m_controls.Get<QPushButton>(names::kSaveAsButton)),
+      m_interface(m_controls.Get<QComboBox>(names::kInterfaceChoice)),
       m_run(*this, pump, pages, std::move(setup)),
       m_resultTools(*m_output, *m_addressList, *m_lineTemplate, desktop, *this) {
   for (std::size_t row = 0; row < m_choices.size(); ++row) {
     m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
   }
+  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
+    m_interface->addItem(QStringFromLocal(name.settingsValue));
+  }
+  m_interface->setToolTip(QStringLiteral("接口：自动先试经典接口，不行再用新版接口"));
   m_followEnd.setSingleShot(true);
   m_followEnd.setInterval(0);
   connect(&m_followEnd, &QTimer::timeout, this, [this] {
@@ -79,6 +85,7 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
     m_choices[row]->setChecked(chosen[row]);
   }
   m_dateOnly->setChecked(defaults.dateOnly);
+  m_interface->setCurrentIndex(static_cast<int>(defaults.interface));
   m_addressList->setPlainText(ExamplePostAddresses(serviceHost).join(QLatin1Char('\n')));
   m_lineTemplate->setText(QStringFromLocal(defaults.lineTemplate));
   m_startPage->setText(QString::number(defaults.startPage));
@@ -114,15 +121,17 @@ class CollectionPage::StoredControlSet {
         m_delay1(*page.m_delay1),
         m_delay2(*page.m_delay2),
         m_startPage(*page.m_startPage),
-        m_endPage(*page.m_endPage) {
+        m_endPage(*page.m_endPage),
+        m_interface(*page.m_interface) {
     for (QRadioButton* choice : page.m_choices) {
       m_choices.emplace_back(*choice);
     }
   }
 
   settings::StoredControls table() {
-    settings::StoredControls controls{
-        {}, {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2, &m_startPage, &m_endPage}};
+    settings::StoredControls controls{{},
+                                      {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2,
+                                       &m_startPage, &m_endPage, &m_interface}};
     for (ButtonSetting& choice : m_choices) {
       controls.choices.push_back(&choice);
     }
@@ -133,6 +142,7 @@ class CollectionPage::StoredControlSet {
   std::vector<ButtonSetting> m_choices;
   LinesSetting m_addresses;
   LineSetting m_lineTemplate, m_delay1, m_delay2, m_startPage, m_endPage;
+  ChoiceSetting m_interface;
 };
 
 bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
@@ -163,6 +173,9 @@ collector::RunInputs CollectionPage::Inputs() const {
   inputs.delay1Ms = NumberIn(*m_delay1);
   inputs.delay2Ms = NumberIn(*m_delay2);
   inputs.dateOnly = m_dateOnly->isChecked();
+  inputs.interface = collector::kServiceInterfaceNames[static_cast<std::size_t>(std::max(
+                                                           m_interface->currentIndex(), 0))]
+                         .interface;
   return inputs;
 }
 
@@ -198,6 +211,10 @@ void CollectionPage::AppendOutput(text::TextView lines) {
   // The box lays the new lines out and extends its scroll range only once events run, so the
   // view is moved to the end then.
   if (followEnd) m_followEnd.start();
+}
+
+void CollectionPage::ShowServicePage(text::TextView address) {
+  if (m_showServicePage) m_showServicePage(QStringFromLocal(address));
 }
 
 void CollectionPage::ShowMessage(text::TextView message) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "collector/CollectionPanel.h"
 #include "collector/CollectionRun.h"
@@ -14,6 +15,7 @@
 #include "ui/ResultTools.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +35,11 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
                  collector::RunSetup setup, const QString& serviceHost);
 
   collector::CollectionRun& run() { return m_run; }
+  // Where the page sends the user to act on the service (log in, solve a captcha): the window's
+  // browser page. Until it is set, nothing happens.
+  void SetServicePageShower(std::function<void(const QString& address)> show) {
+    m_showServicePage = std::move(show);
+  }
 
   // The choices and boxes kept between sessions, written in one replacement of the store's
   // file; false when that failed, with the store's lastError saying why.
@@ -55,6 +62,7 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   void AppendOutput(text::TextView lines) override;
   // Nothing once the page's window has been closed.
   void ShowMessage(text::TextView message) override;
+  void ShowServicePage(text::TextView address) override;
 
  private:
   class StoredControlSet;
@@ -80,7 +88,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   QPushButton* m_dedupeButton;
   QPushButton* m_copyButton;
   QPushButton* m_saveAsButton;
+  QComboBox* m_interface;
   QTimer m_followEnd;  // moves the view to the end of the output once events run
+  std::function<void(const QString&)> m_showServicePage;
   collector::CollectionRun m_run;
   ResultTools m_resultTools;
 };

@@ -61,5 +61,6 @@ inline constexpr char kOutput[] = "编辑框输出结果";
 inline constexpr char kDedupeButton[] = "按钮去除重复";
 inline constexpr char kCopyButton[] = "按钮复制";
 inline constexpr char kSaveAsButton[] = "按钮另存为";
+inline constexpr char kInterfaceChoice[] = "组合框接口";  // the service's interface
 
 }  // namespace ui::names

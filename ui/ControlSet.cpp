@@ -1,6 +1,7 @@
 #include "ui/ControlSet.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -103,6 +104,8 @@ QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
       box->setChecked(entry.checked);
       return box;
     }
+    case ControlKind::kComboBox:
+      return new QComboBox(parent);
     case ControlKind::kGroupBox:
       return new QGroupBox(caption, parent);
   }

@@ -22,6 +22,7 @@ enum class ControlKind {
   kLabel,
   kRadioButton,
   kCheckBox,
+  kComboBox,  // its items are set by the page that owns it
   kGroupBox,
 };
 

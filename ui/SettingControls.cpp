@@ -1,6 +1,7 @@
 #include "ui/SettingControls.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -34,6 +35,15 @@ text::Text LinesSetting::Content() const {
 
 void LinesSetting::SetContent(text::TextView content) {
   m_box.setPlainText(PlainLines(content));
+}
+
+text::Text ChoiceSetting::Content() const {
+  return LocalFromQString(m_box.currentText());
+}
+
+void ChoiceSetting::SetContent(text::TextView content) {
+  const int index = m_box.findText(QStringFromLocal(content));
+  if (index >= 0) m_box.setCurrentIndex(index);
 }
 
 }  // namespace ui

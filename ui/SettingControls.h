@@ -6,6 +6,7 @@
 #include "settings/TextControl.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -40,6 +41,18 @@ class LinesSetting final : public settings::TextControl {
 
  private:
   QPlainTextEdit& m_box;
+};
+
+// A choice among fixed items, stored as the text of the chosen one; a stored text that names no
+// item leaves the choice as it is.
+class ChoiceSetting final : public settings::TextControl {
+ public:
+  explicit ChoiceSetting(QComboBox& box) : m_box(box) {}
+  text::Text Content() const override;
+  void SetContent(text::TextView content) override;
+
+ private:
+  QComboBox& m_box;
 };
 
 }  // namespace ui

@@ -134,6 +134,19 @@ std::optional<Cookie> ParseSetCookie(TextView host, TextView setCookie) {
   return cookie;
 }
 
+std::optional<Text> CookieValueFor(std::span<const Cookie> cookies, TextView host,
+                                   TextView name) {
+  const Text lowerHost = text::ToLower(host);
+  for (const Cookie& cookie : cookies) {
+    if (cookie.name != name) continue;
+    if (cookie.domain == lowerHost ||
+        (cookie.includeSubdomains && DomainAllowed(lowerHost, cookie.domain))) {
+      return cookie.value;
+    }
+  }
+  return std::nullopt;
+}
+
 bool IsStorableCookie(const Cookie& cookie) {
   return !cookie.domain.empty() && !cookie.name.empty() && !HasControlCharacter(cookie.domain) &&
          !HasControlCharacter(cookie.path) && !HasControlCharacter(cookie.name) &&

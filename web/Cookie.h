@@ -35,6 +35,11 @@ inline constexpr std::int64_t kDeletingExpiry = 1;
 // control character, or a Domain that `host` is not in.
 std::optional<Cookie> ParseSetCookie(text::TextView host, text::TextView setCookie);
 
+// The value of the cookie `name` that a request to `host` (without a port) would send: one set
+// for that host, or for a domain the host lies in; nothing when the cookies hold none.
+std::optional<text::Text> CookieValueFor(std::span<const Cookie> cookies, text::TextView host,
+                                         text::TextView name);
+
 // Whether the cookie can be stored and written as a cookie-list line: it has a domain and a
 // name, and no field holds a control character.
 bool IsStorableCookie(const Cookie& cookie);

@@ -44,6 +44,11 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
+  // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
+  m_collectionPage.SetServicePageShower([this, pages](const QString& address) {
+    pages->SetCurrentPage(kBrowserPage);
+    m_browserPage.NavigateBrowser(address);
+  });
   m_firstActivation.setSingleShot(true);
   m_firstActivation.setInterval(0);
   connect(&m_firstActivation, &QTimer::timeout, this, [this] { FirstActivation(); });

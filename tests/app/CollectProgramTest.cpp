@@ -182,8 +182,9 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
   const test::SimProcess failing({"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3",
                                   "--fault", "status=500@post"});
   const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
-  Outcome outcome = RunCollect({"--service-host", failing.serviceHost(), "--quiet",
-                                "http://" + failing.serviceHost() + path});
+  // The classic interface's own warnings (auto would go on to the current interface).
+  Outcome outcome = RunCollect({"--service-host", failing.serviceHost(), "--quiet", "--interface",
+                                "classic", "http://" + failing.serviceHost() + path});
   EXPECT_EQ(outcome.status, 3);  // the only post gave nothing
   EXPECT_EQ(outcome.output, "");
   EXPECT_NE(outcome.errors.find("the post page holds no post id (mid) (HTTP 500)"),
@@ -228,7 +229,8 @@ TEST_F(CollectProgramTest, WarningsNameTheCauseAndNothingCollectedIsStatus3) {
     const test::SimProcess faulty(
         {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--fault", c.fault});
     const std::string post = "http://" + faulty.serviceHost() + path;
-    Outcome outcome = RunCollect({"--service-host", faulty.serviceHost(), "--quiet", post, post});
+    Outcome outcome = RunCollect({"--service-host", faulty.serviceHost(), "--quiet", "--interface",
+                                  "classic", post, post});
     EXPECT_EQ(outcome.status, 3) << c.fault;
     EXPECT_EQ(outcome.output, "") << c.fault;
     EXPECT_EQ(SplitLines(outcome.errors, "\n").size(), 2u) << outcome.errors;
@@ -491,7 +493,8 @@ TEST_F(CollectProgramTest, CookiesFileCarriesALogin) {
   const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
   const std::string post = "http://" + guarded.serviceHost() + path;
 
-  Outcome outcome = RunCollect({"--service-host", guarded.serviceHost(), "--quiet", post});
+  Outcome outcome = RunCollect(
+      {"--service-host", guarded.serviceHost(), "--quiet", "--interface", "classic", post});
   EXPECT_EQ(outcome.output, "");
   EXPECT_EQ(outcome.status, 3);
   EXPECT_NE(outcome.errors.find("the listing gave no page count (not a listing answer); is a "

@@ -50,6 +50,8 @@ TEST(PostIdTest, EveryAddressFormGivesTheNumericId) {
       {"https://weibo.com/1234567890", std::nullopt},
       {"https://weibo.com/name/N4xlMvjhI", std::nullopt},
       {"https://weibo.com/1234567890/N4xl%20", std::nullopt},
+      {"https://weibo.com/404/nothing", std::nullopt},  // too short for a code
+      {"https://weibo.com/1234567890/N4xlMvjhIab", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& [address, id] : cases) {

@@ -4,6 +4,8 @@
 // fetch lets the pump's events run once, as a wait for a real answer does at least once.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,22 @@ class CannedPages final : public collector::PageSource {
     std::string target = request.address;
     if (target.starts_with(prefix)) target.erase(0, prefix.size());
     targets.push_back(target);
+    headers.push_back(request.extraHeaders);
     m_pump.ProcessPendingEvents();
     return web::PageOfResult(m_responder(target), request);
   }
 
-  // The targets asked for, in order.
+  std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
+    const auto cookie = cookies.find(std::string(host) + " " + std::string(name));
+    if (cookie == cookies.end()) return std::nullopt;
+    return cookie->second;
+  }
+
+  // The targets asked for, in order, and the extra header lines of each request.
   std::vector<std::string> targets;
+  std::vector<std::string> headers;
+  // Cookie values by "HOST NAME".
+  std::map<std::string, std::string> cookies;
 
  private:
   platform::EventPump& m_pump;

@@ -248,7 +248,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(test::Utf8(test::FileContent(m_store->file())),
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
                          "赞区=假\r\n采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n延时2=50\r\n"
-                         "开始页号=1\r\n结束页号=7\r\n"));
+                         "开始页号=1\r\n结束页号=7\r\n接口=自动\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
   }
 
