@@ -12,7 +12,7 @@ bool ReadNumber(std::string_view text, Number& value) {
   return status == std::errc() && end == text.data() + text.size();
 }
 
-enum class ValueKind { None, Number, Text };
+enum class ValueKind { None, Number, Text, Throttle };
 
 struct KindName {
   std::string_view name;
@@ -32,6 +32,10 @@ constexpr KindName kKinds[] = {
     {"totalpage", FaultKind::TotalPage, ValueKind::Text},
     {"empty-item", FaultKind::EmptyItem, ValueKind::None},
     {"huge-comment", FaultKind::HugeComment, ValueKind::Number},
+    {"login-expiry", FaultKind::LoginExpiry, ValueKind::None},
+    {"captcha", FaultKind::Captcha, ValueKind::None},
+    {"throttle", FaultKind::Throttle, ValueKind::Throttle},
+    {"html-error", FaultKind::HtmlError, ValueKind::None},
 };
 
 // Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
@@ -99,6 +103,11 @@ bool Fault::AppliesTo(bool listing, int listingPage) const {
   return false;
 }
 
+bool IsCurrentInterfaceFault(FaultKind kind) {
+  return kind == FaultKind::LoginExpiry || kind == FaultKind::Captcha ||
+         kind == FaultKind::Throttle || kind == FaultKind::HtmlError;
+}
+
 bool Fault::ChangesContent() const {
   switch (kind) {
     case FaultKind::BadUtf8:
@@ -159,6 +168,18 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
     fault.kind = kind.kind;
     if (kind.value == ValueKind::Text) {
       fault.text = value;
+    } else if (kind.value == ValueKind::Throttle) {
+      const std::size_t colon = value.find(':');
+      long long seconds = 0;
+      if (!ReadNumber(value.substr(0, colon), fault.value) || fault.value < 1 ||
+          (colon != std::string_view::npos &&
+           (!ReadNumber(value.substr(colon + 1), seconds) || seconds < 0))) {
+        error =
+            "fault throttle needs a count and may give Retry-After seconds: throttle=N or "
+            "throttle=N:SECONDS";
+        return std::nullopt;
+      }
+      if (colon != std::string_view::npos) fault.text = value.substr(colon + 1);
     } else if (kind.value == ValueKind::Number &&
                (!ReadNumber(value, fault.value) || fault.value < 0)) {
       error = "fault " + std::string(description) + " needs a number: " + std::string(description) +

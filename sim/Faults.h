@@ -21,6 +21,11 @@ enum class FaultKind {
   TotalPage,       // give `text` as the listing's page count
   EmptyItem,       // put an item without any field in front of the listed users
   HugeComment,     // put `value` bytes of markup that shows nothing into the first comment
+  // The faults below apply to the current interface's listings only.
+  LoginExpiry,  // answer that the login is needed ({"ok":-100} with the login page's address)
+  Captcha,      // answer that a captcha must be solved ({"ok":-100} with a captcha address)
+  Throttle,     // refuse the first `value` requests with HTTP 432, Retry-After `text` when given
+  HtmlError,    // answer 200 with the service's HTML error page ("出错了")
 };
 
 // Which requests a fault applies to.
@@ -29,7 +34,7 @@ enum class FaultScope { All, PostPages, Listings, ListingPage };
 struct Fault {
   FaultKind kind = FaultKind::Delay;
   long long value = 0;
-  std::string text{};  // for TotalPage
+  std::string text{};  // for TotalPage; for Throttle the Retry-After seconds, or empty
   FaultScope scope = FaultScope::All;
   int page = 0;  // for ListingPage
 
@@ -42,9 +47,13 @@ struct Fault {
 // a like listing for HugeComment) come back as they were.
 std::string WithContentFault(const Fault& fault, std::string body);
 
+// Whether the fault belongs to the current interface's listings.
+bool IsCurrentInterfaceFault(FaultKind kind);
+
 // Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
-// redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item or huge-comment;
-// delay, status, oversize and huge-comment need a number, totalpage any text. Gives nullopt and an
+// redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
+// login-expiry, captcha, throttle or html-error; delay, status, oversize and huge-comment need a
+// number, totalpage any text, throttle "COUNT" or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an
 // explanation in `error` when the text is not a fault.
 std::optional<Fault> ParseFault(std::string_view description, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "sim/CurrentAnswers.h"
 #include "sim/Random.h"
 
 namespace sim {
@@ -45,16 +46,6 @@ std::string Narrow(std::u16string_view ascii) {
   std::string out;
   for (const char16_t c : ascii) {
     out += static_cast<char>(c);
-  }
-  return out;
-}
-
-std::string Base62(std::uint64_t value, int digits) {
-  static constexpr char kDigits[] =
-      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string out;
-  for (int i = 0; i < digits; ++i, value /= 62) {
-    out += kDigits[value % 62];
   }
   return out;
 }
@@ -226,9 +217,11 @@ Fixture::Fixture(FixtureSize size) : m_size(size) {
     Post post;
     post.index = i;
     post.authorUid = std::to_string(1000000000ULL + random.Next() % 1000000000ULL);
-    post.code = Base62(random.Next(), 9);
-    post.mid = std::to_string(kMidBase + (m_size.seed % 1000) * kMidsPerSeed +
-                              static_cast<std::uint64_t>(i));
+    const std::uint64_t mid =
+        kMidBase + (m_size.seed % 1000) * kMidsPerSeed + static_cast<std::uint64_t>(i);
+    post.mid = std::to_string(mid);
+    // The code that a post address shows stands for the numeric id, as on the service.
+    post.code = PostCode(mid);
     post.pageEncoding = static_cast<PageEncoding>(i % 3);
     post.idForm = static_cast<IdForm>((i + 1) % 3);
     post.listingBody = static_cast<ListingBody>(i % 3);

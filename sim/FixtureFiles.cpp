@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "sim/CurrentAnswers.h"
 #include "text/WholeFile.h"
 
 namespace sim {
@@ -24,6 +25,15 @@ bool WriteFixtureFiles(const Fixture& fixture, const std::vector<std::string>& a
               written;
     written = text::WriteWholeFile(folder / (name + "-date.txt"),
                                    fixture.ExpectedLines(listing, serviceHost, true, today)) &&
+              written;
+    // What the current interface gives for the same users, over http.
+    const std::string current = std::string("expected-current-") + ListingName(listing);
+    const text::Text origin = "http://" + text::Text(serviceHost);
+    written = text::WriteWholeFile(folder / (current + ".txt"),
+                                   ExpectedCurrentLines(fixture, listing, origin, false)) &&
+              written;
+    written = text::WriteWholeFile(folder / (current + "-date.txt"),
+                                   ExpectedCurrentLines(fixture, listing, origin, true)) &&
               written;
   }
   return written;

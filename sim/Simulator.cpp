@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "sim/CurrentAnswers.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -67,8 +69,8 @@ std::string WithRedirectMark(const std::string& target) {
   return target + (target.find('?') == std::string::npos ? "?" : "&") + "_redirected=1";
 }
 
-std::string SessionFromCookies(const std::string& cookies) {
-  const std::string key = std::string(kSessionCookie) + "=";
+std::string CookieFrom(const std::string& cookies, const std::string& name) {
+  const std::string key = name + "=";
   for (std::size_t at = 0; at < cookies.size();) {
     while (at < cookies.size() && cookies[at] == ' ') {
       ++at;
@@ -81,6 +83,12 @@ std::string SessionFromCookies(const std::string& cookies) {
   }
   return {};
 }
+
+std::string SessionFromCookies(const std::string& cookies) {
+  return CookieFrom(cookies, kSessionCookie);
+}
+
+constexpr const char* kJsonUtf8 = "application/json; charset=utf-8";
 
 // Shuts down every connection this process accepted on `port`. The server waits out a client's
 // idle keep-alive connection before it stops; a client that keeps connections for reuse (as
@@ -112,6 +120,7 @@ Simulator::Simulator(SimulatorOptions options)
       m_server(std::make_unique<httplib::Server>()) {
   // Without it the header and body writes of an answer wait out the client's delayed
   // acknowledgement, some 40 ms per request on loopback.
+  m_throttled.assign(m_options.faults.size(), 0);
   m_server->set_tcp_nodelay(true);
   // httplib's default also sets SO_REUSEPORT, with which a second simulator binds the port that
   // a first one holds and the two take turns at its requests; only SO_REUSEADDR stays, so a
@@ -181,6 +190,16 @@ void Simulator::Route() {
                 [this](const Request& q, Response& r) { ServeListing(q, r, Listing::Repost); });
   m_server->Get("/aj/like/big",
                 [this](const Request& q, Response& r) { ServeListing(q, r, Listing::Like); });
+  m_server->Get("/ajax/statuses/buildComments", [this](const Request& q, Response& r) {
+    ServeCurrentListing(q, r, Listing::Comment);
+  });
+  m_server->Get("/ajax/statuses/repostTimeline", [this](const Request& q, Response& r) {
+    ServeCurrentListing(q, r, Listing::Repost);
+  });
+  m_server->Get("/ajax/statuses/likeShow", [this](const Request& q, Response& r) {
+    ServeCurrentListing(q, r, Listing::Like);
+  });
+  m_server->Get("/captcha", [this](const Request& q, Response& r) { ServeCaptcha(q, r); });
   m_server->Get(R"(/(\d+)/(\w+))", [this](const Request& q, Response& r) { ServePost(q, r); });
   m_server->set_error_handler([](const Request&, Response& r) {
     if (r.body.empty()) r.set_content(ErrorPage(r.status), kHtmlUtf8);
@@ -225,6 +244,7 @@ void Simulator::ServeLogin(const httplib::Request& request, httplib::Response& r
     std::string cookie = std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly";
     if (!request.get_param_value("remember").empty()) cookie += "; Max-Age=2592000";
     response.set_header("Set-Cookie", cookie);
+    response.set_header("Set-Cookie", std::string(kXsrfCookie) + "=xsrf-" + session + "; Path=/");
     response.set_redirect("/");
     return;
   }
@@ -283,6 +303,79 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   const std::string type = ContentType(
       "application/json", post && post->listingBody == ListingBody::RawGbk ? "GBK" : "utf-8");
   Answer(request, response, true, page, std::move(answer), type);
+}
+
+void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Response& response,
+                                    Listing listing) {
+  const Post* post = m_fixture.FindPost(request.get_param_value("id"));
+  int page = PageParameter(request);
+  if (listing == Listing::Comment) {
+    std::uint64_t cursor = 0;
+    const std::string maxId = request.get_param_value("max_id");
+    std::from_chars(maxId.data(), maxId.data() + maxId.size(), cursor);
+    page = post ? CommentPageOf(*post, cursor).value_or(0) : 0;
+  }
+  const std::string token = CookieFrom(request.get_header_value("Cookie"), kXsrfCookie);
+  std::string answer;
+  if (m_options.requireLogin && !LoggedIn(request)) {
+    answer = R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})";
+  } else if (!token.empty() && request.get_header_value("X-XSRF-TOKEN") != token) {
+    response.status = 403;
+    response.set_content(R"({"ok":0,"msg":"xsrf token mismatch"})", kJsonUtf8);
+    return;
+  } else if (AnswerWithCurrentFault(response, page)) {
+    return;
+  } else if (!post) {
+    answer = R"({"ok":0,"msg":"no such post"})";
+  } else {
+    answer = CurrentListingAnswer(m_fixture, *post, listing, page);
+  }
+  Answer(request, response, true, page, std::move(answer), kJsonUtf8);
+}
+
+bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page) {
+  for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
+    const Fault& fault = m_options.faults[i];
+    if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(true, page)) continue;
+    switch (fault.kind) {
+      case FaultKind::Throttle: {
+        {
+          const std::lock_guard lock(m_mutex);
+          if (m_throttled[i] >= fault.value) continue;
+          ++m_throttled[i];
+        }
+        response.status = 432;
+        if (!fault.text.empty()) response.set_header("Retry-After", fault.text);
+        response.set_content("", "text/plain");
+        return true;
+      }
+      case FaultKind::LoginExpiry:
+        response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login"})",
+                             kJsonUtf8);
+        return true;
+      case FaultKind::Captcha:
+        response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/captcha?r=1"})",
+                             kJsonUtf8);
+        return true;
+      case FaultKind::HtmlError:
+        response.set_content(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>出错了 - 微博</title>"
+            "</head><body><p>出错了，请稍后再试</p></body></html>",
+            kHtmlUtf8);
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void Simulator::ServeCaptcha(const httplib::Request&, httplib::Response& response) {
+  response.set_content(
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>验证码 - 微博</title></head>"
+      "<body><h1>请输入验证码</h1><form method=\"post\" action=\"/captcha\"><input "
+      "id=\"code\" name=\"code\"><button type=\"submit\">确定</button></form></body></html>",
+      kHtmlUtf8);
 }
 
 void Simulator::Answer(const httplib::Request& request, httplib::Response& response, bool listing,

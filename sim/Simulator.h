@@ -32,6 +32,8 @@ struct SimulatorOptions {
 
 // The cookie the login form sets.
 inline constexpr const char* kSessionCookie = "SUB";
+// The cookie whose value the current interface wants back in the X-XSRF-TOKEN header.
+inline constexpr const char* kXsrfCookie = "XSRF-TOKEN";
 
 class Simulator {
  public:
@@ -57,6 +59,13 @@ class Simulator {
   void ServeLogout(const httplib::Request& request, httplib::Response& response);
   void ServePost(const httplib::Request& request, httplib::Response& response);
   void ServeListing(const httplib::Request& request, httplib::Response& response, Listing listing);
+  // The current interface's JSON listings; they need the XSRF token's header when the request
+  // carries its cookie.
+  void ServeCurrentListing(const httplib::Request& request, httplib::Response& response,
+                           Listing listing);
+  void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
+  // Answers as a current-interface fault aimed at `page` says; false when none applies.
+  bool AnswerWithCurrentFault(httplib::Response& response, int page);
   // Answers with `body`, after the faults aimed at this request: their delays, then the
   // changes they make to the content, then the way they deliver it.
   void Answer(const httplib::Request& request, httplib::Response& response, bool listing, int page,
@@ -78,6 +87,7 @@ class Simulator {
   std::condition_variable m_stopped;
   bool m_stopping = false;
   std::set<std::string> m_sessions;
+  std::vector<long long> m_throttled;  // requests refused so far, by fault
   unsigned m_nextSession = 1;
 };
 

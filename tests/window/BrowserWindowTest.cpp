@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,14 +131,18 @@ class BrowserWindowTest : public QObject {
       return Shows(home) && State() == QStringLiteral("已登录");
     }
 
-    // A collection from the start button on the collection page; gives the output.
-    text::Text Collect() {
+    // A collection from the start button on the collection page through `interface`; gives
+    // the output when the run ends with `message`.
+    text::Text Collect(const QString& interface = QStringLiteral("自动"),
+                       const QString& message = QStringLiteral("采集完成！")) {
       Pages()->SetCurrentPage(ui::kCollectionPage);
+      window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+          ->setCurrentText(interface);
       desktop.messages.clear();
       QTest::mouseClick(window.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton)),
                         Qt::LeftButton);
       Pages()->SetCurrentPage(ui::kBrowserPage);
-      if (desktop.messages != QStringList{QStringLiteral("采集完成！")}) return "no end";
+      if (desktop.messages != QStringList{message}) return "no end";
       return ui::LocalLines(
           window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kOutput))->toPlainText());
     }
@@ -171,8 +176,8 @@ class BrowserWindowTest : public QObject {
       if (!settled) return nullptr;
       return opened;
     }
-    std::string Expected() {
-      return test::FileContent(fixtures.path() / "expected-comment-date.txt");
+    std::string Expected(const std::string& name = "expected-comment-date.txt") {
+      return test::FileContent(fixtures.path() / name);
     }
 
     test::TempDir fixtures;
@@ -181,8 +186,10 @@ class BrowserWindowTest : public QObject {
   };
 
  private slots:
-  // The first activation opens the home page; before a login the collector gets nothing, after
-  // a login in the browser page every line, and after a logout there nothing again.
+  // The first activation opens the home page. Before a login the collector gets nothing: the
+  // current interface says a login is needed, and the browser page shows the login form. After
+  // a login in the browser page, every line, through either interface; after a logout, nothing
+  // again.
   void loginAndLogoutInTheBrowserApplyToTheCollector() {
     Setup setup;
     QVERIFY(setup.sim.running());
@@ -191,15 +198,21 @@ class BrowserWindowTest : public QObject {
     QCOMPARE(w->View()->page()->profile(), &w->profile.profile());
     QCOMPARE(w->AddressBox()->text(), w->home);
     QCOMPARE(w->State(), QStringLiteral("未登录"));
-    QCOMPARE(w->Collect(), text::Text());
+    const QString loginNeeded = QStringLiteral("微博需要登录：请在浏览器页登录后，重新开始采集。");
+    QCOMPARE(w->Collect(QStringLiteral("自动"), loginNeeded), text::Text());
+    QVERIFY(w->Shows(w->Address("/login?from=ajax")));
+    QCOMPARE(w->Pages()->currentPage(), ui::kBrowserPage);
 
     QVERIFY(w->LogIn(false));
     QCOMPARE(w->Collect(), setup.Expected());
+    // The current interface with the same login: its cookies, and the XSRF token's header.
+    QCOMPARE(w->Collect(QStringLiteral("新版")),
+             setup.Expected("expected-current-comment-date.txt"));
 
     // The logout link, clicked inside the page.
     w->Run(QStringLiteral("document.getElementById('logout').click()"));
     QTRY_COMPARE_WITH_TIMEOUT(w->State(), QStringLiteral("未登录"), kPageTimeoutMs);
-    QCOMPARE(w->Collect(), text::Text());
+    QCOMPARE(w->Collect(QStringLiteral("经典")), text::Text());
   }
 
   // A login the user asked to remember holds after a restart of the program; a session login
@@ -221,7 +234,7 @@ class BrowserWindowTest : public QObject {
     const std::unique_ptr<Window> second = setup.Open();
     QVERIFY(second);
     QCOMPARE(second->State(), remember ? QStringLiteral("已登录") : QStringLiteral("未登录"));
-    QCOMPARE(second->Collect(), remember ? setup.Expected() : text::Text());
+    QCOMPARE(second->Collect(QStringLiteral("经典")), remember ? setup.Expected() : text::Text());
   }
 
   // A page's request for a new window never opens one: the address the status text showed last

@@ -1,0 +1,40 @@
+#pragma once
+
+// The simulator's answers of the service's current interface: JSON listings of the fixture's
+// users (a max_id cursor for comments, page numbers for reposts and likes), and the lines a
+// collector writes from them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sim/Fixture.h"
+#include "text/Text.h"
+
+namespace sim {
+
+// The post code of a numeric post id: the decimal cut into groups of seven digits from the
+// right, each written in base 62 (0-9, a-z, A-Z) padded to four characters but the leftmost.
+std::string PostCode(std::uint64_t postId);
+
+// The cursor (max_id) that leads to page `page` of a post's comments: past 2^53, so that a client
+// reading it as a double would be caught.
+std::uint64_t CommentCursor(const Post& post, int page);
+// The comment page a cursor leads to; 1 for no cursor, nullopt for a cursor of no page.
+std::optional<int> CommentPageOf(const Post& post, std::uint64_t cursor);
+
+// Whether item `index` of `page` has no user ("user": null): the third item of every even page.
+bool HasNoUser(int page, int index);
+
+// The JSON answer for page `page` of `listing` of `post`, in UTF-8: comments give total_number
+// and the next page's max_id (0 on the last); reposts total_number and max_page; every listing
+// has an empty data array past its last page.
+std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listing listing,
+                                 int page);
+
+// The lines a collector writes from every page of `listing` of every post with the default
+// template, in local (GB18030) text with CR LF; profile addresses start with `origin`.
+text::Text ExpectedCurrentLines(const Fixture& fixture, Listing listing, text::TextView origin,
+                                bool dateOnly);
+
+}  // namespace sim
