@@ -1,0 +1,211 @@
+// tervane-collect through the service's current interface against tervane-sim: whole listings
+// byte for byte, `auto` with a classic and a current post in one run, and every answer that is
+// no listing, with what the program says and how it ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/SimProcess.h"
+#include "support/TestText.h"
+
+namespace {
+
+using test::SplitLines;
+
+struct Outcome {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+// A simulator of 2 posts of 3 pages of 4 users, with `more` options; its fixture files are kept.
+class CurrentSim {
+ public:
+  explicit CurrentSim(std::vector<std::string> more = {})
+      : m_sim([&] {
+          std::vector<std::string> options{
+              "--seed", "8",       "--posts", "2",          "--pages",
+              "3",      "--users", "4",       "--fixtures", m_fixtures.path().string()};
+          options.insert(options.end(), more.begin(), more.end());
+          return options;
+        }()) {}
+
+  bool running() const { return m_sim.running(); }
+  std::vector<std::string> Addresses() const {
+    return SplitLines(test::FileContent(m_fixtures.path() / "addresses.txt"), "\r\n");
+  }
+  std::string Expected(const std::string& name) const {
+    return test::FileContent(m_fixtures.path() / ("expected-" + name + ".txt"));
+  }
+  // The lines of the first `count` users listed in `name`: the users of whole pages.
+  std::string ExpectedLines(const std::string& name, std::size_t first, std::size_t count) const {
+    const std::vector<std::string> lines = SplitLines(Expected(name), "\r\n");
+    std::string slice;
+    for (std::size_t i = first; i < first + count && i < lines.size(); ++i) {
+      slice += lines[i] + "\r\n";
+    }
+    return slice;
+  }
+
+  // Runs tervane-collect on `addresses` with no delay and GBK output, through `interface`.
+  Outcome Collect(const std::vector<std::string>& addresses,
+                  const std::string& interface = "current",
+                  std::vector<std::string> more = {}) const {
+    std::vector<std::string> arguments{
+        "--service-host", m_sim.serviceHost(), "--delay", "0,0", "--encoding", "gbk",
+        "--quiet",        "--interface",       interface};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.insert(arguments.end(), addresses.begin(), addresses.end());
+    test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, "", true);
+    const int status = process.Finish();
+    return {status, process.output(), process.errors()};
+  }
+
+ private:
+  test::TempDir m_fixtures;
+  test::SimProcess m_sim;
+};
+
+// Pages of 4 items; the third item of every even page has no user, so page 1 lists 4 users and
+// page 2 lists 3.
+constexpr std::size_t kPage1Users = 4;
+
+TEST(CurrentInterfaceProgramTest, EveryListingByteForByte) {
+  const CurrentSim sim;
+  ASSERT_TRUE(sim.running());
+  for (const std::string type : {"comment", "repost", "like"}) {
+    for (const bool fullTime : {false, true}) {
+      std::vector<std::string> more{"--type", type};
+      if (fullTime) more.push_back("--full-time");
+      const Outcome outcome = sim.Collect(sim.Addresses(), "current", more);
+      EXPECT_EQ(outcome.status, 0) << type;
+      EXPECT_EQ(outcome.output, sim.Expected("current-" + type + (fullTime ? "" : "-date")))
+          << type << fullTime;
+      // One null user on page 2 of each post.
+      EXPECT_EQ(SplitLines(outcome.errors, "\n").size(), 2u) << outcome.errors;
+      EXPECT_NE(outcome.errors.find("1 listed item had no user and was skipped"), std::string::npos)
+          << outcome.errors;
+    }
+  }
+}
+
+// One run in `auto`: the first post reads the classic way; the second, given in the detail form
+// that the classic way cannot read, goes on through the current interface.
+TEST(CurrentInterfaceProgramTest, AutoReadsAClassicAndACurrentPostInOneRun) {
+  const CurrentSim sim;
+  ASSERT_TRUE(sim.running());
+  const std::vector<std::string> addresses = sim.Addresses();
+  const std::string host = addresses[0].substr(0, addresses[0].find('/', 7));
+  // The simulator's post 2 has the id 4000008000000001.
+  const Outcome outcome = sim.Collect({addresses[0], host + "/detail/4000008000000001"}, "auto");
+  EXPECT_EQ(outcome.status, 0);
+  const std::size_t classicLines = 3 * 4;
+  const std::size_t currentPostLines = 4 + 3 + 4;
+  EXPECT_EQ(outcome.output,
+            sim.ExpectedLines("comment-date", 0, classicLines) +
+                sim.ExpectedLines("current-comment-date", currentPostLines, currentPostLines));
+}
+
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> simOptions;
+  int status;
+  std::size_t linesKept;  // of the first post, whole pages
+  std::string says;       // a part of what the program says on standard error
+  std::size_t secondPostLines;
+  friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+// Page 2 (or 3) answers as the case says, for each post; the output keeps what came before it
+// byte for byte. A throttle refuses its first requests only, the first post's.
+TEST_P(AnswerTest, SaysWhatCameAndKeepsWhatWasCollected) {
+  const AnswerCase& c = GetParam();
+  const CurrentSim sim(c.simOptions);
+  ASSERT_TRUE(sim.running());
+  const Outcome outcome = sim.Collect(sim.Addresses());
+  EXPECT_EQ(outcome.status, c.status);
+  const std::size_t firstPost = 4 + 3 + 4;
+  std::string expected = sim.ExpectedLines("current-comment-date", 0, c.linesKept);
+  expected += sim.ExpectedLines("current-comment-date", firstPost, c.secondPostLines);
+  EXPECT_EQ(outcome.output, expected);
+  EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    testing::Values(
+        AnswerCase{"LoginNeeded",
+                   {"--require-login"},
+                   3,
+                   0,
+                   "the service asks for a login at http://127.0.0.1:",
+                   0},
+        AnswerCase{"LoginExpiresMidRun",
+                   {"--fault", "login-expiry@2"},
+                   3,
+                   kPage1Users,
+                   "/login: log in in the window (tervane) or give the cookies of a login with "
+                   "--cookies FILE, then start again",
+                   0},
+        AnswerCase{"Captcha",
+                   {"--fault", "captcha@2"},
+                   3,
+                   kPage1Users,
+                   "/captcha?r=1: solve it in a browser of the same login, then start again",
+                   0},
+        AnswerCase{"RateLimitedWithRetryAfter",
+                   {"--fault", "throttle=2:0@2"},
+                   0,
+                   4 + 3 + 4,
+                   "asking again in 0 s (2 of 5)",
+                   4 + 3 + 4},
+        AnswerCase{"RateLimitedUntilBlocked",
+                   {"--fault", "throttle=9:0@2"},
+                   3,
+                   kPage1Users,
+                   "the service kept refusing requests as too many; the run stops here",
+                   0},
+        AnswerCase{"RateLimitedWithoutRetryAfter",
+                   {"--fault", "throttle=1@3"},
+                   0,
+                   4 + 3 + 4,
+                   "asking again in 10 s (1 of 5)",
+                   4 + 3 + 4},
+        AnswerCase{"HtmlErrorPage",
+                   {"--fault", "html-error@2"},
+                   0,
+                   kPage1Users,
+                   "listing page 2 (an HTML page, not a listing answer) gave no listing; the post "
+                   "stops there",
+                   kPage1Users},
+        AnswerCase{"ServerError",
+                   {"--fault", "status=500@2"},
+                   0,
+                   kPage1Users,
+                   "listing page 2 (HTTP 500) gave no listing; the post stops there",
+                   kPage1Users}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CurrentInterfaceProgramTest, AddressesThatNameNoPostAndPostsThatDoNotExist) {
+  const CurrentSim sim;
+  ASSERT_TRUE(sim.running());
+  const std::string host = sim.Addresses()[0].substr(0, sim.Addresses()[0].find('/', 7));
+  const Outcome outcome = sim.Collect({host + "/u/1234567890", host + "/detail/4000008000000099"});
+  EXPECT_EQ(outcome.status, 3);  // every post failed
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_NE(outcome.errors.find("/u/1234567890): the address is none of the service's post "
+                                "address forms, so it names no post id"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("/detail/4000008000000099): the listing (a failure answer "
+                                "(ok:0)) gave no listing"),
+            std::string::npos)
+      << outcome.errors;
+}
+
+}  // namespace
