@@ -8,6 +8,7 @@
 #include "collector/ClassicListing.h"
 #include "collector/ListingLines.h"
 #include "collector/RunInputs.h"
+#include "sim/CurrentAnswers.h"
 #include "support/ChildProcess.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
@@ -62,6 +63,14 @@ TEST(SimulatorProgramTest, ServesListingsThatCollectToTheExpectedLines) {
       collector::RunInputs{}.lineTemplate, false);
   EXPECT_EQ(lines, PageOfExpected(expected, 2 * 2 * 7 + 7, 7)) << test::Utf8(lines);
   EXPECT_EQ(text::Split(expected, "\r\n").size(), 3U * 2 * 7);
+}
+
+// The simulator writes post codes by the service's rule, so that addresses name their ids.
+TEST(SimulatorCodeTest, PostCodesStandForTheIds) {
+  EXPECT_EQ(sim::PostCode(4910815147462302ULL), "N4xlMvjhI");
+  EXPECT_EQ(sim::PostCode(3501756485200075ULL), "z0JH2lOMb");
+  EXPECT_EQ(sim::PostCode(4000000000000000ULL), "E00000000");
+  EXPECT_EQ(sim::PostCode(5), "5");
 }
 
 // A port another simulator holds is refused with one line, never shared with it.
