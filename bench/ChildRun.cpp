@@ -34,3 +34,9 @@ ChildRun RunProgram(const std::vector<std::string>& arguments, const std::string
   run.peakResidentKiB = usage.ru_maxrss;
   return run;
 }
+
+bool RunCurl(const std::vector<std::string>& addresses) {
+  std::vector<std::string> arguments{"curl", "-s"};
+  arguments.insert(arguments.end(), addresses.begin(), addresses.end());
+  return RunProgram(arguments).succeeded;
+}

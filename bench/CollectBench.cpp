@@ -1,7 +1,8 @@
-// tervane-collect as a whole against the simulator. The page rate is set beside FetchPage over
-// the same pages in this process, measured in the same iteration, so the ratio is what the
-// engine costs on top of fetching: the process, the post page, the escape decoding, the entry
-// extraction and the output. Peak memory is set beside the size of the output it collected.
+// tervane-collect as a whole against the simulator. The classic page rate is set beside
+// FetchPage over the same pages in this process, measured in the same iteration, so the ratio is
+// what the engine costs on top of fetching: the process, the post page, the escape decoding, the
+// entry extraction and the output. The current interface's page rate is set beside one curl
+// process on the same answers. Peak memory is set beside the size of the output it collected.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -13,7 +14,9 @@
 #include "BenchSimulator.h"
 #include "ChildRun.h"
 #include "RateComparison.h"
+#include "collector/ServiceAddresses.h"
 #include "platform/HeadlessEventPump.h"
+#include "sim/CurrentAnswers.h"
 #include "web/TimedRequest.h"
 
 namespace {
@@ -51,6 +54,28 @@ void CollectPost(benchmark::State& state) {
       state, {pages, "pages"}, [&] { return RunProgram(command).succeeded; }, fetch, "fetch");
 }
 BENCHMARK(CollectPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A whole post of 200 comment pages through the current interface (the max_id chain), beside
+// one curl process fetching the same 200 answers with keep-alive.
+void CollectCurrentPost(benchmark::State& state) {
+  const auto pages = static_cast<int>(state.range(0));
+  const std::unique_ptr<sim::Simulator> simulator = StartSimulator(state, pages, 20);
+  if (!simulator) return;
+  const sim::Post& post = simulator->fixture().posts().front();
+  const std::uint64_t postId = std::stoull(post.mid);
+  const text::Text origin = "http://" + simulator->ServiceHost();
+  std::vector<std::string> addresses;
+  for (int page = 1; page <= pages; ++page) {
+    addresses.push_back(collector::CurrentListingAddress(
+        origin, collector::CollectType::Comment, postId, page, sim::CommentCursor(post, page)));
+  }
+  const std::vector<std::string> command = CollectCommand(*simulator, {"--interface", "current"});
+  // Above 1 when tervane-collect is faster than curl.
+  CompareRates(
+      state, {pages, "pages"}, [&] { return RunProgram(command).succeeded; },
+      [&] { return RunCurl(addresses); }, "curl");
+}
+BENCHMARK(CollectCurrentPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One post of 10 000 pages of 100 users: 1 000 000 lines. Argument 0 writes them to standard
 // output only, 1 also keeps them for --save, 2 keeps them for --dedupe and --save.

@@ -14,10 +14,12 @@
 #include "ChildRun.h"
 #include "RateComparison.h"
 #include "collector/ClassicListing.h"
+#include "collector/CurrentListing.h"
 #include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
 #include "collector/RunInputs.h"
 #include "collector/TagStripper.h"
+#include "sim/CurrentAnswers.h"
 #include "sim/Fixture.h"
 
 namespace {
@@ -57,6 +59,51 @@ BENCHMARK_CAPTURE(CollectListing, Comments, sim::Listing::Comment)
 BENCHMARK_CAPTURE(CollectListing, Likes, sim::Listing::Like)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// One comment page of `users` users through the current interface (JSON read, lines made), beside
+// the classic answer of the same users read the same way: ratio_to_classic above 1 means a
+// listed user costs less through the current interface.
+void CurrentListingPerUser(benchmark::State& state) {
+  const auto users = static_cast<int>(state.range(0));
+  const sim::Fixture fixture({.seed = 1, .posts = 1, .pages = 1, .usersPerPage = users});
+  const sim::Post& post = fixture.posts()[0];
+  const std::string classic = fixture.ListingAnswer(post, sim::Listing::Comment, 1);
+  web::Result current;
+  current.outcome = web::Outcome::kDone;
+  current.httpStatus = 200;
+  const std::string json = sim::CurrentListingAnswer(fixture, post, sim::Listing::Comment, 1);
+  current.body.assign(json.begin(), json.end());
+
+  const collector::RunInputs inputs;
+  const collector::ClassicListingReader classicReader("weibo.com");
+  collector::CurrentListingReader currentReader("https://weibo.com");
+  collector::ListingLines lines;
+  text::Index made = 0;
+  const auto add = [&](text::Text& out) {
+    return [&](collector::ListedUser& user) {
+      lines.Add(user, inputs.lineTemplate, inputs.dateOnly, out);
+      ++made;
+    };
+  };
+  const auto readCurrent = [&] {
+    text::Text out;
+    made = 0;
+    currentReader.Read(current, collector::ItemShape::kUserLink, add(out));
+    return made == users;
+  };
+  const auto readClassic = [&] {
+    text::Text out;
+    made = 0;
+    classicReader.ReadEach(classic, collector::ItemShape::kUserLink, add(out));
+    return made == users;
+  };
+  CompareRates(state, {users, "users"}, readCurrent, readClassic, "classic");
+}
+BENCHMARK(CurrentListingPerUser)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // A comment of N MiB of face images and words.

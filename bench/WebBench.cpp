@@ -15,13 +15,6 @@
 
 namespace {
 
-// Runs `curl -s URL...` with its output thrown away; false when it could not run or failed.
-bool RunCurl(const std::vector<std::string>& addresses) {
-  std::vector<std::string> arguments{"curl", "-s"};
-  arguments.insert(arguments.end(), addresses.begin(), addresses.end());
-  return RunProgram(arguments).succeeded;
-}
-
 void FetchListingPages(benchmark::State& state) {
   const auto pages = static_cast<int>(state.range(0));
   const std::unique_ptr<sim::Simulator> simulator = StartSimulator(state, pages, 20);
