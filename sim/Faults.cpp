@@ -36,6 +36,9 @@ constexpr KindName kKinds[] = {
     {"captcha", FaultKind::Captcha, ValueKind::None},
     {"throttle", FaultKind::Throttle, ValueKind::Throttle},
     {"html-error", FaultKind::HtmlError, ValueKind::None},
+    {"login-page", FaultKind::LoginPage, ValueKind::None},
+    {"login-redirect", FaultKind::LoginRedirect, ValueKind::None},
+    {"no-listing", FaultKind::NoListing, ValueKind::None},
 };
 
 // Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
@@ -105,7 +108,9 @@ bool Fault::AppliesTo(bool listing, int listingPage) const {
 
 bool IsCurrentInterfaceFault(FaultKind kind) {
   return kind == FaultKind::LoginExpiry || kind == FaultKind::Captcha ||
-         kind == FaultKind::Throttle || kind == FaultKind::HtmlError;
+         kind == FaultKind::Throttle || kind == FaultKind::HtmlError ||
+         kind == FaultKind::LoginPage || kind == FaultKind::LoginRedirect ||
+         kind == FaultKind::NoListing;
 }
 
 bool Fault::ChangesContent() const {

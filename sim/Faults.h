@@ -22,10 +22,13 @@ enum class FaultKind {
   EmptyItem,       // put an item without any field in front of the listed users
   HugeComment,     // put `value` bytes of markup that shows nothing into the first comment
   // The faults below apply to the current interface's listings only.
-  LoginExpiry,  // answer that the login is needed ({"ok":-100} with the login page's address)
-  Captcha,      // answer that a captcha must be solved ({"ok":-100} with a captcha address)
-  Throttle,     // refuse the first `value` requests with HTTP 432, Retry-After `text` when given
-  HtmlError,    // answer 200 with the service's HTML error page ("出错了")
+  LoginExpiry,    // answer that the login is needed ({"ok":-100} with the login page's address)
+  Captcha,        // answer that a captcha must be solved ({"ok":-100} with a captcha address)
+  Throttle,       // refuse the first `value` requests with HTTP 432, Retry-After `text` when given
+  HtmlError,      // answer 200 with the service's HTML error page ("出错了")
+  LoginPage,      // answer 200 with the HTML login form
+  LoginRedirect,  // redirect to the login form
+  NoListing,      // answer JSON that holds no listing
 };
 
 // Which requests a fault applies to.
@@ -52,9 +55,10 @@ bool IsCurrentInterfaceFault(FaultKind kind);
 
 // Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
-// login-expiry, captcha, throttle or html-error; delay, status, oversize and huge-comment need a
-// number, totalpage any text, throttle "COUNT" or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an
-// explanation in `error` when the text is not a fault.
+// login-expiry, captcha, throttle, html-error, login-page, login-redirect or no-listing; delay,
+// status, oversize and huge-comment need a number, totalpage any text, throttle "COUNT" or
+// "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an explanation in `error` when the text is not a
+// fault.
 std::optional<Fault> ParseFault(std::string_view description, std::string& error);
 
 }  // namespace sim

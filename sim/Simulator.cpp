@@ -248,18 +248,21 @@ void Simulator::ServeLogin(const httplib::Request& request, httplib::Response& r
     response.set_redirect("/");
     return;
   }
-  const char* note = request.method == "POST" ? "<p id=\"error\">请输入用户名</p>" : "";
   response.set_content(
-      std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>登录 - 微博</title>"
-                  "</head><body><h1>登录</h1>") +
-          note +
-          "<form id=\"login-form\" method=\"post\" action=\"/login\">"
-          "<label>用户名 <input id=\"username\" name=\"username\"></label>"
-          "<label>密码 <input id=\"password\" name=\"password\" type=\"password\"></label>"
-          "<label><input id=\"remember\" name=\"remember\" type=\"checkbox\" value=\"1\">"
-          "下次自动登录</label>"
-          "<button id=\"submit\" type=\"submit\">登录</button></form></body></html>",
-      kHtmlUtf8);
+      LoginForm(request.method == "POST" ? "<p id=\"error\">请输入用户名</p>" : ""), kHtmlUtf8);
+}
+
+std::string Simulator::LoginForm(const char* note) {
+  return std::string(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>登录 - 微博</title>"
+             "</head><body><h1>登录</h1>") +
+         note +
+         "<form id=\"login-form\" method=\"post\" action=\"/login\">"
+         "<label>用户名 <input id=\"username\" name=\"username\"></label>"
+         "<label>密码 <input id=\"password\" name=\"password\" type=\"password\"></label>"
+         "<label><input id=\"remember\" name=\"remember\" type=\"checkbox\" value=\"1\">"
+         "下次自动登录</label>"
+         "<button id=\"submit\" type=\"submit\">登录</button></form></body></html>";
 }
 
 void Simulator::ServeLogout(const httplib::Request& request, httplib::Response& response) {
@@ -356,6 +359,15 @@ bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page) {
       case FaultKind::Captcha:
         response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/captcha?r=1"})",
                              kJsonUtf8);
+        return true;
+      case FaultKind::LoginPage:
+        response.set_content(LoginForm(""), kHtmlUtf8);
+        return true;
+      case FaultKind::LoginRedirect:
+        response.set_redirect("/login?from=redirect");
+        return true;
+      case FaultKind::NoListing:
+        response.set_content(R"({"ok":1,"data":{"list":"none"}})", kJsonUtf8);
         return true;
       case FaultKind::HtmlError:
         response.set_content(

@@ -66,6 +66,8 @@ class Simulator {
   void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
   // Answers as a current-interface fault aimed at `page` says; false when none applies.
   bool AnswerWithCurrentFault(httplib::Response& response, int page);
+  // The login form's page.
+  static std::string LoginForm(const char* note);
   // Answers with `body`, after the faults aimed at this request: their delays, then the
   // changes they make to the content, then the way they deliver it.
   void Answer(const httplib::Request& request, httplib::Response& response, bool listing, int page,

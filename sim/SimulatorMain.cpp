@@ -14,7 +14,8 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: tervane-sim [options]
-Serves post pages, comment/repost/like listings and a login page on 127.0.0.1.
+Serves post pages, comment/repost/like listings (classic ones under /aj/, the current
+interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.0.0.1.
   --port N             port to listen on (default: any free port)
   --seed N             fixture seed (default 1)
   --posts N            posts in the fixture (default 3)
@@ -24,8 +25,11 @@ Serves post pages, comment/repost/like listings and a login page on 127.0.0.1.
   --fault WHAT         KIND[=VALUE][@post|@listing|@PAGE] (repeatable); how an answer comes:
                        delay=MS, reset, status=CODE, redirect, redirect-loop, oversize=BYTES;
                        what it holds: bad-utf8, truncate-escape, totalpage=TEXT, empty-item,
-                       huge-comment=BYTES
-  --fixtures DIR       write addresses.txt and the expected lines into DIR
+                       huge-comment=BYTES; the current interface's answers: login-expiry,
+                       captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
+                       login-page, login-redirect, no-listing
+  --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
+                       and expected-current-LISTING[-date].txt over http) into DIR
   --log                print each request to standard error
 Prints "listening on 127.0.0.1:PORT" once it serves.
 )";

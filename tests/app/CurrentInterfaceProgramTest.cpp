@@ -102,7 +102,7 @@ TEST(CurrentInterfaceProgramTest, AutoReadsAClassicAndACurrentPostInOneRun) {
   // The simulator's post 2 has the id 4000008000000001.
   const Outcome outcome = sim.Collect({addresses[0], host + "/detail/4000008000000001"}, "auto");
   EXPECT_EQ(outcome.status, 0);
-  const std::size_t classicLines = 3 * 4;
+  const std::size_t classicLines = std::size_t{3} * 4;
   const std::size_t currentPostLines = 4 + 3 + 4;
   EXPECT_EQ(outcome.output,
             sim.ExpectedLines("comment-date", 0, classicLines) +
@@ -152,6 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "/login: log in in the window (tervane) or give the cookies of a login with "
                    "--cookies FILE, then start again",
                    0},
+        AnswerCase{"HtmlLoginPage",
+                   {"--fault", "login-page@2"},
+                   3,
+                   kPage1Users,
+                   "/ajax/statuses/buildComments?",
+                   0},
+        AnswerCase{"RedirectToTheLogin",
+                   {"--fault", "login-redirect@2"},
+                   3,
+                   kPage1Users,
+                   "/login?from=redirect: log in in the window",
+                   0},
         AnswerCase{"Captcha",
                    {"--fault", "captcha@2"},
                    3,
@@ -182,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kPage1Users,
                    "listing page 2 (an HTML page, not a listing answer) gave no listing; the post "
                    "stops there",
+                   kPage1Users},
+        AnswerCase{"JsonThatIsNoListing",
+                   {"--fault", "no-listing@2"},
+                   0,
+                   kPage1Users,
+                   "listing page 2 (JSON that is no listing) gave no listing; the post stops there",
                    kPage1Users},
         AnswerCase{"ServerError",
                    {"--fault", "status=500@2"},

@@ -90,10 +90,12 @@ TEST_F(CurrentWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHe
   panel.inputs.startPage = 2;
   Collect([](const std::string& target) {
     if (target == kComments) return test::Answer(CommentPage("a", 2, "111"));
-    if (target == kComments + "&max_id=111")
+    if (target == kComments + "&max_id=111") {
       return test::Answer(CommentPage("b", 2, "9007199254740993"));
-    if (target == kComments + "&max_id=9007199254740993")
+    }
+    if (target == kComments + "&max_id=9007199254740993") {
       return test::Answer(CommentPage("c", 1, "0"));
+    }
     return test::Answer("{}", 404);
   });
   EXPECT_EQ(pages->targets, (std::vector<std::string>{kComments, kComments + "&max_id=111",
@@ -184,7 +186,8 @@ TEST_F(CurrentWalkTest, AnswersThatStopThePostOrTheRun) {
     panel.inputs.lineTemplate = Gbk("#昵称#");
     panel.inputs.delay1Ms = panel.inputs.delay2Ms = 0;
     panel.inputs.interface = ServiceInterface::kCurrent;
-    panel.addressList = kPost + "\r\n" + kPost;
+    panel.addressList = kPost;
+    panel.addressList += "\r\n" + kPost;
     recorder = Recorder();
     int asked = 0;
     Collect([&](const std::string&) {
@@ -204,8 +207,9 @@ TEST_F(CurrentWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
   Collect([&](const std::string&) {
     if (refusals-- > 0) {
       web::Result limited = test::Answer("", 432);
-      if (refusals == 1)
+      if (refusals == 1) {
         limited.heads.push_back({"canned.test", "HTTP/1.1 432\r\nRetry-After: 0\r\n\r\n"});
+      }
       return limited;
     }
     return test::Answer(CommentPage("a", 1, "0"));
