@@ -47,15 +47,21 @@ Error SetDelay(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
+// The command-line names of a table's rows as "a, b or c".
+template <typename Row, std::size_t N>
+std::string NameChoices(const std::array<Row, N>& rows) {
+  std::string names;
+  for (std::size_t row = 0; row < N; ++row) {
+    if (row > 0) names += row + 1 == N ? " or " : ", ";
+    names += rows[row].cliName;
+  }
+  return names;
+}
+
 Error SetType(std::string_view value, CollectOptions& options) {
   const std::optional<collector::CollectType> type = collector::TypeByCliName(value);
   if (!type) {
-    std::string names;
-    for (std::size_t row = 0; row < collector::kListingKinds.size(); ++row) {
-      if (row > 0) names += row + 1 == collector::kListingKinds.size() ? " or " : ", ";
-      names += collector::kListingKinds[row].cliName;
-    }
-    return WithValue("--type must be " + names + ", not", value);
+    return WithValue("--type must be " + NameChoices(collector::kListingKinds) + ", not", value);
   }
   options.inputs.type = *type;
   return std::nullopt;
@@ -68,7 +74,8 @@ Error SetInterface(std::string_view value, CollectOptions& options) {
       return std::nullopt;
     }
   }
-  return WithValue("--interface must be auto, classic or current, not", value);
+  return WithValue(
+      "--interface must be " + NameChoices(collector::kServiceInterfaceNames) + ", not", value);
 }
 
 Error SetTimeout(std::string_view value, CollectOptions& options) {

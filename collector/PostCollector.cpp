@@ -47,8 +47,9 @@ PostCollector::PostCollector(CollectionPanel& panel, platform::EventPump& pump, 
 
 // What the classic way learned before the page loop.
 struct PostCollector::ClassicStart {
-  explicit ClassicStart(Clock clock) : lines(clock) {}
+  ClassicStart(TextView serviceHost, Clock clock) : reader(serviceHost), lines(clock) {}
 
+  const ClassicListingReader reader;  // one tag stripper for the post
   Text listingAddress;
   std::optional<Index> totalPages;
   // The first thing that went wrong, with its cause; only it is reported, as everything after it
@@ -67,7 +68,8 @@ std::optional<RunBlock> PostCollector::CollectPost(TextView address, CollectType
       (interface == ServiceInterface::kAuto && m_currentFromNowOn)) {
     return CollectCurrent(address, type, lineTemplate);
   }
-  ClassicStart first = StartClassic(address, type, lineTemplate);
+  ClassicStart first(m_setup.serviceHost, m_setup.clock);
+  StartClassic(address, type, lineTemplate, first);
   // A post the classic way cannot read, whose address names it, is read the current way, and so
   // are the run's later posts.
   if (interface == ServiceInterface::kAuto && !first.totalPages && PostIdOfAddress(address)) {
@@ -79,9 +81,8 @@ std::optional<RunBlock> PostCollector::CollectPost(TextView address, CollectType
   return std::nullopt;
 }
 
-PostCollector::ClassicStart PostCollector::StartClassic(TextView address, CollectType type,
-                                                        const Text& lineTemplate) {
-  ClassicStart first(m_setup.clock);
+void PostCollector::StartClassic(TextView address, CollectType type, const Text& lineTemplate,
+                                 ClassicStart& first) {
   const web::FetchedPage postPage = Fetch(Text(address));
   first.problem =
       FetchFailure(postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
@@ -110,11 +111,9 @@ PostCollector::ClassicStart PostCollector::StartClassic(TextView address, Collec
     first.problem = PostProblem::kNoPageCount;
     first.cause = NoListingCause(firstListing);
   }
-  return first;
 }
 
 void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, ClassicStart& first) {
-  const ClassicListingReader reader(m_setup.serviceHost);
   const Index total = first.totalPages.value_or(0);
   const Index start = first.start;
   Index emptyPages = 0;
@@ -130,7 +129,7 @@ void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, Clas
       const RunInputs inputs = m_panel.Inputs();
       pageLines.clear();
       const std::optional<Index> pageCount =
-          reader.ReadEach(fetched.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+          first.reader.ReadEach(fetched.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
             first.lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
           });
       std::optional<PostProblem> failure = FetchFailure(

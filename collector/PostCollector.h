@@ -54,8 +54,8 @@ class PostCollector {
  private:
   // The classic way up to the page loop: the post page, the post id and the first listing page.
   struct ClassicStart;
-  ClassicStart StartClassic(text::TextView address, CollectType type,
-                            const text::Text& lineTemplate);
+  void StartClassic(text::TextView address, CollectType type, const text::Text& lineTemplate,
+                    ClassicStart& first);
   void WalkClassic(text::TextView address, const text::Text& lineTemplate, ClassicStart& first);
   // The current interface, from the post id in the address.
   std::optional<RunBlock> CollectCurrent(text::TextView address, CollectType type,

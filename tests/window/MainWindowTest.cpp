@@ -1,6 +1,7 @@
 // The window's controls, layout, settings binding, help and links.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -230,7 +231,8 @@ class MainWindowTest : public QObject {
   void settingsLoadOnFirstActivationAndSaveOnClose() {
     {
       std::ofstream file(m_store->file(), std::ios::binary);
-      file << test::Gbk("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n");
+      file << test::Gbk(
+          "[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n接口=新版\r\n");
     }
     ui::MainWindow& w = *m_window;
     w.show();
@@ -242,13 +244,15 @@ class MainWindowTest : public QObject {
     QVERIFY(Get<QRadioButton>(w, names::kRepostRadio)->isChecked());  // two, as stored
     QCOMPARE(Get<QLineEdit>(w, names::kDelay1)->text(), QString());
     QCOMPARE(Get<QLineEdit>(w, names::kDelay2)->text(), QStringLiteral("50"));
+    QCOMPARE(Get<QComboBox>(w, names::kInterfaceChoice)->currentText(), QStringLiteral("新版"));
+    QVERIFY(w.collectionPage().Inputs().interface == collector::ServiceInterface::kCurrent);
 
     Get<QLineEdit>(w, names::kEndPage)->setText(QStringLiteral("7"));
     QVERIFY(w.close());
     QCOMPARE(test::Utf8(test::FileContent(m_store->file())),
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
-                         "赞区=假\r\n采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n延时2=50\r\n"
-                         "开始页号=1\r\n结束页号=7\r\n接口=自动\r\n"));
+                         "接口=新版\r\n赞区=假\r\n采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
+                         "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
   }
 
