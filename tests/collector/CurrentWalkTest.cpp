@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ class Recorder final : public collector::CollectionObserver {
   void ItemsWithoutUser(text::TextView, text::Index count) override { skipped += count; }
   void WaitingToRetry(long long seconds, int attempt, int) override {
     waits.push_back(std::to_string(seconds) + "s#" + std::to_string(attempt));
+    if (onWait) onWait();
   }
   void RunBlocked(collector::RunBlock reason, text::TextView address) override {
     blocks.push_back(std::to_string(static_cast<int>(reason)) + " " + std::string(address));
@@ -58,6 +60,7 @@ class Recorder final : public collector::CollectionObserver {
 
   std::vector<std::string> pages, failures, waits, blocks;
   text::Index skipped = 0;
+  std::function<void()> onWait;
 };
 
 class CurrentWalkTest : public testing::Test {
@@ -71,14 +74,19 @@ class CurrentWalkTest : public testing::Test {
     panel.addressList = kPost;
   }
 
-  void Collect(test::CannedPages::Responder responder) {
+  // Collects with the canned answers; `firstRetryWaitMs` is the first wait after a refusal.
+  void Collect(test::CannedPages::Responder responder, long long firstRetryWaitMs = 10) {
     pages = std::make_unique<test::CannedPages>(pump, std::move(responder));
     pages->cookies["canned.test XSRF-TOKEN"] = "tok3n";
-    collector::CollectionRun run(
-        panel, pump, *pages,
-        {.serviceHost = test::kCannedHost, .observer = &recorder, .firstRetryWaitMs = 10});
+    collector::CollectionRun run(panel, pump, *pages,
+                                 {.serviceHost = test::kCannedHost,
+                                  .observer = &recorder,
+                                  .firstRetryWaitMs = firstRetryWaitMs});
+    if (stopWhenWaiting) recorder.onWait = [&run] { run.RequestStop(); };
     run.StartOrStopCollection();
   }
+
+  bool stopWhenWaiting = false;
 
   collector::ValuePanel panel;
   platform::HeadlessEventPump pump;
@@ -223,6 +231,17 @@ TEST_F(CurrentWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
   EXPECT_EQ(recorder.waits.size(), 5u);
   EXPECT_EQ(recorder.blocks, std::vector<std::string>{"2 " + kPost});
   EXPECT_EQ(panel.messages.back(), Gbk("微博暂时拒绝了过多的请求：请稍后再开始采集。"));
+}
+
+// A stop during a ten-minute wait after a refusal ends the wait and the run at once, as an
+// ordinary end: not as a block.
+TEST_F(CurrentWalkTest, AStopEndsTheWaitAfterARefusal) {
+  stopWhenWaiting = true;
+  Collect([](const std::string&) { return test::Answer("", 432); }, 600000);
+  EXPECT_EQ(recorder.waits, std::vector<std::string>{"600s#1"});
+  EXPECT_TRUE(recorder.blocks.empty());
+  EXPECT_EQ(pages->targets.size(), 1u);
+  EXPECT_EQ(panel.messages, std::vector<text::Text>{Gbk("采集完成！")});
 }
 
 }  // namespace
