@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +108,88 @@ BENCHMARK(CurrentListingPerUser)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// What node prints for the same work: the best of its runs in milliseconds, and the items it
+// cut; nothing when node is missing or failed.
+struct NodeRun {
+  double bestMs = 0;
+  long long items = 0;
+};
+
+// Node (V8) decodes the answer the way the original's script engine did, an eval of the
+// single-quoted literal and `unescape`, and cuts the items with one regular expression pass;
+// it times `rounds` runs itself, so its start-up is not counted.
+std::optional<NodeRun> RunNode(const std::string& answerPath, int rounds) {
+  const std::string scriptPath = "/tmp/tervane-bench-decode.js";
+  const std::string outputPath = "/tmp/tervane-bench-decode.out";
+  std::ofstream(scriptPath)
+      << R"(const body = require('fs').readFileSync(process.argv[2], 'latin1');
+let best = Infinity, items = 0;
+for (let round = 0; round < Number(process.argv[3]); ++round) {
+  const start = process.hrtime.bigint();
+  const decoded = unescape(eval("'" + body + "'"));
+  items = (decoded.match(/<dl[\s\S]*?<\/dl>/g) || []).length;
+  best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
+}
+console.log(best + ' ' + items);
+)";
+  if (!RunProgram({"node", scriptPath, answerPath, std::to_string(rounds)}, outputPath).succeeded) {
+    return std::nullopt;
+  }
+  NodeRun run;
+  std::ifstream(outputPath) >> run.bestMs >> run.items;
+  std::remove(scriptPath.c_str());
+  std::remove(outputPath.c_str());
+  if (run.bestMs <= 0) return std::nullopt;
+  return run;
+}
+
+// One listing answer of many users with long comments (several MiB), escape-decoded and its
+// items read by the classic reader, beside node doing the decoding and a regular-expression cut
+// of the same bytes: ratio_to_node above 1 means Tervane is faster.
+void DecodeAndCutBesideNode(benchmark::State& state) {
+  const auto users = static_cast<int>(state.range(0));
+  const sim::Fixture fixture({.seed = 3, .posts = 1, .pages = 1, .usersPerPage = users});
+  const sim::Post& post = fixture.posts()[0];  // its answer escapes every non-ASCII character
+  std::string answer = fixture.ListingAnswer(post, sim::Listing::Comment, 1);
+  // Long comments: every comment carries markup that shows nothing.
+  for (std::size_t at = answer.find("<span "); at != std::string::npos;
+       at = answer.find("<span ", at + 800)) {
+    answer.insert(at, std::string(700, 'x'));
+  }
+  const std::string answerPath = "/tmp/tervane-bench-answer.txt";
+  std::ofstream(answerPath, std::ios::binary) << answer;
+
+  const collector::ClassicListingReader reader("weibo.com");
+  long long items = 0;
+  double bestMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    items = 0;
+    reader.ReadEach(answer, collector::ItemShape::kUserLink,
+                    [&](collector::ListedUser&) { ++items; });
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bestMs = bestMs == 0 ? ms : std::min(bestMs, ms);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
+  state.counters["answer_MiB"] = static_cast<double>(answer.size()) / (1 << 20);
+  const std::optional<NodeRun> node = RunNode(answerPath, 5);
+  std::remove(answerPath.c_str());
+  if (!node) {
+    state.SetLabel("node is missing or failed: no comparison");
+    return;
+  }
+  if (node->items != items) {
+    state.SkipWithError("node and Tervane found different numbers of items");
+    return;
+  }
+  // The best run of each, so that neither pays for the other's bad moments on a shared machine.
+  state.counters["node_ms"] = node->bestMs;
+  state.counters["best_ms"] = bestMs;
+  state.counters["ratio_to_node"] = node->bestMs / bestMs;
+}
+BENCHMARK(DecodeAndCutBesideNode)->Arg(6800)->Unit(benchmark::kMillisecond);
 
 // A comment of N MiB of face images and words.
 void StripTags(benchmark::State& state) {
