@@ -185,6 +185,10 @@ CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape sh
     return answer;
   }
 
+  if (body.empty()) {
+    answer.cause = "an empty answer";
+    return answer;
+  }
   simdjson::dom::element document;
   if (m_parser->json.parse(body.data(), body.size()).get(document)) {
     if (IsLoginPage(body)) {

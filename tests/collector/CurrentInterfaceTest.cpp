@@ -158,6 +158,7 @@ TEST(CurrentListingTest, AnswersThatAreNoListing) {
       {"not JSON", Answer("plain words"), CurrentAnswerKind::kFailed,
        "not a listing answer (no JSON)"},
       {"HTTP 500", Answer("{}", 500), CurrentAnswerKind::kFailed, "HTTP 500"},
+      {"empty", Answer(""), CurrentAnswerKind::kFailed, "an empty answer"},
       {"rate limited", limited, CurrentAnswerKind::kRateLimited, ""},
   };
   for (const Case& c : cases) {
