@@ -137,6 +137,29 @@ TEST_F(CurrentWalkTest, LikesGoByPageNumberToAnEmptyPage) {
   EXPECT_TRUE(recorder.failures.empty());
 }
 
+// Reposts by page number from the start page to the end page; max_page ends the list too.
+TEST_F(CurrentWalkTest, RepostPagesFromTheStartToTheEndPage) {
+  panel.inputs.type = collector::CollectType::Repost;
+  panel.inputs.lineTemplate = Gbk("#昵称#");
+  const auto reposts = [](const std::string& target) {
+    const std::size_t at = target.find("&page=");
+    const std::string page = target.substr(at + 6, target.find('&', at + 6) - at - 6);
+    return test::Answer(R"({"ok":1,"max_page":4,"data":[{"user":{"id":1,"screen_name":"p)" + page +
+                        R"("}}]})");
+  };
+  panel.inputs.startPage = 2;
+  panel.inputs.endPage = 3;
+  Collect(reposts);
+  EXPECT_EQ(panel.output, "p2\r\np3\r\n");
+  EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/4", "3/4"}));
+
+  panel.inputs.endPage = 0;  // to the last page: max_page
+  recorder = Recorder();
+  Collect(reposts);
+  EXPECT_EQ(panel.output, "p2\r\np3\r\np4\r\n");
+  EXPECT_EQ(pages->targets.size(), 3u);
+}
+
 // One run, `auto`: the first post reads the classic way, the second cannot and goes on the
 // current way, and so does the third without trying the classic way at all.
 TEST_F(CurrentWalkTest, AutoReadsClassicFirstAndStaysCurrentOnceNeeded) {
