@@ -24,8 +24,9 @@ void FetchListingPages(benchmark::State& state) {
   web::Session session;
   const auto fetch = [&] {
     for (std::string address : addresses) {
-      if (web::FetchPage(session, pump, address).find("totalpage") == std::string::npos)
+      if (web::FetchPage(session, pump, address).find("totalpage") == std::string::npos) {
         return false;
+      }
     }
     return true;
   };
