@@ -183,7 +183,7 @@ class EscapeDecoder {
   bool Feed(TextView piece, bool first, bool last) {
     std::u16string wide = std::move(m_literalCarry);
     const std::size_t carried = wide.size();
-    if (!m_decoder.Decode(piece, wide)) return false;
+    if (!Widen(piece, wide)) return false;
     PrepareLiteral(wide, carried, first);
 
     std::u16string resolved = std::move(m_percentCarry);
@@ -199,10 +199,8 @@ class EscapeDecoder {
     m_standInCarry = std::u16string_view(unescaped).substr(unescaped.size() - cut);
     unescaped.resize(unescaped.size() - cut);
     PutBackStandIns(unescaped);
-    std::string encoded;
-    if (!m_encoder.Encode(unescaped, encoded, last)) return false;
-    m_out += encoded;
-    return true;
+    // A failure leaves a partial piece behind, but the caller then gives up the whole result.
+    return m_encoder.Encode(unescaped, m_out, last);
   }
 
   // Decoding never lengthens the text, so one reservation holds the whole result.
@@ -210,6 +208,17 @@ class EscapeDecoder {
   Text Take() { return std::move(m_out); }
 
  private:
+  // Appends the UTF-16 units of a piece of local text. A piece of ASCII alone, which the local
+  // code page maps to the same code points, is widened byte by byte without the converter.
+  bool Widen(TextView piece, std::u16string& wide) {
+    if (std::all_of(piece.begin(), piece.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      wide.append(piece.begin(), piece.end());
+      return true;
+    }
+    return m_decoder.Decode(piece, wide);
+  }
+
   // Makes the units from `from` on the body of the literal: CR LF pairs and apostrophes become
   // their stand-ins, backslash-u becomes %u (so that `unescape` resolves it), and the first
   // piece loses a leading lone CR.
