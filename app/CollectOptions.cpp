@@ -246,8 +246,8 @@ Each post or page that gives nothing is named on standard error with the cause
 The current interface needs a login: log in in the window, or export its
 cookies (or a browser's) and give them with --cookies. When the service asks
 for a login or a captcha, or keeps refusing requests as too many (after up to
-5 waits: its Retry-After, else 10 s doubling), the run stops, keeping what it
-collected.
+5 waits: its Retry-After up to 600 s, else 10 s doubling), the run stops,
+keeping what it collected.
 Exit status: 0 after a run, 1 when the output or the file of --save could not
 be written (or --save cannot write there: checked before the first request),
 2 for bad options, 3 when every post failed (nothing could be fetched or read)

@@ -8,6 +8,7 @@
 
 #include "text/TextOps.h"
 #include "web/ExecuteRequest.h"
+#include "web/RequestHeaders.h"
 #include "web/StrictConversion.h"
 
 namespace collector {
@@ -76,18 +77,6 @@ bool IsLoginHost(TextView address) {
   return host.starts_with("passport.") || host.starts_with("visitor.");
 }
 
-// The value of the header `name` in a response head, or nothing.
-std::optional<Text> HeaderValue(TextView head, TextView name) {
-  for (const TextView line : text::Split(head, "\r\n")) {
-    const std::size_t colon = line.find(':');
-    if (colon == TextView::npos || text::ToLower(line.substr(0, colon)) != text::ToLower(name)) {
-      continue;
-    }
-    return text::Trim(line.substr(colon + 1));
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool IsRateLimited(const web::Result& result) {
@@ -95,11 +84,12 @@ bool IsRateLimited(const web::Result& result) {
 }
 
 std::optional<long long> RetryAfterSeconds(const web::Result& result) {
-  const std::optional<Text> after = HeaderValue(web::FinalHeadBlock(result), "Retry-After");
-  if (!after) return std::nullopt;
+  const std::vector<Text> values = web::HeaderValues(web::FinalHeadBlock(result), "Retry-After");
+  if (values.empty()) return std::nullopt;
+  const Text after = text::Trim(values.front());
   long long seconds = 0;
-  const auto [end, error] = std::from_chars(after->data(), after->data() + after->size(), seconds);
-  if (error != std::errc() || end != after->data() + after->size() || seconds < 0) {
+  const auto [end, error] = std::from_chars(after.data(), after.data() + after.size(), seconds);
+  if (error != std::errc() || end != after.data() + after.size() || seconds < 0) {
     return std::nullopt;
   }
   return seconds;

@@ -17,6 +17,8 @@ using text::Text;
 using text::TextView;
 
 constexpr TextView kXsrfCookie = "XSRF-TOKEN";
+// The longest wait a Retry-After header gets.
+constexpr long long kLongestRetryAfterSeconds = 600;
 
 // The host of a service host value, without its port.
 TextView HostName(TextView serviceHost) {
@@ -124,7 +126,8 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);
-    const long long ms = after ? *after * 1000 : waitMs;
+    // A Retry-After of hours or years would hold the run with nothing to show for it.
+    const long long ms = after ? std::min(*after, kLongestRetryAfterSeconds) * 1000 : waitMs;
     waitMs *= 2;
     m_panel.SetOutputGroupCaption(RetryWaitCaption((ms + 999) / 1000, attempt, kRateLimitRetries));
     if (m_setup.observer) {

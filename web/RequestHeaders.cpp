@@ -15,7 +15,6 @@ namespace {
 
 constexpr TextView kCrLf = "\r\n";
 constexpr TextView kQuoteStandIn = "#\xD2\xFD\xBA\xC5";  // #引号
-constexpr TextView kSetCookie = "Set-Cookie:";
 
 constexpr TextView kAcceptLine =
     "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -73,19 +72,22 @@ Text CompleteRequestHeaders(TextView headers, TextView address, TextView method,
   return all;
 }
 
-std::vector<Text> SetCookieValues(TextView headerBlock) {
+std::vector<Text> HeaderValues(TextView headerBlock, TextView name) {
+  const Text prefix = text::Concat(name, ":");
   std::vector<Text> values;
   for (Text line : text::Split(headerBlock, "\n")) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    // Only a line that is a Set-Cookie header counts; the words inside another header's value
-    // must not plant a cookie.
-    if (text::CompareText(text::Left(line, text::Length(kSetCookie)), kSetCookie, false) != 0) {
-      continue;
-    }
-    const std::size_t valueAt = line.find_first_not_of(' ', kSetCookie.size());
+    // Only a line that is the named header counts; the words inside another header's value
+    // must not pass for it.
+    if (text::CompareText(text::Left(line, text::Length(prefix)), prefix, false) != 0) continue;
+    const std::size_t valueAt = line.find_first_not_of(' ', prefix.size());
     values.push_back(valueAt == Text::npos ? Text() : line.substr(valueAt));
   }
   return values;
+}
+
+std::vector<Text> SetCookieValues(TextView headerBlock) {
+  return HeaderValues(headerBlock, "Set-Cookie");
 }
 
 Text ResponseCookieList(const std::vector<Text>& setCookieValues) {

@@ -36,6 +36,9 @@ text::Text CompleteRequestHeaders(text::TextView headers, text::TextView address
                                   text::TextView method, std::size_t bodyLength,
                                   text::TextView cookies);
 
+// The value of every line of header `name` (any letter case) of a raw header block, leading
+// spaces taken off, in header order.
+std::vector<text::Text> HeaderValues(text::TextView headerBlock, text::TextView name);
 // The value of every Set-Cookie line of a raw header block (name=value and attributes), in
 // header order.
 std::vector<text::Text> SetCookieValues(text::TextView headerBlock);

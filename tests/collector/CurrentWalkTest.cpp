@@ -265,6 +265,15 @@ TEST_F(CurrentWalkTest, AStopEndsTheWaitAfterARefusal) {
   EXPECT_TRUE(recorder.blocks.empty());
   EXPECT_EQ(pages->targets.size(), 1u);
   EXPECT_EQ(panel.messages, std::vector<text::Text>{Gbk("采集完成！")});
+
+  // A Retry-After of three million years is held to ten minutes, and never overflows.
+  recorder = Recorder();
+  Collect([](const std::string&) {
+    web::Result limited = test::Answer("", 432);
+    limited.heads.push_back({"canned.test", "HTTP/1.1 432\r\nRetry-After: 99999999999999\r\n\r\n"});
+    return limited;
+  });
+  EXPECT_EQ(recorder.waits, std::vector<std::string>{"600s#1"});
 }
 
 }  // namespace
