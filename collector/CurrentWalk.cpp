@@ -122,7 +122,7 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
   }
   long long waitMs = m_setup.firstRetryWaitMs;
   for (int attempt = 1;; ++attempt) {
-    web::FetchedPage fetched = m_pages.Fetch(request);
+    web::FetchedPage fetched = m_pages.FetchAnswer(request);
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);

@@ -14,9 +14,16 @@ namespace collector {
 class PageSource {
  public:
   virtual ~PageSource() = default;
-  // The page `request` asks for, with all that came of it. The caller's events keep running
-  // while it comes, so a stop button pressed meanwhile is seen.
-  virtual web::FetchedPage Fetch(web::Request request) = 0;
+  // The answer to `request`, with all that came of it but the page text, which stays empty: for
+  // a caller that reads the body as it came. The caller's events keep running while it comes,
+  // so a stop button pressed meanwhile is seen.
+  virtual web::FetchedPage FetchAnswer(web::Request request) = 0;
+  // The page `request` asks for: FetchAnswer with the body as local text.
+  web::FetchedPage Fetch(web::Request request) {
+    web::FetchedPage page = FetchAnswer(std::move(request));
+    page.text = web::PageTextOf(page.result);
+    return page;
+  }
   // The value of the cookie `name` that a request to `host` (without a port) would carry.
   virtual std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) = 0;
 };
@@ -29,9 +36,13 @@ class SessionPageSource final : public PageSource {
                     std::optional<double> timeoutSeconds = std::nullopt)
       : m_session(session), m_pump(pump), m_timeoutSeconds(timeoutSeconds) {}
 
-  web::FetchedPage Fetch(web::Request request) override {
+  web::FetchedPage FetchAnswer(web::Request request) override {
     if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
-    return web::FetchPageResult(m_session, m_pump, std::move(request));
+    if (!web::CompleteAddress(request.address)) {
+      return web::AnswerOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
+    }
+    web::Result result = web::Fetch(m_session, m_pump, request);
+    return web::AnswerOfResult(std::move(result), request);
   }
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
     return web::CookieValueFor(m_session.share().Cookies(), host, name);

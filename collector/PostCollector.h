@@ -60,8 +60,8 @@ class PostCollector {
   // The current interface, from the post id in the address.
   std::optional<RunBlock> CollectCurrent(text::TextView address, CollectType type,
                                          const text::Text& lineTemplate);
-  // A current listing page, asked for again while the service refuses it as one request too
-  // many; empty when a stop ended the wait.
+  // A current listing answer (its body as it came, no page text), asked for again while the
+  // service refuses it as one request too many; empty when a stop ended the wait.
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
                                                text::TextView postAddress);
   std::optional<RunBlock> Block(RunBlock reason, text::TextView address);

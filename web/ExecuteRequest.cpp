@@ -25,7 +25,25 @@ std::vector<Text> HeaderLinesOf(TextView headers) {
   return lines;
 }
 
-HttpRequest TransferFor(const Request& request) {
+// The request a record carries; nullopt for a method other than GET and POST, which sends
+// nothing.
+std::optional<Request> RequestOf(const RequestRecord& record) {
+  const Text method = text::ToText(record[kMethodSlot]);
+  if (method != "GET" && method != "POST") return std::nullopt;
+  Request request;
+  request.address = text::ToText(record[kAddressSlot]);
+  request.method = method == "POST" ? Method::kPost : Method::kGet;
+  request.proxy = text::ToText(record[kProxySlot]);
+  request.extraHeaders = text::ToText(record[kHeadersSlot]);
+  request.postData = record[kPostDataSlot];
+  request.cookies = text::ToText(record[kCookiesSlot]);
+  request.followRedirects = text::ToText(record[kFollowRedirectsSlot]) == text::kTrueText;
+  return request;
+}
+
+}  // namespace
+
+HttpRequest HttpRequestFor(const Request& request) {
   const bool secure = IsSecureAddress(request.address);
   HttpRequest transfer;
   transfer.scheme = secure ? "https" : "http";
@@ -46,32 +64,17 @@ HttpRequest TransferFor(const Request& request) {
   return transfer;
 }
 
-// The request a record carries; nullopt for a method other than GET and POST, which sends
-// nothing.
-std::optional<Request> RequestOf(const RequestRecord& record) {
-  const Text method = text::ToText(record[kMethodSlot]);
-  if (method != "GET" && method != "POST") return std::nullopt;
-  Request request;
-  request.address = text::ToText(record[kAddressSlot]);
-  request.method = method == "POST" ? Method::kPost : Method::kGet;
-  request.proxy = text::ToText(record[kProxySlot]);
-  request.extraHeaders = text::ToText(record[kHeadersSlot]);
-  request.postData = record[kPostDataSlot];
-  request.cookies = text::ToText(record[kCookiesSlot]);
-  request.followRedirects = text::ToText(record[kFollowRedirectsSlot]) == text::kTrueText;
-  return request;
-}
-
-}  // namespace
-
-Result Execute(SessionShare& share, const Request& request, RequestCancellation* cancellation) {
-  Result result = PerformHttpRequest(share, TransferFor(request), cancellation);
-  // Every response's cookies are stored.
+void KeepResponseCookies(SessionShare& share, const Result& result) {
   for (const ResponseHead& head : result.heads) {
     for (const Text& value : SetCookieValues(text::UpToNul(head.block))) {
       share.StoreResponseCookie(head.host, value);
     }
   }
+}
+
+Result Execute(SessionShare& share, const Request& request, RequestCancellation* cancellation) {
+  Result result = PerformHttpRequest(share, HttpRequestFor(request), cancellation);
+  KeepResponseCookies(share, result);
   return result;
 }
 

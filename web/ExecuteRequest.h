@@ -5,10 +5,18 @@
 
 #include "text/ByteStream.h"
 #include "web/FetchTypes.h"
+#include "web/HttpTransfer.h"
 #include "web/RequestCancellation.h"
 #include "web/SessionShare.h"
 
 namespace web {
+
+// The HTTP exchange that makes `request`: its headers completed, the proxy for http only, and
+// a TLS request always following redirects and using the store.
+HttpRequest HttpRequestFor(const Request& request);
+
+// Stores every cookie the responses of `result` set, each for the host that set it.
+void KeepResponseCookies(SessionShare& share, const Result& result);
 
 // Makes `request` over `share` and gives all that came of it (the time limit is the caller's
 // business). The caller's explicit cookies are sent as a Cookie line and keep the share's store

@@ -46,16 +46,21 @@ bool IsUsableHost(TextView host) {
   });
 }
 
-// What the callbacks collect while the transfer runs.
-struct Collected {
+}  // namespace
+
+// What the callbacks collect while the transfer runs, and what the handle points at.
+struct ExchangeState {
   CURL* easy = nullptr;
   Result response;
   bool headComplete = true;
   bool bodyOverLimit = false;
+  text::ByteBuffer postBody;  // libcurl reads a POST body from here, without copying it
 };
 
+namespace {
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto& collected = *static_cast<Collected*>(user);
+  auto& collected = *static_cast<ExchangeState*>(user);
   auto& body = collected.response.body;
   const size_t length = size * count;
   const size_t room = kMaxResponseBody - body.size();
@@ -107,7 +112,7 @@ TransferFailure FailureOf(CURLcode code, bool bodyOverLimit) {
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto& collected = *static_cast<Collected*>(user);
+  auto& collected = *static_cast<ExchangeState*>(user);
   const size_t length = size * count;
   TextView line(data, length);
   if (line.starts_with("HTTP/")) {
@@ -129,7 +134,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& request, const Text& url,
-                       curl_slist* headers, Collected& collected) {
+                       curl_slist* headers, ExchangeState& collected) {
+  // libcurl copies every string option but the POST body, which the state keeps.
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -142,11 +148,11 @@ void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& reque
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {
     static constexpr char kNoBody[] = "";
-    curl_easy_setopt(
-        easy, CURLOPT_POSTFIELDS,
-        request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
+    collected.postBody = request.body;
+    const text::ByteBuffer& body = collected.postBody;
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     body.empty() ? kNoBody : reinterpret_cast<const char*>(body.data()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
@@ -207,35 +213,50 @@ HeaderList HeaderLines(const HttpRequest& request) {
 
 }  // namespace
 
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
-                          RequestCancellation* cancellation) {
+HttpExchange::HttpExchange(SessionShare& share, const HttpRequest& request)
+    : m_state(std::make_unique<ExchangeState>()) {
   if (!IsUsableHost(request.host) || request.port < 1 || request.port > 65535) {
-    return FailedResult(TransferFailure::kBadAddress);
+    m_refusal = FailedResult(TransferFailure::kBadAddress);
+    return;
   }
-  const EasyHandle easy(curl_easy_init());
-  if (!easy) return FailedResult(TransferFailure::kOther, "out of memory");
-  HeaderList headers = HeaderLines(request);
+  m_easy.reset(curl_easy_init());
+  if (!m_easy) {
+    m_refusal = FailedResult(TransferFailure::kOther, "out of memory");
+    return;
+  }
+  m_headers = HeaderLines(request);
   const Text url = text::Concat(request.scheme, "://", request.host, ":",
                                 std::to_string(request.port), EncodeForUrl(request.objectPath));
-  Collected collected;
-  collected.easy = easy.get();
-  SetRequestOptions(easy.get(), share, request, url, headers.get(), collected);
-  const CURLcode code = RunTransfer(easy.get(), cancellation);
-  Result& response = collected.response;
-  response.failure = FailureOf(code, collected.bodyOverLimit);
+  m_state->easy = m_easy.get();
+  SetRequestOptions(m_easy.get(), share, request, url, m_headers.get(), *m_state);
+}
+
+HttpExchange::~HttpExchange() = default;
+
+Result HttpExchange::Finish(CURLcode code) {
+  if (m_refusal) return *m_refusal;
+  Result& response = m_state->response;
+  response.failure = FailureOf(code, m_state->bodyOverLimit);
   // An address libcurl cannot read is a request that was never made.
   if (response.failure == TransferFailure::kBadAddress) return FailedResult(response.failure);
   if (response.failure == TransferFailure::kOther) {
     response.failureDetail = curl_easy_strerror(code);
   }
   long status = 0;
-  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
   response.httpStatus = static_cast<int>(status);
   const char* finalUrl = nullptr;
-  curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
+  curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
   if (finalUrl) response.finalAddress = finalUrl;
   response.outcome = response.heads.empty() ? Outcome::kFailed : Outcome::kDone;
   return std::move(response);
+}
+
+Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
+                          RequestCancellation* cancellation) {
+  HttpExchange exchange(share, request);
+  if (exchange.Refusal()) return *exchange.Refusal();
+  return exchange.Finish(RunTransfer(exchange.Handle(), cancellation));
 }
 
 }  // namespace web

@@ -4,9 +4,12 @@
 // nothing that libcurl would add on its own but Host and User-Agent.
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "text/Text.h"
+#include "web/CurlHandles.h"
 #include "web/FetchTypes.h"
 #include "web/RequestCancellation.h"
 #include "web/SessionShare.h"
@@ -30,6 +33,33 @@ struct HttpRequest {
   text::Text proxy;                     // host:port of an HTTP proxy, or empty
   bool followRedirects = true;
   bool useCookieStore = true;  // send the stored cookies and keep what responses set
+};
+
+struct ExchangeState;
+
+// One request made ready on a libcurl easy handle, for whoever drives the handle: a multi handle
+// of its own (PerformHttpRequest) or the session's transfer thread. Not copied or moved: the
+// handle's callbacks write into it.
+class HttpExchange {
+ public:
+  // Sets the handle up over `share`'s cookies, connections and caches; `request` is copied.
+  HttpExchange(SessionShare& share, const HttpRequest& request);
+  ~HttpExchange();
+  HttpExchange(const HttpExchange&) = delete;
+  HttpExchange& operator=(const HttpExchange&) = delete;
+
+  // The result of a request that cannot be made at all (kBadAddress, or no handle to be had),
+  // which sends nothing; nullopt when the handle is ready to be driven.
+  const std::optional<Result>& Refusal() const { return m_refusal; }
+  CURL* Handle() const { return m_easy.get(); }
+  // All that came of the exchange, once the handle's transfer ended with `code`.
+  Result Finish(CURLcode code);
+
+ private:
+  std::optional<Result> m_refusal;
+  std::unique_ptr<ExchangeState> m_state;
+  EasyHandle m_easy;
+  HeaderList m_headers;
 };
 
 // Performs the request, ending early when `cancellation` (may be null) is cancelled. Failures

@@ -2,15 +2,13 @@
 
 #include <utility>
 
-#include "web/ExecuteRequest.h"
-
 namespace web {
 
-RequestJob::RequestJob(SessionShare& share, Request request, platform::EventPump& waiter)
-    : m_share(share), m_request(std::move(request)), m_waiter(&waiter) {}
+RequestJob::RequestJob(Request request, platform::EventPump& waiter)
+    : m_request(std::move(request)), m_waiter(&waiter) {}
 
-void RequestJob::Run() {
-  m_result = Execute(m_share, m_request, &m_cancellation);
+void RequestJob::Complete(Result result) {
+  m_result = std::move(result);
   const std::lock_guard lock(m_mutex);
   m_finished = true;
   m_finishedAt = std::chrono::steady_clock::now();

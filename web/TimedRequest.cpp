@@ -2,10 +2,7 @@
 
 #include <chrono>
 #include <memory>
-#include <system_error>
-#include <thread>
 
-#include "platform/WorkerSignals.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
 #include "web/ExecuteRequest.h"
@@ -17,6 +14,7 @@ namespace web {
 
 using text::ByteBuffer;
 using text::Text;
+using text::TextView;
 
 namespace {
 
@@ -52,19 +50,11 @@ ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
 Result Fetch(Session& session, platform::EventPump& pump, Request request) {
   if (text::Trim(request.address).empty()) return FailedResult(TransferFailure::kBadAddress);
   const std::chrono::milliseconds limit(TimeLimitMs(request));
-  auto job = std::make_shared<RequestJob>(session.share(), std::move(request), pump);
-  std::thread worker;
-  try {
-    worker = std::thread([job] {
-      platform::KeepProgramSignalsOffThisThread();
-      job->Run();
-    });
-  } catch (const std::system_error& error) {
-    return FailedResult(TransferFailure::kOther, error.what());
-  }
+  auto job = std::make_shared<RequestJob>(std::move(request), pump);
+  session.transfers().Start(job);
 
-  // Wakes for every event and for the worker's end, and leaves at the limit: a worker that
-  // ends as the limit is reached counts as timed out. A worker that ended in time does not, even
+  // Wakes for every event and for the request's end, and leaves at the limit: a request that
+  // ends as the limit is reached counts as timed out. One that ended in time does not, even
   // when the caller only looks after the limit because a handler ran long in the meantime (a
   // modal dialog opened during the wait): the page has arrived and is not thrown away.
   const auto start = std::chrono::steady_clock::now();
@@ -78,12 +68,10 @@ Result Fetch(Session& session, platform::EventPump& pump, Request request) {
   }
   job->Release(timedOut);
   if (timedOut) {
-    session.workers().Adopt(std::move(worker), std::move(job));
     Result late;
     late.outcome = Outcome::kTimedOut;
     return late;
   }
-  worker.join();
   return job->TakeResult();
 }
 
@@ -103,12 +91,22 @@ ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, Text& addre
   return CallersResults(result, options);
 }
 
-FetchedPage PageOfResult(Result result, const Request& request) {
+FetchedPage AnswerOfResult(Result result, const Request& request) {
   FetchedPage fetched;
-  fetched.text = result.outcome == Outcome::kTimedOut ? Text(kTimeoutMessage)
-                                                      : DecodePageText(text::ToText(result.body));
   fetched.problem = FetchProblem(result, request);
   fetched.result = std::move(result);
+  return fetched;
+}
+
+Text PageTextOf(const Result& result) {
+  if (result.outcome == Outcome::kTimedOut) return Text(kTimeoutMessage);
+  const TextView body(reinterpret_cast<const char*>(result.body.data()), result.body.size());
+  return DecodePageText(text::UpToNul(body));
+}
+
+FetchedPage PageOfResult(Result result, const Request& request) {
+  FetchedPage fetched = AnswerOfResult(std::move(result), request);
+  fetched.text = PageTextOf(fetched.result);
   return fetched;
 }
 

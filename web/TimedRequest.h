@@ -1,7 +1,7 @@
 #pragma once
 
-// A request under a time limit, made on a worker thread while the calling thread keeps its
-// events running, and the page fetch of the collector on top of it.
+// A request under a time limit, made on the session's transfer thread while the calling thread
+// keeps its events running, and the page fetch of the collector on top of it.
 
 #include <optional>
 
@@ -20,9 +20,10 @@ inline constexpr text::TextView kTimeoutMessage =
     "\xA3\xA2\xB3\xAC\xCA\xB1\xB7\xB5\xBB\xD8\xA3\xA2\xB5\xC4\xD6\xB5\xC9\xE8\xD6\xC3\xB3\xA4"
     "\xD2\xBB\xD0\xA9\xA1\xA3";  // 超时返回，指定网站不能访问，……设置长一些。
 
-// Makes `request` in `session` on a worker thread under its time limit; `pump` runs the caller's
-// events while it waits. At the limit the call returns at once (kTimedOut) and the worker is
-// cancelled. A request whose address is blank starts no thread and fails with kBadAddress.
+// Makes `request` in `session` on its transfer thread under its time limit; `pump` runs the
+// caller's events while it waits. At the limit the call returns at once (kTimedOut) and the
+// transfer is cancelled. A request whose address is blank sends nothing and fails with
+// kBadAddress.
 Result Fetch(Session& session, platform::EventPump& pump, Request request);
 
 // Puts "http://" in front of an address that begins with neither "http://" nor "https://"
@@ -65,6 +66,10 @@ FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request
 
 // What `result`, the answer to `request`, gives as a page.
 FetchedPage PageOfResult(Result result, const Request& request);
+// The same without the page text, for a caller that reads the body as it came.
+FetchedPage AnswerOfResult(Result result, const Request& request);
+// The text member of a FetchedPage made of `result`.
+text::Text PageTextOf(const Result& result);
 
 // The page at `address` (completed in the caller's variable, see CompleteAddress), with all
 // that came of its fetch. A blank address is never requested: it fails with kBadAddress. The

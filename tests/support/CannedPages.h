@@ -26,9 +26,9 @@ class CannedPages final : public collector::PageSource {
       : m_pump(pump), m_responder(std::move(responder)) {}
 
   // A blank address is never asked for, as with real fetches.
-  web::FetchedPage Fetch(web::Request request) override {
+  web::FetchedPage FetchAnswer(web::Request request) override {
     if (!web::CompleteAddress(request.address)) {
-      return web::PageOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
+      return web::AnswerOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
     }
     const std::string prefix = std::string("http://") + kCannedHost;
     std::string target = request.address;
@@ -36,7 +36,7 @@ class CannedPages final : public collector::PageSource {
     targets.push_back(target);
     headers.push_back(request.extraHeaders);
     m_pump.ProcessPendingEvents();
-    return web::PageOfResult(m_responder(target), request);
+    return web::AnswerOfResult(m_responder(target), request);
   }
 
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {

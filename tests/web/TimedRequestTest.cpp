@@ -1,5 +1,5 @@
 // Timed requests against the service simulator and raw loopback servers: the time limit, the
-// event pump, redirects, the login cookie, failures, and the cleanup of abandoned workers.
+// event pump, redirects, the login cookie, failures, and the cleanup of cancelled transfers.
 
 #include "web/TimedRequest.h"
 
@@ -241,8 +241,18 @@ TEST_F(TimedRequestTest, FetchPageCutsAtTheFirstNulAndDecodes) {
   EXPECT_EQ(web::FetchPage(session, pump, address), test::Gbk("<meta charset=\"utf-8\">中"));
 }
 
+// Cancelled transfers are dropped by the transfer thread soon after their callers leave.
+void WaitUntilNoneRunning(web::Session& session) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (session.transfers().Running() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
-  session.workers().JoinAll();
+  test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
+  ASSERT_EQ(Body(session, pump, server.Address("/")), "page");
+  // The session's one transfer thread runs from here on.
   const std::size_t threads = EntriesIn("/proc/self/task");
   const std::size_t descriptors = EntriesIn("/proc/self/fd");
   {
@@ -251,12 +261,14 @@ TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
       ASSERT_EQ(Body(session, pump, silent.Address(), {.timeoutSeconds = 0.002}),
                 web::kTimeoutMessage);
     }
-    session.workers().JoinAll();
+    WaitUntilNoneRunning(session);
   }
-  EXPECT_EQ(session.workers().Count(), 0U);
+  EXPECT_EQ(session.transfers().Running(), 0U);
   EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
   // Cancelled transfers close their connections; only the shared cache may keep a few.
   EXPECT_LE(EntriesIn("/proc/self/fd"), descriptors + 5);
+  // The thread goes on making requests.
+  EXPECT_EQ(Body(session, pump, server.Address("/")), "page");
 }
 
 }  // namespace
