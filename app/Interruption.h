@@ -38,6 +38,9 @@ class InterruptiblePump final : public platform::EventPump {
   void ProcessPendingEvents() override;
   void WaitForEvents(platform::SteadyTime deadline) override { m_pump.WaitForEvents(deadline); }
   void Wake() override { m_pump.Wake(); }
+  // A signal is looked at when events are run; a request does not need to run them meanwhile,
+  // since a stop ends the run after the page under work anyway.
+  bool HasEventsOfItsOwn() const override { return false; }
 
  private:
   platform::HeadlessEventPump m_pump;

@@ -23,6 +23,9 @@ class EventPump {
   virtual void WaitForEvents(SteadyTime deadline) = 0;
   // Ends the current or the next WaitForEvents. Any thread may call it.
   virtual void Wake() = 0;
+  // False for a pump that only ever waits for Wake or a deadline, with no events to run: a
+  // caller may then do its waiting work on its own thread instead of handing it over.
+  virtual bool HasEventsOfItsOwn() const { return true; }
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class HeadlessEventPump final : public EventPump {
   void ProcessPendingEvents() override {}
   void WaitForEvents(SteadyTime deadline) override;
   void Wake() override;
+  bool HasEventsOfItsOwn() const override { return false; }
 
  private:
   std::mutex m_mutex;

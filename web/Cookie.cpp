@@ -134,8 +134,7 @@ std::optional<Cookie> ParseSetCookie(TextView host, TextView setCookie) {
   return cookie;
 }
 
-std::optional<Text> CookieValueFor(std::span<const Cookie> cookies, TextView host,
-                                   TextView name) {
+std::optional<Text> CookieValueFor(std::span<const Cookie> cookies, TextView host, TextView name) {
   const Text lowerHost = text::ToLower(host);
   for (const Cookie& cookie : cookies) {
     if (cookie.name != name) continue;

@@ -50,6 +50,12 @@ Result FailedResult(TransferFailure failure, std::string detail) {
   return result;
 }
 
+Result TimedOutResult() {
+  Result result;
+  result.outcome = Outcome::kTimedOut;
+  return result;
+}
+
 long long TimeLimitMs(const Request& request) {
   if (!request.timeoutSeconds) return kDefaultTimeLimitMs;
   return text::ToInteger(*request.timeoutSeconds * 1000);

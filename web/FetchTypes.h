@@ -65,6 +65,9 @@ struct Result {
 // A result without a response, for `failure`.
 Result FailedResult(TransferFailure failure, std::string detail = {});
 
+// The result of a request whose time limit passed first.
+Result TimedOutResult();
+
 // The time limit of `request` in milliseconds.
 long long TimeLimitMs(const Request& request);
 

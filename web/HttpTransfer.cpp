@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 
 #include "text/TextOps.h"
@@ -167,27 +168,6 @@ void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& reque
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &collected);
 }
 
-// Drives the transfer, waking at once when the request is cancelled; gives its outcome.
-CURLcode RunTransfer(CURL* easy, RequestCancellation* cancellation) {
-  const MultiHandle multi(curl_multi_init());
-  if (!multi) return CURLE_OUT_OF_MEMORY;
-  curl_multi_add_handle(multi.get(), easy);
-  if (cancellation) cancellation->Attach(multi.get());
-  int running = 1;
-  while (running > 0 && !(cancellation && cancellation->IsCancelled())) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
-    if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) break;
-  }
-  if (cancellation) cancellation->Detach();
-  CURLcode outcome = CURLE_ABORTED_BY_CALLBACK;
-  int left = 0;
-  while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
-    if (message->msg == CURLMSG_DONE) outcome = message->data.result;
-  }
-  curl_multi_remove_handle(multi.get(), easy);
-  return outcome;
-}
-
 void AppendLine(HeaderList& list, const char* line) {
   if (curl_slist* longer = curl_slist_append(list.get(), line)) {
     static_cast<void>(list.release());
@@ -252,11 +232,44 @@ Result HttpExchange::Finish(CURLcode code) {
   return std::move(response);
 }
 
+CURLcode DriveExchange(CURLM* multi, HttpExchange& exchange, RequestCancellation* cancellation,
+                       std::optional<platform::SteadyTime> deadline) {
+  CURL* easy = exchange.Handle();
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  if (cancellation) cancellation->Attach(multi);
+  bool timedOut = false;
+  int running = 1;
+  while (running > 0 && !(cancellation && cancellation->IsCancelled())) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+    int waitMs = kIdleWaitMs;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          *deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        timedOut = true;
+        break;
+      }
+      waitMs = static_cast<int>(std::min<long long>(waitMs, left.count()));
+    }
+    if (curl_multi_poll(multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) break;
+  }
+  if (cancellation) cancellation->Detach();
+  CURLcode outcome = timedOut ? CURLE_OPERATION_TIMEDOUT : CURLE_ABORTED_BY_CALLBACK;
+  int left = 0;
+  while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && !timedOut) outcome = message->data.result;
+  }
+  curl_multi_remove_handle(multi, easy);
+  return outcome;
+}
+
 Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
                           RequestCancellation* cancellation) {
   HttpExchange exchange(share, request);
   if (exchange.Refusal()) return *exchange.Refusal();
-  return exchange.Finish(RunTransfer(exchange.Handle(), cancellation));
+  const MultiHandle multi(curl_multi_init());
+  if (!multi) return FailedResult(TransferFailure::kOther, "out of memory");
+  return exchange.Finish(DriveExchange(multi.get(), exchange, cancellation, std::nullopt));
 }
 
 }  // namespace web

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/EventPump.h"
 #include "text/Text.h"
 #include "web/CurlHandles.h"
 #include "web/FetchTypes.h"
@@ -20,6 +21,9 @@ namespace web {
 inline constexpr std::size_t kMaxResponseBody = std::size_t{64} << 20;
 // A header block larger than this ends the transfer; no server sends one.
 inline constexpr std::size_t kMaxHeaderBlock = std::size_t{1} << 20;
+// The longest a transfer's driver sleeps without a reason to wake; libcurl's own timers wake it
+// sooner.
+inline constexpr int kIdleWaitMs = 1000;
 
 struct HttpRequest {
   text::Text scheme;  // "http" or "https"
@@ -61,6 +65,13 @@ class HttpExchange {
   EasyHandle m_easy;
   HeaderList m_headers;
 };
+
+// Drives `exchange` on `multi`, which holds no other transfer, until it ends, `cancellation`
+// (may be null) is cancelled or `deadline` passes; gives the code it ended with:
+// CURLE_ABORTED_BY_CALLBACK when cancelled, CURLE_OPERATION_TIMEDOUT at the deadline. The handle
+// is off `multi` again when this returns.
+CURLcode DriveExchange(CURLM* multi, HttpExchange& exchange, RequestCancellation* cancellation,
+                       std::optional<platform::SteadyTime> deadline);
 
 // Performs the request, ending early when `cancellation` (may be null) is cancelled. Failures
 // to connect or to read end the response where they happen: no head, or a partial body, and

@@ -50,6 +50,12 @@ ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
 Result Fetch(Session& session, platform::EventPump& pump, Request request) {
   if (text::Trim(request.address).empty()) return FailedResult(TransferFailure::kBadAddress);
   const std::chrono::milliseconds limit(TimeLimitMs(request));
+  if (!pump.HasEventsOfItsOwn()) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (std::optional<Result> result = session.callerTransfers().Run(request, deadline)) {
+      return std::move(*result);
+    }
+  }
   auto job = std::make_shared<RequestJob>(std::move(request), pump);
   session.transfers().Start(job);
 
@@ -67,11 +73,7 @@ Result Fetch(Session& session, platform::EventPump& pump, Request request) {
     if (timedOut || job->Finished()) break;
   }
   job->Release(timedOut);
-  if (timedOut) {
-    Result late;
-    late.outcome = Outcome::kTimedOut;
-    return late;
-  }
+  if (timedOut) return TimedOutResult();
   return job->TakeResult();
 }
 

@@ -20,10 +20,10 @@ inline constexpr text::TextView kTimeoutMessage =
     "\xA3\xA2\xB3\xAC\xCA\xB1\xB7\xB5\xBB\xD8\xA3\xA2\xB5\xC4\xD6\xB5\xC9\xE8\xD6\xC3\xB3\xA4"
     "\xD2\xBB\xD0\xA9\xA1\xA3";  // 超时返回，指定网站不能访问，……设置长一些。
 
-// Makes `request` in `session` on its transfer thread under its time limit; `pump` runs the
-// caller's events while it waits. At the limit the call returns at once (kTimedOut) and the
-// transfer is cancelled. A request whose address is blank sends nothing and fails with
-// kBadAddress.
+// Makes `request` in `session` under its time limit: on the calling thread when `pump` has no
+// events of its own, else on the session's transfer thread while `pump` runs the caller's events.
+// At the limit the call returns at once (kTimedOut) and the transfer is cancelled. A request whose
+// address is blank sends nothing and fails with kBadAddress.
 Result Fetch(Session& session, platform::EventPump& pump, Request request);
 
 // Puts "http://" in front of an address that begins with neither "http://" nor "https://"

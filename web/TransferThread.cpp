@@ -9,13 +9,6 @@
 
 namespace web {
 
-namespace {
-
-// The longest the thread sleeps without a reason to wake; libcurl's own timers wake it sooner.
-constexpr int kIdleWaitMs = 1000;
-
-}  // namespace
-
 TransferThread::TransferThread(SessionShare& share) : m_share(share), m_multi(curl_multi_init()) {}
 
 TransferThread::~TransferThread() {

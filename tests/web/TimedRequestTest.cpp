@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/HeadlessEventPump.h"
 #include "sim/Simulator.h"
@@ -26,16 +31,21 @@ namespace {
 using namespace std::chrono_literals;
 using text::Text;
 
-// A pump that behaves like a window under a moving mouse: an event every 10 ms.
+// A pump that behaves like a window under a moving mouse: an event every 10 ms. The first event
+// runs `handler` when one is given.
 class BusyPump final : public platform::EventPump {
  public:
-  void ProcessPendingEvents() override { ++processed; }
+  void ProcessPendingEvents() override {
+    ++processed;
+    if (handler) std::exchange(handler, nullptr)();
+  }
   void WaitForEvents(platform::SteadyTime deadline) override {
     m_quiet.WaitForEvents(std::min(deadline, std::chrono::steady_clock::now() + 10ms));
   }
   void Wake() override { m_quiet.Wake(); }
 
   std::atomic<int> processed = 0;
+  std::function<void()> handler;
 
  private:
   platform::HeadlessEventPump m_quiet;
@@ -249,26 +259,56 @@ void WaitUntilNoneRunning(web::Session& session) {
   }
 }
 
+// Requests time out on the caller's own thread (a pump without events) and on the transfer
+// thread (a window's pump) alike.
 TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
-  ASSERT_EQ(Body(session, pump, server.Address("/")), "page");
+  BusyPump busy;
+  ASSERT_EQ(Body(session, busy, server.Address("/")), "page");
   // The session's one transfer thread runs from here on.
   const std::size_t threads = EntriesIn("/proc/self/task");
   const std::size_t descriptors = EntriesIn("/proc/self/fd");
-  {
-    test::SilentServer silent;
-    for (int i = 0; i < 1000; ++i) {
-      ASSERT_EQ(Body(session, pump, silent.Address(), {.timeoutSeconds = 0.002}),
-                web::kTimeoutMessage);
+  for (platform::EventPump* caller : std::initializer_list<platform::EventPump*>{&pump, &busy}) {
+    {
+      test::SilentServer silent;
+      for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(Body(session, *caller, silent.Address(), {.timeoutSeconds = 0.002}),
+                  web::kTimeoutMessage);
+      }
+      WaitUntilNoneRunning(session);
     }
-    WaitUntilNoneRunning(session);
+    EXPECT_EQ(session.transfers().Running(), 0U);
+    EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+    // Cancelled transfers close their connections; only the shared cache may keep a few.
+    EXPECT_LE(EntriesIn("/proc/self/fd"), descriptors + 5);
+    // Requests go on being made.
+    EXPECT_EQ(Body(session, *caller, server.Address("/")), "page");
   }
-  EXPECT_EQ(session.transfers().Running(), 0U);
-  EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
-  // Cancelled transfers close their connections; only the shared cache may keep a few.
-  EXPECT_LE(EntriesIn("/proc/self/fd"), descriptors + 5);
-  // The thread goes on making requests.
-  EXPECT_EQ(Body(session, pump, server.Address("/")), "page");
+}
+
+// A window's handler may make a request while another one waits: the transfer thread makes both
+// at once. The slow page is only answered once the other request has come.
+TEST_F(TimedRequestTest, ARequestMadeWhileAnotherWaitsIsNotHeldUpByIt) {
+  std::mutex mutex;
+  std::condition_variable otherCame;
+  bool other = false;
+  bool otherCameFirst = false;
+  test::RawHttpServer server([&](const std::string& request) {
+    std::unique_lock lock(mutex);
+    if (request.starts_with("GET /other")) {
+      other = true;
+      otherCame.notify_all();
+      return test::HttpAnswer("other");
+    }
+    otherCameFirst = otherCame.wait_for(lock, 5s, [&] { return other; });
+    return test::HttpAnswer("waiting");
+  });
+  BusyPump busy;
+  Text answer;
+  busy.handler = [&] { answer = Body(session, busy, server.Address("/other")); };
+  EXPECT_EQ(Body(session, busy, server.Address("/waiting")), "waiting");
+  EXPECT_EQ(answer, "other");
+  EXPECT_TRUE(otherCameFirst);
 }
 
 }  // namespace
