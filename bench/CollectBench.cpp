@@ -1,12 +1,13 @@
-// tervane-collect as a whole against the simulator. The classic page rate is set beside
-// FetchPage over the same pages in this process, measured in the same iteration, so the ratio is
-// what the engine costs on top of fetching: the process, the post page, the escape decoding, the
-// entry extraction and the output. The current interface's page rate is set beside one curl
-// process on the same answers. Peak memory is set beside the size of the output it collected.
+// tervane-collect as a whole against the simulator. A whole post's page rate, through either
+// interface, is set beside one curl process fetching the same addresses with keep-alive, measured
+// in the same iteration, so the ratio is what the engine costs on top of fetching: the escape
+// decoding or the JSON, the entry extraction and the output. Peak memory is set beside the size
+// of the output it collected.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "BenchSimulator.h"
 #include "ChildRun.h"
 #include "RateComparison.h"
+#include "collector/CollectionObserver.h"
+#include "collector/CollectionRun.h"
+#include "collector/PageSource.h"
 #include "collector/ServiceAddresses.h"
+#include "collector/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
 #include "sim/CurrentAnswers.h"
-#include "web/TimedRequest.h"
 
 namespace {
 
@@ -39,19 +43,11 @@ void CollectPost(benchmark::State& state) {
   for (const std::string& address : ListingPageAddresses(*simulator, pages)) {
     addresses.push_back(address);
   }
-  const std::vector<std::string> command = CollectCommand(*simulator, {});
-
-  platform::HeadlessEventPump pump;
-  web::Session session;
-  const auto fetch = [&] {
-    for (std::string address : addresses) {
-      web::FetchPage(session, pump, address);
-    }
-    return true;
-  };
-  // The ratio is below 1 by the engine's share of the time.
+  const std::vector<std::string> command = CollectCommand(*simulator, {"--interface", "classic"});
+  // Above 1 when tervane-collect is faster than curl.
   CompareRates(
-      state, {pages, "pages"}, [&] { return RunProgram(command).succeeded; }, fetch, "fetch");
+      state, {pages, "pages"}, [&] { return RunProgram(command).succeeded; },
+      [&] { return RunCurl(addresses); }, "curl");
 }
 BENCHMARK(CollectPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -76,6 +72,77 @@ void CollectCurrentPost(benchmark::State& state) {
       [&] { return RunCurl(addresses); }, "curl");
 }
 BENCHMARK(CollectCurrentPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Times each post of a run in this process, from its start to the next one's (or the run's end).
+class PostClock final : public collector::CollectionObserver {
+ public:
+  void PostStarted(text::Index, text::Index, text::TextView) override {
+    starts.push_back(std::chrono::steady_clock::now());
+  }
+  void PageCollected(text::Index, text::Index) override {}
+  void PostFailed(text::TextView, collector::PostProblem, text::Index,
+                  const std::string&) override {
+    failed = true;
+  }
+  void EmptyPages(text::TextView, text::Index, text::Index) override {}
+  void ItemsWithoutUser(text::TextView, text::Index) override {}
+  void WaitingToRetry(long long, int, int) override {}
+  void RunBlocked(collector::RunBlock, text::TextView) override { failed = true; }
+
+  std::vector<std::chrono::steady_clock::time_point> starts;
+  bool failed = false;
+};
+
+// A run of 5 posts of 50 pages each through one interface, in this process: the first post's
+// time beside the mean of the later ones'. later_to_first at or below 1 means later posts are
+// no slower than the first (which also opens the connection).
+void LaterPostsOfARun(benchmark::State& state, collector::ServiceInterface interface) {
+  constexpr int kPosts = 5;
+  sim::SimulatorOptions options;
+  options.size = {.seed = 1, .posts = kPosts, .pages = 50, .usersPerPage = 20};
+  sim::Simulator simulator(options);
+  if (!simulator.Start()) {
+    state.SkipWithError("the simulator did not start");
+    return;
+  }
+  collector::ValuePanel panel;
+  for (const std::string& address : simulator.PostAddresses()) {
+    panel.addressList += address + "\r\n";
+  }
+  panel.inputs.delay1Ms = 0;
+  panel.inputs.delay2Ms = 0;
+  panel.inputs.interface = interface;
+  double firstSeconds = 0;
+  double laterSeconds = 0;
+  for (auto _ : state) {
+    platform::HeadlessEventPump pump;
+    web::Session session;
+    collector::SessionPageSource pages(session, pump);
+    PostClock clock;
+    collector::CollectionRun run(panel, pump, pages,
+                                 {.serviceHost = simulator.ServiceHost(), .observer = &clock});
+    run.StartOrStopCollection();
+    const auto end = std::chrono::steady_clock::now();
+    if (clock.failed || clock.starts.size() != kPosts) {
+      state.SkipWithError("the run did not collect every post");
+      return;
+    }
+    const std::chrono::duration<double> first = clock.starts[1] - clock.starts[0];
+    const std::chrono::duration<double> later = end - clock.starts[1];
+    state.SetIterationTime(first.count() + later.count());
+    firstSeconds += first.count();
+    laterSeconds += later.count() / (kPosts - 1);
+  }
+  state.counters["first_post_ms"] = firstSeconds * 1000 / static_cast<double>(state.iterations());
+  state.counters["later_post_ms"] = laterSeconds * 1000 / static_cast<double>(state.iterations());
+  state.counters["later_to_first"] = laterSeconds / firstSeconds;
+}
+BENCHMARK_CAPTURE(LaterPostsOfARun, Classic, collector::ServiceInterface::kClassic)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LaterPostsOfARun, Current, collector::ServiceInterface::kCurrent)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One post of 10 000 pages of 100 users: 1 000 000 lines. Argument 0 writes them to standard
 // output only, 1 also keeps them for --save, 2 keeps them for --dedupe and --save.
