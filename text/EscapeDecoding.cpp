@@ -1,30 +1,36 @@
 #include "text/EscapeDecoding.h"
 
-#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/CodePage.h"
-#include "text/Gbk.h"
+#include "text/LocalCharacters.h"
 
 namespace text {
 namespace {
 
-// Small enough that every stage buffer of a piece stays in the cache and below the allocator's
-// mmap threshold, so pieces reuse heap memory instead of faulting in fresh pages.
-constexpr std::size_t kPieceBytes = std::size_t{32} * 1024;
-
 // CR LF pairs and apostrophes cannot stand inside the literal, so they travel through the
-// decoding as these stand-ins and are put back at the end. The text is decoded to UTF-16 before
-// they go in: in the local bytes, a byte that is no character could pair with a stand-in's
-// first byte and hide it.
-constexpr std::u16string_view kLineBreakStandIn = u"{$}";
+// decoding as these stand-ins and are put back at the end, together with every stand-in that
+// the escapes themselves spelled.
 constexpr char16_t kApostropheStandIn = u'\u2019';  // ’
 
-// The longest escapes of the two stages, in UTF-16 units: \xHH or \ooo, and %uXXXX. A piece
-// that ends closer than this after the escape's first unit hands it on to the next piece.
-constexpr std::size_t kLongestLiteralEscape = 4;
+// The longest escape of `unescape`, %uXXXX, in units.
 constexpr std::size_t kLongestPercentEscape = 6;
+
+// Bytes that end a run copied as it stands: those the stages act on, and the first bytes of
+// two-byte characters, which are looked at one by one.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {'\\', '\'', '\r', '%', '\0', '{'}) {
+    ends[static_cast<unsigned char>(c)] = true;
+  }
+  for (std::size_t byte = 0x80; byte < 256; ++byte) {
+    ends[byte] = true;
+  }
+  return ends;
+}();
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -67,266 +73,368 @@ bool IsOctalDigit(char16_t c) {
   return c >= u'0' && c <= u'7';
 }
 
-// Reads an octal escape whose first digit is at `s[i]`: up to three digits while the value
-// stays within 0377. Returns the value and advances `i` past the digits.
-char16_t ReadOctal(std::u16string_view s, std::size_t& i) {
-  const std::size_t maxDigits = s[i] <= u'3' ? 3 : 2;
-  unsigned value = 0;
-  for (std::size_t taken = 0; taken < maxDigits && i < s.size() && IsOctalDigit(s[i]); ++taken) {
-    value = value * 8 + (s[i++] - u'0');
-  }
-  return static_cast<char16_t>(value);
+bool IsLeadSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsTrailSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Resolves the escapes of a single-quoted string literal body into `out`. Returns how many
-// units were used (all of them in the last piece), or nullopt when the body is not valid: a
-// backslash that would escape the closing quote. A bare CR or LF, which a script literal cannot
-// hold, stands for itself: rejecting it would throw away every user of a page over one stray
-// line break.
-std::optional<std::size_t> ResolveStringLiteral(std::u16string_view s, bool last,
-                                                std::u16string& out) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    // Copy the run up to the next unit that needs a decision in one go.
-    const std::size_t backslash = s.find(u'\\', i);
-    const std::size_t plain = backslash == std::u16string_view::npos ? s.size() : backslash;
-    out.append(s.substr(i, plain - i));
-    i = plain;
-    if (i == s.size()) break;
-    if (!last && i + kLongestLiteralEscape > s.size()) return i;
-    if (i + 1 == s.size()) return std::nullopt;
-    const char16_t e = s[i + 1];
-    i += 2;
+// The stages after the literal, fed one unit at a time: `unescape` (%uXXXX and %XX become
+// units, any other % stays, resolved units are not scanned again, NUL units are dropped), then
+// the stand-ins put back, then the local bytes. Each stage holds back only the few units an
+// escape or a stand-in may still need.
+class UnitSink {
+ public:
+  explicit UnitSink(Text& out) : m_out(out) {}
+
+  Text& out() { return m_out; }
+  // Whether no stage holds a unit back, so that plain text may go straight to the output.
+  bool Idle() const { return m_percentLength == 0 && m_braceLength == 0 && m_lead == 0; }
+
+  void Push(char16_t unit) {
+    if (m_percentLength == 0) {
+      if (unit == u'\0') return;
+      if (unit == u'%') {
+        m_percent[m_percentLength++] = unit;
+        return;
+      }
+      PutBackStandIns(unit);
+      return;
+    }
+    m_percent[m_percentLength++] = unit;
+    ResolvePercent(false);
+  }
+
+  // A unit that `unescape` gave: it is not scanned again.
+  void PushUnescaped(char16_t unit) { PutBackStandIns(unit); }
+
+  // The text has ended: whatever is held back is decided with what there is.
+  void Finish() {
+    while (m_percentLength > 0) {
+      ResolvePercent(true);
+    }
+    if (m_braceLength >= 1) Encode(u'{');
+    if (m_braceLength == 2) Encode(u'$');
+    m_braceLength = 0;
+    EncodeLoneLead();
+  }
+
+ private:
+  // Decides the held escape once it has its longest length, or at the end: the units after what
+  // it used are read again, as `unescape` reads on after an escape.
+  void ResolvePercent(bool atEnd) {
+    if (!atEnd && m_percentLength < kLongestPercentEscape) return;
+    const std::u16string_view held(m_percent.data(), m_percentLength);
+    int value = -1;
+    std::size_t width = 6;
+    if (held.size() > 1 && held[1] == u'u') value = HexRun(held, 2, 4);
+    if (value < 0) {
+      value = HexRun(held, 1, 2);
+      width = 3;
+    }
+    if (value < 0) {
+      PutBackStandIns(u'%');
+      width = 1;
+    } else if (value != 0) {
+      PushUnescaped(static_cast<char16_t>(value));
+    }
+    std::array<char16_t, kLongestPercentEscape> rest{};
+    const std::size_t restLength = held.size() - width;
+    held.substr(width).copy(rest.data(), restLength);
+    m_percentLength = 0;
+    for (std::size_t k = 0; k < restLength; ++k) {
+      Push(rest[k]);
+    }
+  }
+
+  // ’ becomes an apostrophe and {$} a CR LF pair, wherever they came from.
+  void PutBackStandIns(char16_t unit) {
+    if (m_braceLength == 1) {
+      m_braceLength = 0;
+      if (unit == u'$') {
+        m_braceLength = 2;
+        return;
+      }
+      Encode(u'{');
+    } else if (m_braceLength == 2) {
+      m_braceLength = 0;
+      if (unit == u'}') {
+        Encode(u'\r');
+        Encode(u'\n');
+        return;
+      }
+      Encode(u'{');
+      Encode(u'$');
+    }
+    if (unit == u'{') {
+      m_braceLength = 1;
+      return;
+    }
+    Encode(unit == kApostropheStandIn ? u'\'' : unit);
+  }
+
+  // A surrogate pair is encoded as one character; a lone surrogate as the converter does.
+  void Encode(char16_t unit) {
+    if (m_lead != 0) {
+      if (IsTrailSurrogate(unit)) {
+        const char16_t pair[] = {m_lead, unit};
+        m_lead = 0;
+        m_out += platform::EncodeCodePage({pair, 2}, platform::kLocalCodePage);
+        return;
+      }
+      EncodeLoneLead();
+    }
+    if (IsLeadSurrogate(unit)) {
+      m_lead = unit;
+    } else if (IsTrailSurrogate(unit)) {
+      m_out += platform::EncodeCodePage({&unit, 1}, platform::kLocalCodePage);
+    } else {
+      local::AppendEncoded(unit, m_out);
+    }
+  }
+
+  void EncodeLoneLead() {
+    if (m_lead == 0) return;
+    m_out += platform::EncodeCodePage({&m_lead, 1}, platform::kLocalCodePage);
+    m_lead = 0;
+  }
+
+  Text& m_out;
+  std::array<char16_t, kLongestPercentEscape> m_percent{};
+  std::size_t m_percentLength = 0;
+  std::size_t m_braceLength = 0;  // 1: "{" held, 2: "{$" held
+  char16_t m_lead = 0;            // a lead surrogate waiting for its trail
+};
+
+enum class ReadOutcome {
+  kDone,
+  kNotALiteral,  // a backslash at the very end would escape the closing quote
+  kNeedsUnits,   // (local bytes only) a byte that is no round-trip character
+};
+
+// Reads the body of a single-quoted string literal, from local bytes (`Unit` char) or from
+// UTF-16 units, resolving its escapes into the sink. Before the escapes are read, CR LF pairs
+// become "{$}", apostrophes their stand-in and backslash-u becomes %u, so that `unescape`
+// resolves it. Plain text between the places that need a decision is copied as a whole.
+template <typename Unit>
+class LiteralReader {
+ public:
+  LiteralReader(std::basic_string_view<Unit> input, UnitSink& sink)
+      : m_input(input), m_sink(sink) {}
+
+  ReadOutcome Run() {
+    // A leading CR that starts no CR LF pair is dropped.
+    if (!m_input.empty() && m_input[0] == Unit('\r') &&
+        !(m_input.size() > 1 && m_input[1] == Unit('\n'))) {
+      m_at = 1;
+    }
+    while (!m_needsUnits) {
+      if (m_head == m_size && m_sink.Idle()) CopyPlainRun();
+      if (!Fill(1)) break;
+      const char16_t unit = Pop();
+      if (unit != u'\\') {
+        m_sink.Push(unit);
+        continue;
+      }
+      if (!Fill(1)) {
+        if (m_needsUnits) break;
+        return ReadOutcome::kNotALiteral;
+      }
+      ReadEscape(Pop());
+    }
+    if (m_needsUnits) return ReadOutcome::kNeedsUnits;
+    m_sink.Finish();
+    return ReadOutcome::kDone;
+  }
+
+ private:
+  // The escape whose backslash was just read; `e` is the unit after it.
+  void ReadEscape(char16_t e) {
     if (const std::optional<char16_t> control = ControlEscape(e)) {
-      out.push_back(*control);
-      continue;
+      m_sink.Push(*control);
+      return;
     }
     switch (e) {
       case u'x': {
         // Without two hex digits the escape is the letter x alone, as the script engine reads it.
-        const int value = HexRun(s, i, 2);
+        Fill(2);
+        const int value = Queued() >= 2 ? HexRun({&m_queue[m_head], 2}, 0, 2) : -1;
         if (value < 0) {
-          out.push_back(u'x');
+          m_sink.Push(u'x');
         } else {
-          out.push_back(static_cast<char16_t>(value));
-          i += 2;
+          m_head += 2;
+          m_sink.Push(static_cast<char16_t>(value));
         }
-        break;
+        return;
       }
       case u'\r':
       case u'\n':
-        break;  // a line continuation: the escaped line break contributes nothing
+        return;  // a line continuation: the escaped line break contributes nothing
       default:
         if (IsOctalDigit(e)) {
-          --i;
-          out.push_back(ReadOctal(s, i));
+          // Up to three digits while the value stays within 0377.
+          const int maxDigits = e <= u'3' ? 3 : 2;
+          unsigned value = e - u'0';
+          for (int taken = 1; taken < maxDigits && Fill(1) && IsOctalDigit(m_queue[m_head]);
+               ++taken) {
+            value = value * 8 + (Pop() - u'0');
+          }
+          m_sink.Push(static_cast<char16_t>(value));
         } else {
-          out.push_back(e);  // \v, \U, \/, \", \\ and every other character stand for themselves
+          m_sink.Push(e);  // \v, \U, \/, \", \\ and every other character stand for themselves
         }
     }
   }
-  return s.size();
-}
 
-// ECMAScript `unescape` into `out`: %uXXXX and %XX become code units; any other % stays.
-// Resolved units are not scanned again, and NUL units are dropped. Returns how many units were
-// used (all of them in the last piece).
-std::size_t Unescape(std::u16string_view s, bool last, std::u16string& out) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t plain = i;
-    while (plain < s.size() && s[plain] != u'%' && s[plain] != u'\0') {
-      ++plain;
-    }
-    out.append(s.substr(i, plain - i));
-    i = plain;
-    if (i == s.size()) break;
-    if (s[i] == u'\0') {
-      ++i;
-      continue;
-    }
-    if (!last && i + kLongestPercentEscape > s.size()) return i;
-    int value = -1;
-    std::size_t width = 6;
-    if (i + 1 < s.size() && s[i + 1] == u'u') value = HexRun(s, i + 2, 4);
-    if (value < 0) {
-      value = HexRun(s, i + 1, 2);
-      width = 3;
-    }
-    if (value < 0) {
-      out.push_back(u'%');
-      ++i;
-      continue;
-    }
-    if (value != 0) out.push_back(static_cast<char16_t>(value));
-    i += width;
-  }
-  return s.size();
-}
-
-// Where the piece that starts at `begin` ends: at `begin + size` or the first place after it
-// that follows a byte below 0x80 other than CR and backslash. Such a place is a character start
-// and splits no CR LF pair and no backslash-u, so each piece can be prepared on its own.
-std::size_t PieceEnd(TextView text, std::size_t begin, std::size_t size) {
-  if (text.size() - begin <= size) return text.size();
-  for (std::size_t e = begin + size; e < text.size(); ++e) {
-    const char before = text[e - 1];
-    if (!gbk::IsLeadByte(before) && before != '\r' && before != '\\') return e;
-  }
-  return text.size();
-}
-
-// The decoding stages, fed one piece at a time. Each stage keeps what the end of a piece cut
-// (an escape, a surrogate pair, a stand-in) and puts it in front of the next piece.
-class EscapeDecoder {
- public:
-  bool Feed(TextView piece, bool first, bool last) {
-    std::u16string wide = std::move(m_literalCarry);
-    const std::size_t carried = wide.size();
-    if (!Widen(piece, wide)) return false;
-    PrepareLiteral(wide, carried, first);
-
-    std::u16string resolved = std::move(m_percentCarry);
-    const std::optional<std::size_t> used = ResolveStringLiteral(wide, last, resolved);
-    if (!used) return false;
-    m_literalCarry = std::u16string_view(wide).substr(*used);
-
-    std::u16string unescaped = std::move(m_standInCarry);
-    unescaped.reserve(unescaped.size() + resolved.size());
-    m_percentCarry = std::u16string_view(resolved).substr(Unescape(resolved, last, unescaped));
-
-    const std::size_t cut = last ? 0 : CutStandIn(unescaped);
-    m_standInCarry = std::u16string_view(unescaped).substr(unescaped.size() - cut);
-    unescaped.resize(unescaped.size() - cut);
-    PutBackStandIns(unescaped);
-    // A failure leaves a partial piece behind, but the caller then gives up the whole result.
-    return m_encoder.Encode(unescaped, m_out, last);
-  }
-
-  // Decoding never lengthens the text, so one reservation holds the whole result.
-  void Reserve(std::size_t bytes) { m_out.reserve(bytes); }
-  Text Take() { return std::move(m_out); }
-
- private:
-  // Appends the UTF-16 units of a piece of local text. A piece of ASCII alone, which the local
-  // code page maps to the same code points, is widened byte by byte without the converter.
-  bool Widen(TextView piece, std::u16string& wide) {
-    if (std::all_of(piece.begin(), piece.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      wide.append(piece.begin(), piece.end());
-      return true;
-    }
-    return m_decoder.Decode(piece, wide);
-  }
-
-  // Makes the units from `from` on the body of the literal: CR LF pairs and apostrophes become
-  // their stand-ins, backslash-u becomes %u (so that `unescape` resolves it), and the first
-  // piece loses a leading lone CR.
-  static void PrepareLiteral(std::u16string& units, std::size_t from, bool first) {
-    if (first && from < units.size() && units[from] == u'\r' &&
-        !std::u16string_view(units).substr(from).starts_with(u"\r\n")) {
-      units.erase(from, 1);
-    }
-    const auto needsChange = [](char16_t c) { return c == u'\r' || c == u'\\' || c == u'\''; };
-    std::size_t read = from;
-    while (read < units.size() && !needsChange(units[read])) {
-      ++read;
-    }
-    if (read == units.size()) return;
-    std::u16string prepared(std::u16string_view(units).substr(0, read));
-    prepared.reserve(units.size() + (units.size() - read) / 2);
-    while (read < units.size()) {
-      const std::u16string_view rest = std::u16string_view(units).substr(read);
-      if (rest.starts_with(u"\r\n")) {
-        prepared += kLineBreakStandIn;
-        read += 2;
-      } else if (rest.starts_with(u"\\u")) {
-        prepared += u"%u";
-        read += 2;
+  // Copies the input from the reading place up to the next unit that needs a decision, or a
+  // backslash-u escape of four hex digits resolved on the spot, straight into the output.
+  void CopyPlainRun() {
+    Text& out = m_sink.out();
+    while (m_at < m_input.size()) {
+      const std::size_t runStart = m_at;
+      if constexpr (sizeof(Unit) == 1) {
+        while (m_at < m_input.size() && !kEndsPlainRun[static_cast<unsigned char>(m_input[m_at])]) {
+          ++m_at;
+        }
+        out.append(m_input.data() + runStart, m_at - runStart);
       } else {
-        prepared += rest[0] == u'\'' ? kApostropheStandIn : rest[0];
-        ++read;
+        while (m_at < m_input.size() && m_input[m_at] < 0x80 &&
+               !kEndsPlainRun[static_cast<unsigned char>(m_input[m_at])]) {
+          out.push_back(static_cast<char>(m_input[m_at++]));
+        }
       }
-      const std::size_t runStart = read;
-      while (read < units.size() && !needsChange(units[read])) {
-        ++read;
-      }
-      prepared.append(units, runStart, read - runStart);
+      if (m_at == m_input.size() || !CopyCharacterOrUnicodeEscape()) return;
     }
-    units = std::move(prepared);
   }
 
-  // Units at the end of `unescaped` that may begin a line-break stand-in finished by the next
-  // piece.
-  static std::size_t CutStandIn(std::u16string_view unescaped) {
-    for (std::size_t length = kLineBreakStandIn.size() - 1; length > 0; --length) {
-      if (unescaped.ends_with(kLineBreakStandIn.substr(0, length))) return length;
+  // At a unit that ended a plain run: a character that the stages leave alone goes to the
+  // output here, and so does backslash-u with four hex digits, which `unescape` would resolve
+  // to its unit at once. False when the reader must go on unit by unit: the unit here needs a
+  // decision (nothing was read then), or the resolved unit left a stage holding it.
+  bool CopyCharacterOrUnicodeEscape() {
+    const char16_t first = UnitAt(m_at);
+    if (first == u'\\') {
+      if (m_at + 5 >= m_input.size() || m_input[m_at + 1] != Unit('u')) return false;
+      int value = 0;
+      for (std::size_t k = 2; k < 6; ++k) {
+        const int digit = HexValue(UnitAt(m_at + k));
+        if (digit < 0) return false;
+        value = value * 16 + digit;
+      }
+      m_at += 6;
+      if (value != 0) m_sink.PushUnescaped(static_cast<char16_t>(value));
+      return m_sink.Idle();
     }
-    return 0;
+    if (first < 0x80) return false;
+    if constexpr (sizeof(Unit) == 1) {
+      if (m_at + 1 == m_input.size()) return false;
+      const std::optional<char16_t> unit = local::RoundTripUnit(
+          static_cast<unsigned char>(m_input[m_at]), static_cast<unsigned char>(m_input[m_at + 1]));
+      if (!unit || *unit == kApostropheStandIn) return false;
+      m_sink.out().append(m_input.data() + m_at, 2);
+      m_at += 2;
+    } else {
+      if (first == kApostropheStandIn || IsLeadSurrogate(first) || IsTrailSurrogate(first)) {
+        return false;
+      }
+      local::AppendEncoded(first, m_sink.out());
+      ++m_at;
+    }
+    return true;
   }
 
-  // No stand-in is shorter than what it stands for, so the units are rewritten in place.
-  // Runs without a stand-in (nearly everything) are moved as a whole.
-  static void PutBackStandIns(std::u16string& units) {
-    const auto isStandInStart = [](char16_t c) {
-      return c == kApostropheStandIn || c == kLineBreakStandIn[0];
-    };
-    std::size_t read = 0;
-    while (read < units.size() && !isStandInStart(units[read])) {
-      ++read;
+  char16_t UnitAt(std::size_t at) const {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(m_input[at]));
+  }
+  std::size_t Queued() const { return m_size - m_head; }
+  char16_t Pop() { return m_queue[m_head++]; }
+
+  // Makes at least `count` units of the prepared literal wait in the queue; false when the
+  // input ends first, or (local bytes) at a byte that is no round-trip character.
+  bool Fill(std::size_t count) {
+    if (m_head > 0) {
+      std::copy(m_queue.begin() + static_cast<std::ptrdiff_t>(m_head),
+                m_queue.begin() + static_cast<std::ptrdiff_t>(m_size), m_queue.begin());
+      m_size -= m_head;
+      m_head = 0;
     }
-    std::size_t write = read;
-    while (read < units.size()) {
-      if (units[read] == kApostropheStandIn) {
-        units[write++] = u'\'';
-        ++read;
-      } else if (std::u16string_view(units).substr(read).starts_with(kLineBreakStandIn)) {
-        units[write++] = u'\r';
-        units[write++] = u'\n';
-        read += kLineBreakStandIn.size();
+    while (m_size < count && m_at < m_input.size() && !m_needsUnits) {
+      const char16_t unit = UnitAt(m_at);
+      const bool beforeLineFeed = m_at + 1 < m_input.size() && m_input[m_at + 1] == Unit('\n');
+      const bool beforeU = m_at + 1 < m_input.size() && m_input[m_at + 1] == Unit('u');
+      if (unit == u'\r' && beforeLineFeed) {
+        Queue(u"{$}");
+        m_at += 2;
+      } else if (unit == u'\\' && beforeU) {
+        Queue(u"%u");
+        m_at += 2;
+      } else if (unit == u'\'') {
+        m_queue[m_size++] = kApostropheStandIn;
+        ++m_at;
+      } else if (sizeof(Unit) == 1 && unit >= 0x80) {
+        const std::optional<char16_t> character =
+            m_at + 1 < m_input.size()
+                ? local::RoundTripUnit(static_cast<unsigned char>(m_input[m_at]),
+                                       static_cast<unsigned char>(m_input[m_at + 1]))
+                : std::nullopt;
+        if (!character) {
+          m_needsUnits = true;
+          break;
+        }
+        m_queue[m_size++] = *character;
+        m_at += 2;
       } else {
-        units[write++] = units[read++];
+        m_queue[m_size++] = unit;
+        ++m_at;
       }
-      const std::size_t runStart = read;
-      while (read < units.size() && !isStandInStart(units[read])) {
-        ++read;
-      }
-      std::copy(units.begin() + static_cast<std::ptrdiff_t>(runStart),
-                units.begin() + static_cast<std::ptrdiff_t>(read),
-                units.begin() + static_cast<std::ptrdiff_t>(write));
-      write += read - runStart;
     }
-    units.resize(write);
+    return m_size >= count;
   }
 
-  platform::CodePageConverter m_decoder{platform::kLocalCodePage};
-  platform::CodePageConverter m_encoder{platform::kLocalCodePage};
-  std::u16string m_literalCarry;
-  std::u16string m_percentCarry;
-  std::u16string m_standInCarry;
-  Text m_out;
+  void Queue(std::u16string_view units) {
+    for (const char16_t unit : units) {
+      m_queue[m_size++] = unit;
+    }
+  }
+
+  std::basic_string_view<Unit> m_input;
+  UnitSink& m_sink;
+  std::size_t m_at = 0;
+  // Units of the prepared literal read ahead: at most two for a decision plus one stand-in.
+  std::array<char16_t, 8> m_queue{};
+  std::size_t m_head = 0;
+  std::size_t m_size = 0;
+  bool m_needsUnits = false;
 };
+
+template <typename Unit>
+Text DecodeLiteral(std::basic_string_view<Unit> input, ReadOutcome& outcome) {
+  Text out;
+  // Decoding never lengthens the text, so one reservation holds the whole result.
+  out.reserve(input.size());
+  UnitSink sink(out);
+  outcome = LiteralReader<Unit>(input, sink).Run();
+  if (outcome != ReadOutcome::kDone) return {};
+  return out;
+}
 
 }  // namespace
 
 Text DecodeEscapes(TextView escaped) {
-  return detail::DecodeEscapesInPieces(escaped, kPieceBytes);
+  ReadOutcome outcome = ReadOutcome::kDone;
+  Text decoded = DecodeLiteral(escaped, outcome);
+  if (outcome != ReadOutcome::kNeedsUnits) return decoded;
+  return detail::DecodeEscapesThroughUnits(escaped);
 }
 
 namespace detail {
 
-Text DecodeEscapesInPieces(TextView escaped, std::size_t pieceBytes) {
-  if (escaped.empty()) return {};
-  EscapeDecoder decoder;
-  decoder.Reserve(escaped.size());
-  for (std::size_t begin = 0; begin < escaped.size();) {
-    const std::size_t end = PieceEnd(escaped, begin, std::max<std::size_t>(pieceBytes, 1));
-    if (!decoder.Feed(escaped.substr(begin, end - begin), begin == 0, end == escaped.size())) {
-      return {};
-    }
-    begin = end;
-  }
-  return decoder.Take();
+Text DecodeEscapesThroughUnits(TextView escaped) {
+  std::u16string units;
+  if (!platform::CodePageConverter(platform::kLocalCodePage).Decode(escaped, units)) return {};
+  ReadOutcome outcome = ReadOutcome::kDone;
+  return DecodeLiteral(std::u16string_view(units), outcome);
 }
 
 }  // namespace detail

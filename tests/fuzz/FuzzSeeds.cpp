@@ -77,7 +77,7 @@ void WriteListingSeeds(SeedWriter& seeds, const sim::Fixture& fixture) {
       const Text decoded = DecodedListing(answer);
       const char switches = listing == sim::Listing::Like ? 5 : 4;
       seeds.Write("listing_page", name, Input(std::string_view(&switches, 1), {decoded}));
-      seeds.Write("escapes", name, Input("\x07", {web::DecodePageText(answer)}));
+      seeds.Write("escapes", name, web::DecodePageText(answer));
       seeds.Write("page_decoding", "listing-" + name, answer);
       const bool like = listing == sim::Listing::Like;
       seeds.Write("marker_extraction", "items-" + name,

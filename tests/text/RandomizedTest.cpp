@@ -89,18 +89,16 @@ TEST(RandomizedTest, SearchesAgreeWithTheCharacterWalk) {
   }
 }
 
-TEST(RandomizedTest, DecodingInPiecesMatchesDecodingWhole) {
-  // Escapes, stand-ins, line breaks, GBK bytes and percent signs, so that piece ends fall inside
-  // every kind of sequence.
-  constexpr std::string_view kEscapeAlphabet = "\\\\\\xu0147%%{$}'\r\nab\xB0\xA1\xC4\xE3/\"";
+TEST(RandomizedTest, DecodingBytesMatchesDecodingUnits) {
+  // Escapes, stand-ins, line breaks, GBK characters (’ among them), stray high bytes and percent
+  // signs: the byte-wise reading and the reading of units must agree on all of them.
+  constexpr std::string_view kEscapeAlphabet =
+      "\\\\\\xu0147%%{$}'\r\nab\xB0\xA1\xC4\xE3\xA1\xAF\x80\xFF/\"";
   std::mt19937 random(1211);
   for (int round = 0; round < 20000; ++round) {
     const Text escaped = RandomText(random, kEscapeAlphabet, 40);
-    const Text whole = text::detail::DecodeEscapesInPieces(escaped, escaped.size() + 1);
-    for (std::size_t piece : {1, 2, 3, 5, 8}) {
-      ASSERT_EQ(text::detail::DecodeEscapesInPieces(escaped, piece), whole)
-          << "piece " << piece << " of " << testing::PrintToString(escaped);
-    }
+    ASSERT_EQ(text::DecodeEscapes(escaped), text::detail::DecodeEscapesThroughUnits(escaped))
+        << testing::PrintToString(escaped);
   }
 }
 
