@@ -309,13 +309,21 @@ class LiteralReader {
   }
 
   // At a unit that ended a plain run: a character that the stages leave alone goes to the
-  // output here, and so does backslash-u with four hex digits, which `unescape` would resolve
-  // to its unit at once. False when the reader must go on unit by unit: the unit here needs a
-  // decision (nothing was read then), or the resolved unit left a stage holding it.
+  // output here, and so do the common escapes whose result is plain text (an escaped quote,
+  // slash or backslash, \n, \r, \t) and backslash-u with four hex digits, which `unescape`
+  // would resolve to its unit at once. False when the reader must go on unit by unit: the unit
+  // here needs a decision (nothing was read then), or the resolved unit left a stage holding it.
   bool CopyCharacterOrUnicodeEscape() {
     const char16_t first = UnitAt(m_at);
     if (first == u'\\') {
-      if (m_at + 5 >= m_input.size() || m_input[m_at + 1] != Unit('u')) return false;
+      if (m_at + 1 == m_input.size()) return false;
+      const char16_t e = UnitAt(m_at + 1);
+      if (const char plain = PlainEscape(e, m_at + 2)) {
+        m_sink.out().push_back(plain);
+        m_at += 2;
+        return true;
+      }
+      if (e != u'u' || m_at + 5 >= m_input.size()) return false;
       int value = 0;
       for (std::size_t k = 2; k < 6; ++k) {
         const int digit = HexValue(UnitAt(m_at + k));
@@ -342,6 +350,27 @@ class LiteralReader {
       ++m_at;
     }
     return true;
+  }
+
+  // What backslash-`e` gives when it is plain output, `e` standing at `at - 1`: a quote or a
+  // slash stands for itself, and so does a backslash that does not begin backslash-u (which
+  // would be read as %u); \n, \r and \t give their control character. 0 for any other escape.
+  char PlainEscape(char16_t e, std::size_t at) const {
+    switch (e) {
+      case u'"':
+      case u'/':
+        return static_cast<char>(e);
+      case u'\\':
+        return at < m_input.size() && m_input[at] == Unit('u') ? 0 : '\\';
+      case u'n':
+        return '\n';
+      case u'r':
+        return '\r';
+      case u't':
+        return '\t';
+      default:
+        return 0;
+    }
   }
 
   char16_t UnitAt(std::size_t at) const {
