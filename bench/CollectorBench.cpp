@@ -21,7 +21,7 @@
 #include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
 #include "collector/RunInputs.h"
-#include "collector/TagStripper.h"
+#include "collector/StripTags.h"
 #include "sim/CurrentAnswers.h"
 #include "sim/Fixture.h"
 
@@ -192,19 +192,18 @@ void DecodeAndCutBesideNode(benchmark::State& state) {
 BENCHMARK(DecodeAndCutBesideNode)->Arg(6800)->Unit(benchmark::kMillisecond);
 
 // A comment of N MiB of face images and words.
-void StripTags(benchmark::State& state) {
+void StripManyTags(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   std::string comment;
   while (comment.size() < bytes) {
     comment += "<img src=\"face.gif\" title=\"[x]\">word ";
   }
-  const collector::TagStripper stripper;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(stripper.Strip(comment));
+    benchmark::DoNotOptimize(collector::StripTags(comment));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(comment.size()));
 }
-BENCHMARK(StripTags)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(StripManyTags)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

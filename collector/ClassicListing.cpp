@@ -1,6 +1,9 @@
 #include "collector/ClassicListing.h"
 
+#include <algorithm>
+
 #include "collector/ServiceAddresses.h"
+#include "collector/StripTags.h"
 #include "text/Conversions.h"
 #include "text/EscapeDecoding.h"
 #include "text/MarkerExtraction.h"
@@ -9,22 +12,17 @@
 namespace collector {
 namespace {
 
+using text::CutBetween;
+using text::CutBetweenTolerant;
 using text::Text;
-using text::TextBetween;
-using text::TextBetweenTolerant;
 using text::TextView;
 
 // A full-width colon follows the commenter's link.
 constexpr TextView kCommentStart = "</a>\xA3\xBA";  // </a>：
 
-// A cut between markers with '' standing for a double quote, from the start of `text`.
-Text Attribute(TextView text, TextView startMarker, TextView endMarker) {
-  return TextBetween(text, startMarker, endMarker, 0, 0, nullptr, false, true);
-}
-
 // The page count a listing answer holds, or nothing when it holds none.
 std::optional<text::Index> TotalPages(TextView listing) {
-  const Text total = TextBetweenTolerant(listing, "{''totalpage'':", ",");
+  const TextView total = CutBetweenTolerant(listing, "{\"totalpage\":", ",");
   if (total.empty()) return std::nullopt;
   return text::ToInteger(total);
 }
@@ -33,15 +31,17 @@ std::optional<text::Index> TotalPages(TextView listing) {
 
 Text ClassicPostId(TextView postPage) {
   const Text page = text::ReplaceText(text::ReplaceText(postPage, "\\\"", "\""), "\\/", "/");
-  Text id = Attribute(page, "mid=''", "''");
-  if (id.empty()) id = TextBetweenTolerant(page, "mid=", "&");
-  return id;
+  const TextView id = CutBetween(page, "mid=\"", "\"");
+  return Text(id.empty() ? CutBetweenTolerant(page, "mid=", "&") : id);
 }
 
 Text ItemTime(TextView item) {
-  Text time = TextBetweenTolerant(item, "<em class=''S_txt2''>", "</em>");
-  if (time.empty()) time = TextBetweenTolerant(item, "<span class=''S_txt2''>", "</span>");
-  text::ReplaceMany(time, "(|)", "");
+  TextView marked = CutBetweenTolerant(item, "<em class=\"S_txt2\">", "</em>");
+  if (marked.empty()) marked = CutBetweenTolerant(item, "<span class=\"S_txt2\">", "</span>");
+  // Parentheses are single bytes that no GBK character holds.
+  Text time(marked);
+  time.erase(std::remove_if(time.begin(), time.end(), [](char c) { return c == '(' || c == ')'; }),
+             time.end());
   return text::Trim(time);
 }
 
@@ -68,8 +68,8 @@ std::optional<text::Index> ClassicListingReader::ReadEachDecoded(TextView listin
   const bool like = shape == ItemShape::kLiker;
   text::Index position = 0;
   for (;;) {
-    const Text item = like ? TextBetween(listing, "<li", "</li>", 0, 0, &position)
-                           : TextBetween(listing, "<dl", "</dl>", 0, 0, &position);
+    const TextView item = like ? CutBetween(listing, "<li", "</li>", &position)
+                               : CutBetween(listing, "<dl", "</dl>", &position);
     if (item.empty()) break;
     ListedUser user = like ? ReadLikeItem(item) : ReadCommentItem(item);
     take(user);
@@ -79,22 +79,22 @@ std::optional<text::Index> ClassicListingReader::ReadEachDecoded(TextView listin
 
 ListedUser ClassicListingReader::ReadLikeItem(TextView item) const {
   ListedUser user;
-  user.userId = Attribute(item, "uid=''", "''");
+  user.userId = CutBetween(item, "uid=\"", "\"");
   user.profileAddress = ProfileAddress(m_serviceHost, user.userId);
-  user.nickname = Attribute(item, "title=''", "''");
+  user.nickname = CutBetween(item, "title=\"", "\"");
   return user;
 }
 
 ListedUser ClassicListingReader::ReadCommentItem(TextView item) const {
   ListedUser user;
-  const Text dd = TextBetween(item, "<dd>", "</dd>");
-  user.profileAddress = ProfileAddress(m_serviceHost, Attribute(dd, "href=''", "''"));
-  user.nickname = Attribute(dd, ">", "</a>");
-  user.userId = Attribute(dd, "usercard=''id=", "''");
+  const TextView dd = CutBetween(item, "<dd>", "</dd>");
+  user.profileAddress = ProfileAddress(m_serviceHost, CutBetween(dd, "href=\"", "\""));
+  user.nickname = CutBetween(dd, ">", "</a>");
+  user.userId = CutBetween(dd, "usercard=\"id=", "\"");
   user.time = ItemTime(item);
   // The comment is looked for in the same first dd element: its markers hold no quotes, so the
   // tolerant search for it could only find what `dd` already holds.
-  user.comment = m_tagStripper.Strip(TextBetweenTolerant(dd, kCommentStart, "<span "));
+  user.comment = StripTags(CutBetweenTolerant(dd, kCommentStart, "<span "));
   return user;
 }
 

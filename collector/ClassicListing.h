@@ -4,10 +4,10 @@
 // answers that carry the listed users as escaped markup beside a page count.
 
 #include <functional>
+#include <optional>
 
 #include "collector/ListingAnswer.h"
 #include "collector/ListingKinds.h"
-#include "collector/TagStripper.h"
 #include "text/Text.h"
 
 namespace collector {
@@ -21,7 +21,7 @@ text::Text ClassicPostId(text::TextView postPage);
 // without parentheses and outer spaces.
 text::Text ItemTime(text::TextView item);
 
-// Reads listing answers. One reader serves a whole post, so its tag stripper is built once.
+// Reads listing answers.
 class ClassicListingReader {
  public:
   explicit ClassicListingReader(text::TextView serviceHost);
@@ -47,7 +47,6 @@ class ClassicListingReader {
   ListedUser ReadCommentItem(text::TextView item) const;
 
   text::Text m_serviceHost;
-  TagStripper m_tagStripper;
 };
 
 }  // namespace collector

@@ -31,9 +31,11 @@ SearchSpace WithSentinels(TextView text, TextView startMarker, TextView endMarke
 }
 
 // One search for the two markers. Gives nullopt when either marker is missing (position
-// untouched); otherwise moves `position` and gives the cut, which may be empty.
-std::optional<Text> SearchBetween(TextView s, TextView startMarker, TextView endMarker,
-                                  Index startShift, Index endShift, Index& position, bool reverse) {
+// untouched); otherwise moves `position` and gives the cut, which may be empty, as a view into
+// `s`.
+std::optional<TextView> SearchBetween(TextView s, TextView startMarker, TextView endMarker,
+                                      Index startShift, Index endShift, Index& position,
+                                      bool reverse) {
   const Index startLength = Length(startMarker);
   Index from = 0;
   Index to = 0;  // position of the end marker
@@ -56,7 +58,21 @@ std::optional<Text> SearchBetween(TextView s, TextView startMarker, TextView end
     to = pe;
   }
   from = AddClamped(from, startShift);
-  return Mid(s, from, SubtractClamped(SubtractClamped(to, from), endShift));
+  const Index count = SubtractClamped(SubtractClamped(to, from), endShift);
+  if (from < 1 || from > Length(s) || count <= 0) return TextView();
+  return s.substr(static_cast<std::size_t>(from - 1),
+                  static_cast<std::size_t>(std::min(count, Length(s) - from + 1)));
+}
+
+// The second try of the tolerant cut: the markers without their double quotes. A marker that
+// held only quotes is empty now and stands for position 1 (Find's rule for an empty needle),
+// not for a sentinel.
+std::optional<TextView> SearchUnquoted(TextView s, TextView startMarker, TextView endMarker,
+                                       Index startShift, Index endShift, Index& position,
+                                       bool reverse) {
+  const Text unquotedStart = ReplaceText(startMarker, kDoubleQuote);
+  const Text unquotedEnd = ReplaceText(endMarker, kDoubleQuote);
+  return SearchBetween(s, unquotedStart, unquotedEnd, startShift, endShift, position, reverse);
 }
 
 }  // namespace
@@ -78,9 +94,21 @@ Text TextBetween(TextView text, TextView startMarker, TextView endMarker, Index 
   const SearchSpace space = WithSentinels(text, startMarker, endMarker);
   Index ignored = 0;
   Index& at = position ? *position : ignored;
-  return SearchBetween(space.text, space.startMarker, space.endMarker, startShift, endShift, at,
-                       reverse)
-      .value_or(Text());
+  return Text(SearchBetween(space.text, space.startMarker, space.endMarker, startShift, endShift,
+                            at, reverse)
+                  .value_or(TextView()));
+}
+
+TextView CutBetween(TextView text, TextView startMarker, TextView endMarker, Index* position) {
+  Index ignored = 0;
+  return SearchBetween(text, startMarker, endMarker, 0, 0, position ? *position : ignored, false)
+      .value_or(TextView());
+}
+
+TextView CutBetweenTolerant(TextView text, TextView startMarker, TextView endMarker) {
+  Index at = 0;
+  if (auto cut = SearchBetween(text, startMarker, endMarker, 0, 0, at, false)) return *cut;
+  return SearchUnquoted(text, startMarker, endMarker, 0, 0, at, false).value_or(TextView());
 }
 
 Text TextBetweenTolerant(TextView text, TextView startMarker, TextView endMarker, Index* position,
@@ -93,14 +121,11 @@ Text TextBetweenTolerant(TextView text, TextView startMarker, TextView endMarker
 
   if (auto cut = SearchBetween(space.text, space.startMarker, space.endMarker, startShift, endShift,
                                at, reverse)) {
-    return *cut;
+    return Text(*cut);
   }
-  // A marker that held only quotes is empty now and stands for position 1 (Find's rule for an
-  // empty needle), not for a sentinel.
-  const Text unquotedStart = ReplaceText(space.startMarker, kDoubleQuote);
-  const Text unquotedEnd = ReplaceText(space.endMarker, kDoubleQuote);
-  return SearchBetween(space.text, unquotedStart, unquotedEnd, startShift, endShift, at, reverse)
-      .value_or(Text());
+  return Text(SearchUnquoted(space.text, space.startMarker, space.endMarker, startShift, endShift,
+                             at, reverse)
+                  .value_or(TextView()));
 }
 
 bool ContainsAlternatives(TextView text, TextView alternatives, bool anyMode) {

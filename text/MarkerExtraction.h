@@ -33,6 +33,13 @@ Text TextBetweenTolerant(TextView text, TextView startMarker, TextView endMarker
                          Index* position = nullptr, bool reverse = false, Index startShift = 0,
                          Index endShift = 0, bool keepQuotes = false);
 
+// TextBetween and TextBetweenTolerant for the common case, as views into `text` that copy
+// nothing: markers that are not empty and used as given ('' is not expanded), a forward search,
+// no shifts. Empty when the markers are not found.
+TextView CutBetween(TextView text, TextView startMarker, TextView endMarker,
+                    Index* position = nullptr);
+TextView CutBetweenTolerant(TextView text, TextView startMarker, TextView endMarker);
+
 // Whether any (anyMode) or every alternative of "[fg]"-separated `alternatives` occurs in
 // `text`, ignoring ASCII case. An empty alternative occurs in every non-empty text.
 bool ContainsAlternatives(TextView text, TextView alternatives, bool anyMode);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "text/EscapeDecoding.h"
+#include "text/MarkerExtraction.h"
 #include "text/TextOps.h"
 
 namespace {
@@ -86,6 +87,27 @@ TEST(RandomizedTest, SearchesAgreeWithTheCharacterWalk) {
     }
     expectedReplace += text.substr(copied);
     ASSERT_EQ(text::ReplaceText(text, needle, "#"), expectedReplace);
+  }
+}
+
+TEST(RandomizedTest, ViewCutsAgreeWithCopyingCuts) {
+  // Quotes for the tolerant retry, letters of both cases, GBK characters whose trail bytes are
+  // marker bytes.
+  constexpr std::string_view kMarkupAlphabet = "<>\"=aAbB\xB0\xA1\x95<\x95\"";
+  std::mt19937 random(1213);
+  for (int round = 0; round < 20000; ++round) {
+    const Text text = RandomText(random, kMarkupAlphabet, 30);
+    Text start = RandomText(random, kMarkupAlphabet, 3);
+    Text end = RandomText(random, kMarkupAlphabet, 3);
+    if (start.empty()) start.push_back('<');
+    if (end.empty()) end.push_back('>');
+    text::Index viewAt = 1 + round % 4;
+    text::Index copyAt = viewAt;
+    ASSERT_EQ(text::CutBetween(text, start, end, &viewAt),
+              text::TextBetween(text, start, end, 0, 0, &copyAt));
+    ASSERT_EQ(viewAt, copyAt);
+    ASSERT_EQ(text::CutBetweenTolerant(text, start, end),
+              text::TextBetweenTolerant(text, start, end, nullptr, false, 0, 0, true));
   }
 }
 

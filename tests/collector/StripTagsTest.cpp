@@ -1,4 +1,4 @@
-#include "collector/TagStripper.h"
+#include "collector/StripTags.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,14 @@ struct StripCase {
   friend void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TagStripperTest : public testing::TestWithParam<StripCase> {};
+class StripTagsTest : public testing::TestWithParam<StripCase> {};
 
-TEST_P(TagStripperTest, RemovesEveryTag) {
-  const collector::TagStripper stripper;
-  EXPECT_EQ(stripper.Strip(GetParam().markup), GetParam().expected);
+TEST_P(StripTagsTest, RemovesEveryTag) {
+  EXPECT_EQ(collector::StripTags(GetParam().markup), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Markup, TagStripperTest,
+    Markup, StripTagsTest,
     testing::Values(
         StripCase{"no tags", "plain text", "plain text"},
         StripCase{"tags with attributes", "a<IMG SRC=\"x\" title=\"[y]\">b<a href=\"/n\">@c</a>",
@@ -31,26 +30,27 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"the first > after one character closes", "a<>>b", "ab"},
         StripCase{"nearest closing bracket", "<a>x>y", "x>y"},
         StripCase{"unclosed tag stays", "a<b", "a<b"},
+        StripCase{"a later < inside a tag", "a<b<c>d", "ad"},
+        StripCase{"< right before the end", "a<", "a<"},
         StripCase{"GBK text between tags", test::Gbk("<b>评论</b>：好"), test::Gbk("评论：好")},
         // 😀 as GB18030 keeps its four bytes.
         StripCase{"GB18030 four-byte characters", "<i>\x94\x39\xFC\x36</i>", "\x94\x39\xFC\x36"}));
 
-TEST(TagStripperTest, HandlesCommentsOfMegabytes) {
-  const collector::TagStripper stripper;
+TEST(StripTagsTest, HandlesCommentsOfMegabytes) {
   std::string manyTags;
   std::string expected;
   for (int i = 0; i < 200000; ++i) {
     manyTags += "<img src=\"face.gif\" title=\"[x]\">word ";
     expected += "word ";
   }
-  EXPECT_EQ(stripper.Strip(manyTags), expected);
+  EXPECT_EQ(collector::StripTags(manyTags), expected);
 
   // One tag that never closes, then megabytes of opening brackets: nothing matches.
   const std::string unclosed = "<" + std::string(8 << 20, '<');
-  EXPECT_EQ(stripper.Strip(unclosed), unclosed);
+  EXPECT_EQ(collector::StripTags(unclosed), unclosed);
 
   // A tag of megabytes.
-  EXPECT_EQ(stripper.Strip("a<" + std::string(8 << 20, 'x') + ">b"), "ab");
+  EXPECT_EQ(collector::StripTags("a<" + std::string(8 << 20, 'x') + ">b"), "ab");
 }
 
 }  // namespace
