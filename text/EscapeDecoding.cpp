@@ -1,5 +1,9 @@
 #include "text/EscapeDecoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <optional>
 #include <string>
@@ -31,6 +35,36 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
   }
   return ends;
 }();
+
+// The first byte at or after `at` that ends a plain run, or the end of `text`. Sixteen bytes are
+// looked at together where the processor can: the long runs of a listing page (attribute
+// values, comments) then cost a fraction of a cycle per byte.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+  const __m128i backslash = bytes('\\');
+  const __m128i apostrophe = bytes('\'');
+  const __m128i carriageReturn = bytes('\r');
+  const __m128i percent = bytes('%');
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i brace = bytes('{');
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpeq_epi8(block, apostrophe)),
+            _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, percent))),
+        _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, brace)));
+    // movemask also takes the high bit of every byte: the first bytes of two-byte characters.
+    const int mask = _mm_movemask_epi8(ends) | _mm_movemask_epi8(block);
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (at < text.size() && !kEndsPlainRun[static_cast<unsigned char>(text[at])]) {
+    ++at;
+  }
+  return at;
+}
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -294,9 +328,7 @@ class LiteralReader {
     while (m_at < m_input.size()) {
       const std::size_t runStart = m_at;
       if constexpr (sizeof(Unit) == 1) {
-        while (m_at < m_input.size() && !kEndsPlainRun[static_cast<unsigned char>(m_input[m_at])]) {
-          ++m_at;
-        }
+        m_at = PlainRunEnd(m_input, m_at);
         out.append(m_input.data() + runStart, m_at - runStart);
       } else {
         while (m_at < m_input.size() && m_input[m_at] < 0x80 &&

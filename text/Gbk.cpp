@@ -11,6 +11,11 @@ Needle::Needle(std::string_view needle, bool ignoreCase)
     m_folded[i] = FoldAscii(needle[i]);
     m_foldable[i] = 1;
   }
+  const auto caseless = [&](std::size_t i) {
+    return i < needle.size() && m_foldable[i] && m_folded[i] >= 'a' && m_folded[i] <= 'z';
+  };
+  m_firstCaseless = caseless(0);
+  m_secondCaseless = caseless(1);
 }
 
 }  // namespace text::gbk

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text::gbk {
 
 inline bool IsLeadByte(char byte) {
@@ -38,8 +42,30 @@ class Needle {
 
   // The first byte at or after `from`, and not after `last`, that could begin a match (it
   // equals the needle's first byte, in either case when that byte is a letter and case is
-  // ignored); kStop when there is none.
+  // ignored, and the byte after it equals the needle's second byte the same way); kStop when
+  // there is none. Sixteen places are tried together where the processor can, so that the
+  // markup's many "<" cost nothing for a needle such as "</dl>".
   std::size_t NextCandidate(std::string_view text, std::size_t from, std::size_t last) const {
+#if defined(__SSE2__)
+    if (m_bytes.size() >= 2) {
+      const auto matches = [](__m128i block, char byte, bool caseless) {
+        const __m128i folded = caseless ? _mm_or_si128(block, _mm_set1_epi8(0x20)) : block;
+        return _mm_cmpeq_epi8(folded, _mm_set1_epi8(byte));
+      };
+      // The second bytes of the last place tried reach at most last + 1, inside the text.
+      for (; from + 15 <= last; from += 16) {
+        const auto* at = text.data() + from;
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const int mask =
+            _mm_movemask_epi8(_mm_and_si128(matches(firsts, m_folded[0], m_firstCaseless),
+                                            matches(seconds, m_folded[1], m_secondCaseless)));
+        if (mask != 0)
+          return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      }
+      if (from > last) return kStop;
+    }
+#endif
     const char first = m_folded[0];  // a small letter here is always a single-byte character
     if (!m_ignoreCase || first < 'a' || first > 'z') {
       const void* hit = std::memchr(text.data() + from, first, last - from + 1);
@@ -70,6 +96,9 @@ class Needle {
   bool m_ignoreCase;
   std::string m_folded;    // the needle, ASCII capitals made small when case is ignored
   std::string m_foldable;  // 1 where the needle byte is a single-byte character (ignoreCase)
+  // Whether the first and second bytes match in either case: letters, case ignored.
+  bool m_firstCaseless = false;
+  bool m_secondCaseless = false;
 };
 
 // Whether byte `j` starts a character of a walk that is known to have a character start at

@@ -60,7 +60,8 @@ constexpr std::string_view kGbkAlphabet = "aAbB<\xB0\xA1\x41\x61";
 TEST(RandomizedTest, SearchesAgreeWithTheCharacterWalk) {
   std::mt19937 random(20261211);
   for (int round = 0; round < 20000; ++round) {
-    const Text text = RandomText(random, kGbkAlphabet, 24);
+    // Long enough texts for the searches that look at sixteen places at a time.
+    const Text text = RandomText(random, kGbkAlphabet, round % 4 == 0 ? 70 : 24);
     Text needle = RandomText(random, kGbkAlphabet, 3);
     // push_back rather than assigning "a": GCC 12 at -O3 warns falsely (-Wrestrict) about that.
     if (needle.empty()) needle.push_back('a');
