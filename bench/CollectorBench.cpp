@@ -153,10 +153,15 @@ void DecodeAndCutBesideNode(benchmark::State& state) {
   const sim::Post& post = fixture.posts()[0];  // its answer escapes every non-ASCII character
   std::string answer = fixture.ListingAnswer(post, sim::Listing::Comment, 1);
   // Long comments: every comment carries markup that shows nothing.
+  std::string padded;
+  padded.reserve(answer.size() + static_cast<std::size_t>(users) * 700);
+  std::size_t copied = 0;
   for (std::size_t at = answer.find("<span "); at != std::string::npos;
-       at = answer.find("<span ", at + 800)) {
-    answer.insert(at, std::string(700, 'x'));
+       at = answer.find("<span ", at + 1)) {
+    padded.append(answer, copied, at - copied).append(700, 'x');
+    copied = at;
   }
+  answer = padded.append(answer, copied);
   const std::string answerPath = "/tmp/tervane-bench-answer.txt";
   std::ofstream(answerPath, std::ios::binary) << answer;
 
