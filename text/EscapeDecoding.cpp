@@ -214,7 +214,7 @@ class UnitSink {
       if (IsTrailSurrogate(unit)) {
         const char16_t pair[] = {m_lead, unit};
         m_lead = 0;
-        m_out += platform::EncodeCodePage({pair, 2}, platform::kLocalCodePage);
+        EncodeThroughConverter({pair, 2});
         return;
       }
       EncodeLoneLead();
@@ -222,7 +222,7 @@ class UnitSink {
     if (IsLeadSurrogate(unit)) {
       m_lead = unit;
     } else if (IsTrailSurrogate(unit)) {
-      m_out += platform::EncodeCodePage({&unit, 1}, platform::kLocalCodePage);
+      EncodeThroughConverter({&unit, 1});
     } else {
       local::AppendEncoded(unit, m_out);
     }
@@ -230,11 +230,18 @@ class UnitSink {
 
   void EncodeLoneLead() {
     if (m_lead == 0) return;
-    m_out += platform::EncodeCodePage({&m_lead, 1}, platform::kLocalCodePage);
+    EncodeThroughConverter({&m_lead, 1});
     m_lead = 0;
   }
 
+  // Surrogates, which no table holds, as the converter writes them; it is made at the first.
+  void EncodeThroughConverter(std::u16string_view units) {
+    if (!m_converter) m_converter.emplace(platform::kLocalCodePage);
+    m_converter->Encode(units, m_out);
+  }
+
   Text& m_out;
+  std::optional<platform::CodePageConverter> m_converter;
   std::array<char16_t, kLongestPercentEscape> m_percent{};
   std::size_t m_percentLength = 0;
   std::size_t m_braceLength = 0;  // 1: "{" held, 2: "{$" held

@@ -34,6 +34,7 @@ inline constexpr std::size_t kStop = std::numeric_limits<std::size_t>::max();
 
 // A needle prepared for repeated comparison at character starts. Ignoring case folds only
 // single-byte ASCII letters of the needle: both bytes of a two-byte character must be equal.
+// Making one costs next to nothing: the searches of a page make one per marker and item.
 class Needle {
  public:
   Needle(std::string_view needle, bool ignoreCase);
@@ -58,35 +59,38 @@ class Needle {
         const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
         const int mask =
-            _mm_movemask_epi8(_mm_and_si128(matches(firsts, m_folded[0], m_firstCaseless),
-                                            matches(seconds, m_folded[1], m_secondCaseless)));
-        if (mask != 0)
+            _mm_movemask_epi8(_mm_and_si128(matches(firsts, m_first, m_firstCaseless),
+                                            matches(seconds, m_second, m_secondCaseless)));
+        if (mask != 0) {
           return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
       }
       if (from > last) return kStop;
     }
 #endif
-    const char first = m_folded[0];  // a small letter here is always a single-byte character
-    if (!m_ignoreCase || first < 'a' || first > 'z') {
-      const void* hit = std::memchr(text.data() + from, first, last - from + 1);
+    if (!m_firstCaseless) {
+      const void* hit = std::memchr(text.data() + from, m_first, last - from + 1);
       return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : kStop;
     }
     for (std::size_t j = from; j <= last; ++j) {
-      if (FoldAscii(text[j]) == first) return j;
+      if (FoldAscii(text[j]) == m_first) return j;
     }
     return kStop;
   }
 
-  // Whether the needle stands at byte `i` of `text`; the caller guarantees the room. The first
-  // byte is checked inline because nearly every character start fails there.
+  // Whether the needle stands at byte `i` of `text`; the caller guarantees the room.
   bool MatchesAt(std::string_view text, std::size_t i) const {
     const char* at = text.data() + i;
-    const char first = m_ignoreCase && m_foldable[0] ? FoldAscii(at[0]) : at[0];
-    if (first != m_folded[0]) return false;
-    if (!m_ignoreCase) return std::memcmp(at + 1, m_bytes.data() + 1, m_bytes.size() - 1) == 0;
-    for (std::size_t k = 1; k < m_bytes.size(); ++k) {
-      const char byte = m_foldable[k] ? FoldAscii(at[k]) : at[k];
-      if (byte != m_folded[k]) return false;
+    if (!m_ignoreCase) return std::memcmp(at, m_bytes.data(), m_bytes.size()) == 0;
+    for (std::size_t k = 0; k < m_bytes.size();) {
+      const char byte = m_bytes[k];
+      if (IsLeadByte(byte) && k + 1 < m_bytes.size()) {
+        if (at[k] != byte || at[k + 1] != m_bytes[k + 1]) return false;
+        k += 2;
+      } else {
+        if (FoldAscii(at[k]) != FoldAscii(byte)) return false;
+        ++k;
+      }
     }
     return true;
   }
@@ -94,10 +98,11 @@ class Needle {
  private:
   std::string_view m_bytes;
   bool m_ignoreCase;
-  std::string m_folded;    // the needle, ASCII capitals made small when case is ignored
-  std::string m_foldable;  // 1 where the needle byte is a single-byte character (ignoreCase)
-  // Whether the first and second bytes match in either case: letters, case ignored.
-  bool m_firstCaseless = false;
+  // The first two bytes as a candidate must show them (small when case is ignored), and whether
+  // they are letters that match in either case.
+  char m_first;
+  char m_second = 0;
+  bool m_firstCaseless;
   bool m_secondCaseless = false;
 };
 
