@@ -1,5 +1,7 @@
 #include "web/PageDecoding.h"
 
+#include <algorithm>
+
 #include "text/MarkerExtraction.h"
 #include "web/LocalConversions.h"
 #include "web/StrictConversion.h"
@@ -38,7 +40,7 @@ Detected DetectEncoding(TextView page) {
     return {TextEncoding::Utf16BE, page.substr(kUtf16BEMark.size())};
   }
   // The declarations are looked for in the page read as text, which ends at NUL or Ctrl-Z.
-  switch (SniffMetaCharset(page.substr(0, page.find_first_of(TextView("\0\x1A", 2))))) {
+  switch (SniffMetaCharset(page.substr(0, std::min(page.find('\0'), page.find('\x1A'))))) {
     case MetaCharset::Utf8:
       return {TextEncoding::Utf8, page};
     case MetaCharset::Big5:
@@ -51,7 +53,21 @@ Detected DetectEncoding(TextView page) {
   return {TextEncoding::Local, page};
 }
 
+// Whether every byte is ASCII other than NUL: bytes that UTF-8, Big5 and GB18030 all read as
+// themselves, so that no converter needs to see them.
+bool IsAsciiWithoutNul(TextView bytes) {
+  unsigned char seen = 0x80;  // turns 0 when any byte is NUL or 0x80 and above
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    seen &= byte < 0x80 && byte != 0 ? 0x80 : 0;
+  }
+  return seen != 0;
+}
+
 Text Convert(const Detected& detected) {
+  const bool asciiCompatible =
+      detected.encoding != TextEncoding::Utf16LE && detected.encoding != TextEncoding::Utf16BE;
+  if (asciiCompatible && IsAsciiWithoutNul(detected.content)) return Text(detected.content);
   switch (detected.encoding) {
     case TextEncoding::Utf8: {
       Text strict = ConvertStrictToGb18030(detected.content, "UTF-8");
