@@ -23,6 +23,10 @@ bool IconvDescriptor::valid() const {
   return m_descriptor != kInvalidDescriptor;
 }
 
+void IconvDescriptor::Reset() {
+  if (valid()) iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
+}
+
 IconvDescriptor::Outcome IconvDescriptor::Convert(std::string_view& input, char*& output,
                                                   std::size_t& outputLeft) {
   if (!valid()) return Outcome::kInvalidInput;

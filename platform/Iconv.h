@@ -15,6 +15,8 @@ class IconvDescriptor {
 
   // False when iconv does not know one of the encodings.
   bool valid() const;
+  // Back to the initial state, as after opening, whatever an earlier conversion left.
+  void Reset();
 
   enum class Outcome { kDone, kOutputFull, kInvalidInput };
 

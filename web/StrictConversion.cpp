@@ -1,5 +1,10 @@
 #include "web/StrictConversion.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Iconv.h"
 
 namespace web {
@@ -10,10 +15,25 @@ namespace {
 constexpr std::size_t kGrowthSlack = 128;
 constexpr int kMaxGrowths = 11;
 
+// A descriptor from `from` into GB18030, reset. Opening one looks the encodings' tables up,
+// which costs more than converting a nickname, so each thread keeps those it opened.
+platform::IconvDescriptor& ConverterFrom(const char* from) {
+  thread_local std::vector<std::pair<std::string, std::unique_ptr<platform::IconvDescriptor>>>
+      opened;
+  for (auto& [name, descriptor] : opened) {
+    if (name == from) {
+      descriptor->Reset();
+      return *descriptor;
+    }
+  }
+  opened.emplace_back(from, std::make_unique<platform::IconvDescriptor>(from, "GB18030"));
+  return *opened.back().second;
+}
+
 }  // namespace
 
 text::Text ConvertStrictToGb18030(text::TextView content, const char* from) {
-  platform::IconvDescriptor converter(from, "GB18030");
+  platform::IconvDescriptor& converter = ConverterFrom(from);
   if (!converter.valid()) return {};
   const std::size_t growth = content.size() / 2 + kGrowthSlack;
   text::Text out(content.size(), '\0');
