@@ -1,6 +1,6 @@
 // Fetching listing pages from the simulator one after another through FetchPage, beside the
 // same pages fetched by one curl command-line process in the same run: the ratio says what the
-// worker thread, the record round trip and the page decoding cost over plain libcurl.
+// time limit's handling, the typed result and the page decoding cost over plain libcurl.
 
 #include <benchmark/benchmark.h>
 

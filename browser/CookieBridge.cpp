@@ -15,9 +15,9 @@
 
 namespace browser {
 
-// Cookies set by responses to the collector's requests, which arrive on the request workers'
-// threads, on their way to the window's thread. The share's listener holds the inbox, so it
-// stays valid for a worker that outlives the bridge; the bridge is reached only while it lives.
+// Cookies set by responses to the collector's requests, which arrive on the session's transfer
+// thread, on their way to the window's thread. The share's listener holds the inbox, so it
+// stays valid for a transfer that outlives the bridge; the bridge is reached only while it lives.
 struct ResponseCookieInbox {
   std::mutex mutex;
   std::vector<web::Cookie> cookies;

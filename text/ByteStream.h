@@ -1,7 +1,7 @@
 #pragma once
 
 // Byte streams in memory or on a file, with one current position, and the length-prefixed
-// record format that carries a request to a worker thread and back. Every operation on a
+// record format that carries a request to where it is made and back. Every operation on a
 // stream that is not open does nothing and gives false, -1 or an empty value.
 
 #include <cstdint>

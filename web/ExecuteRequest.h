@@ -1,6 +1,6 @@
 #pragma once
 
-// Making one request on the calling thread (a request worker's): the typed request answered
+// Making one request on the calling thread: the typed request answered
 // with its typed result, and the design's record form of it over a byte stream.
 
 #include "text/ByteStream.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The header text of a request and the cookies of a response, as the request worker builds
-// and reads them.
+// The header text of a request and the cookies of a response, as a request is built and its
+// response read.
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The record that carries a request to its worker thread and the response back: seven byte
+// The record that carries a request to where it is made and the response back: seven byte
 // buffers, written to and read from a byte stream in the length-prefixed record format.
 
 #include <cstddef>
