@@ -16,7 +16,7 @@ constexpr std::uint32_t kRoundTrips = 1U << 30;
 
 // By (lead - 0x81) * 256 + trail: kKnown, kRoundTrips when the pair comes back the same, and the
 // unit in the low 16 bits.
-std::array<std::atomic<std::uint32_t>, 126 * 256> g_pairs{};
+std::array<std::atomic<std::uint32_t>, std::size_t{126} * 256> g_pairs{};
 // By unit: kKnown, the byte count (0 to 2) in bits 16-17 and the bytes in the low 16 bits
 // (first byte high).
 std::array<std::atomic<std::uint32_t>, 65536> g_encoded{};
