@@ -21,7 +21,7 @@
 #include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
 #include "collector/RunInputs.h"
-#include "collector/StripTags.h"
+#include "collector/TagStripper.h"
 #include "sim/CurrentAnswers.h"
 #include "sim/Fixture.h"
 
@@ -197,18 +197,19 @@ void DecodeAndCutBesideNode(benchmark::State& state) {
 BENCHMARK(DecodeAndCutBesideNode)->Arg(6800)->Unit(benchmark::kMillisecond);
 
 // A comment of N MiB of face images and words.
-void StripManyTags(benchmark::State& state) {
+void StripTags(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   std::string comment;
   while (comment.size() < bytes) {
     comment += "<img src=\"face.gif\" title=\"[x]\">word ";
   }
+  const collector::TagStripper stripper;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(collector::StripTags(comment));
+    benchmark::DoNotOptimize(stripper.Strip(comment));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(comment.size()));
 }
-BENCHMARK(StripManyTags)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(StripTags)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "collector/ServiceAddresses.h"
-#include "collector/StripTags.h"
 #include "text/Conversions.h"
 #include "text/EscapeDecoding.h"
 #include "text/MarkerExtraction.h"
@@ -94,7 +93,7 @@ ListedUser ClassicListingReader::ReadCommentItem(TextView item) const {
   user.time = ItemTime(item);
   // The comment is looked for in the same first dd element: its markers hold no quotes, so the
   // tolerant search for it could only find what `dd` already holds.
-  user.comment = StripTags(CutBetweenTolerant(dd, kCommentStart, "<span "));
+  user.comment = m_tagStripper.Strip(CutBetweenTolerant(dd, kCommentStart, "<span "));
   return user;
 }
 

@@ -8,6 +8,7 @@
 
 #include "collector/ListingAnswer.h"
 #include "collector/ListingKinds.h"
+#include "collector/TagStripper.h"
 #include "text/Text.h"
 
 namespace collector {
@@ -21,7 +22,7 @@ text::Text ClassicPostId(text::TextView postPage);
 // without parentheses and outer spaces.
 text::Text ItemTime(text::TextView item);
 
-// Reads listing answers.
+// Reads listing answers. One reader serves a whole post, and so does its tag stripper.
 class ClassicListingReader {
  public:
   explicit ClassicListingReader(text::TextView serviceHost);
@@ -47,6 +48,7 @@ class ClassicListingReader {
   ListedUser ReadCommentItem(text::TextView item) const;
 
   text::Text m_serviceHost;
+  TagStripper m_tagStripper;
 };
 
 }  // namespace collector

@@ -1,4 +1,4 @@
-#include "collector/StripTags.h"
+#include "collector/TagStripper.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,15 @@ struct StripCase {
   friend void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class StripTagsTest : public testing::TestWithParam<StripCase> {};
+class TagStripperTest : public testing::TestWithParam<StripCase> {};
 
-TEST_P(StripTagsTest, RemovesEveryTag) {
-  EXPECT_EQ(collector::StripTags(GetParam().markup), GetParam().expected);
+TEST_P(TagStripperTest, RemovesEveryTag) {
+  const collector::TagStripper stripper;
+  EXPECT_EQ(stripper.Strip(GetParam().markup), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Markup, StripTagsTest,
+    Markup, TagStripperTest,
     testing::Values(
         StripCase{"no tags", "plain text", "plain text"},
         StripCase{"tags with attributes", "a<IMG SRC=\"x\" title=\"[y]\">b<a href=\"/n\">@c</a>",
@@ -36,21 +37,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 😀 as GB18030 keeps its four bytes.
         StripCase{"GB18030 four-byte characters", "<i>\x94\x39\xFC\x36</i>", "\x94\x39\xFC\x36"}));
 
-TEST(StripTagsTest, HandlesCommentsOfMegabytes) {
+TEST(TagStripperTest, HandlesCommentsOfMegabytes) {
+  const collector::TagStripper stripper;
   std::string manyTags;
   std::string expected;
   for (int i = 0; i < 200000; ++i) {
     manyTags += "<img src=\"face.gif\" title=\"[x]\">word ";
     expected += "word ";
   }
-  EXPECT_EQ(collector::StripTags(manyTags), expected);
+  EXPECT_EQ(stripper.Strip(manyTags), expected);
 
   // One tag that never closes, then megabytes of opening brackets: nothing matches.
   const std::string unclosed = "<" + std::string(8 << 20, '<');
-  EXPECT_EQ(collector::StripTags(unclosed), unclosed);
+  EXPECT_EQ(stripper.Strip(unclosed), unclosed);
 
   // A tag of megabytes.
-  EXPECT_EQ(collector::StripTags("a<" + std::string(8 << 20, 'x') + ">b"), "ab");
+  EXPECT_EQ(stripper.Strip("a<" + std::string(8 << 20, 'x') + ">b"), "ab");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "collector/StripTags.h"
+#include "collector/TagStripper.h"
 
 namespace collector {
 
-text::Text StripTags(text::TextView markup) {
+text::Text TagStripper::Strip(text::TextView markup) const {
   text::Text out;
   out.reserve(markup.size());
   std::size_t copied = 0;
