@@ -38,11 +38,7 @@ class SessionPageSource final : public PageSource {
 
   web::FetchedPage FetchAnswer(web::Request request) override {
     if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
-    if (!web::CompleteAddress(request.address)) {
-      return web::AnswerOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
-    }
-    web::Result result = web::Fetch(m_session, m_pump, request);
-    return web::AnswerOfResult(std::move(result), request);
+    return web::FetchAnswer(m_session, m_pump, std::move(request));
   }
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
     return web::CookieValueFor(m_session.share().Cookies(), host, name);

@@ -106,18 +106,18 @@ Text PageTextOf(const Result& result) {
   return DecodePageText(text::UpToNul(body));
 }
 
-FetchedPage PageOfResult(Result result, const Request& request) {
-  FetchedPage fetched = AnswerOfResult(std::move(result), request);
-  fetched.text = PageTextOf(fetched.result);
-  return fetched;
+FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request request) {
+  if (!CompleteAddress(request.address)) {
+    return AnswerOfResult(FailedResult(TransferFailure::kBadAddress), request);
+  }
+  Result result = Fetch(session, pump, request);
+  return AnswerOfResult(std::move(result), request);
 }
 
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request) {
-  if (!CompleteAddress(request.address)) {
-    return PageOfResult(FailedResult(TransferFailure::kBadAddress), request);
-  }
-  Result result = Fetch(session, pump, request);
-  return PageOfResult(std::move(result), request);
+  FetchedPage fetched = FetchAnswer(session, pump, std::move(request));
+  fetched.text = PageTextOf(fetched.result);
+  return fetched;
 }
 
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Text& address,

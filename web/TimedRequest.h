@@ -60,13 +60,14 @@ struct FetchedPage {
   std::string problem;  // FetchProblem of the result; empty for a whole 2xx answer
 };
 
-// The page `request` asks for, with all that came of its fetch; its address is completed first
+// The answer to `request`, with all that came of its fetch but the page text, which stays empty
+// (for a caller that reads the body as it came); its address is completed first
 // (CompleteAddress). A blank address is never requested: it fails with kBadAddress.
+FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request request);
+// FetchAnswer with the page text.
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request);
 
-// What `result`, the answer to `request`, gives as a page.
-FetchedPage PageOfResult(Result result, const Request& request);
-// The same without the page text, for a caller that reads the body as it came.
+// What `result`, the answer to `request`, gives as a FetchedPage without the page text.
 FetchedPage AnswerOfResult(Result result, const Request& request);
 // The text member of a FetchedPage made of `result`.
 text::Text PageTextOf(const Result& result);
