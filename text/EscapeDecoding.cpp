@@ -23,11 +23,13 @@ constexpr char16_t kApostropheStandIn = u'\u2019';  // ’
 // The longest escape of `unescape`, %uXXXX, in units.
 constexpr std::size_t kLongestPercentEscape = 6;
 
-// Bytes that end a run copied as it stands: those the stages act on, and the first bytes of
-// two-byte characters, which are looked at one by one.
+// ASCII bytes that end a run copied as it stands: those the stages act on. The first bytes of
+// two-byte characters end one too; they are looked at one by one.
+constexpr std::array<char, 6> kRunEnders = {'\\', '\'', '\r', '%', '\0', '{'};
+
 constexpr std::array<bool, 256> kEndsPlainRun = [] {
   std::array<bool, 256> ends{};
-  for (const char c : {'\\', '\'', '\r', '%', '\0', '{'}) {
+  for (const char c : kRunEnders) {
     ends[static_cast<unsigned char>(c)] = true;
   }
   for (std::size_t byte = 0x80; byte < 256; ++byte) {
@@ -41,20 +43,12 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
 // values, comments) then cost a fraction of a cycle per byte.
 std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
-  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
-  const __m128i backslash = bytes('\\');
-  const __m128i apostrophe = bytes('\'');
-  const __m128i carriageReturn = bytes('\r');
-  const __m128i percent = bytes('%');
-  const __m128i nul = _mm_setzero_si128();
-  const __m128i brace = bytes('{');
   for (; at + 16 <= text.size(); at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i ends = _mm_or_si128(
-        _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpeq_epi8(block, apostrophe)),
-            _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, percent))),
-        _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, brace)));
+    __m128i ends = _mm_setzero_si128();
+    for (const char c : kRunEnders) {
+      ends = _mm_or_si128(ends, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    }
     // movemask also takes the high bit of every byte: the first bytes of two-byte characters.
     const int mask = _mm_movemask_epi8(ends) | _mm_movemask_epi8(block);
     if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));

@@ -12,11 +12,11 @@ std::optional<Result> CallerTransfers::Run(const Request& request, platform::Ste
   if (exchange.Refusal()) return *exchange.Refusal();
   if (!m_multi) m_multi.reset(curl_multi_init());
   if (!m_multi) return FailedResult(TransferFailure::kOther, "out of memory");
-  const CURLcode code = DriveExchange(m_multi.get(), exchange, nullptr, deadline);
-  Result result = exchange.Finish(code);
+  const std::optional<CURLcode> code = DriveExchange(m_multi.get(), exchange, deadline);
+  Result result = exchange.Finish(code.value_or(CURLE_OPERATION_TIMEDOUT));
   // What a response set before the deadline is kept, as the server meant.
   KeepResponseCookies(m_share, result);
-  if (code == CURLE_OPERATION_TIMEDOUT) return TimedOutResult();
+  if (!code) return TimedOutResult();
   return result;
 }
 

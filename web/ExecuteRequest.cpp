@@ -72,8 +72,8 @@ void KeepResponseCookies(SessionShare& share, const Result& result) {
   }
 }
 
-Result Execute(SessionShare& share, const Request& request, RequestCancellation* cancellation) {
-  Result result = PerformHttpRequest(share, HttpRequestFor(request), cancellation);
+Result Execute(SessionShare& share, const Request& request) {
+  Result result = PerformHttpRequest(share, HttpRequestFor(request));
   KeepResponseCookies(share, result);
   return result;
 }
@@ -86,14 +86,13 @@ Text FinalResponseCookies(const Result& result) {
   return ResponseCookieList(SetCookieValues(text::UpToNul(FinalHeadBlock(result))));
 }
 
-void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
-                    RequestCancellation* cancellation) {
+void ExecuteRequest(SessionShare& share, text::ByteStream& stream) {
   RequestRecord record(kRequestRecordSlots);
   if (!text::StreamSeekToStart(stream) || !text::StreamReadData(stream, record)) return;
   const std::optional<Request> request = RequestOf(record);
   // Any other method sends nothing and reads nothing.
   Result result;
-  if (request) result = Execute(share, *request, cancellation);
+  if (request) result = Execute(share, *request);
   if (request && result.failure == TransferFailure::kBadAddress) {
     record[kBodySlot].clear();
     record[kFollowRedirectsSlot].clear();

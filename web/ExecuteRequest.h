@@ -6,7 +6,6 @@
 #include "text/ByteStream.h"
 #include "web/FetchTypes.h"
 #include "web/HttpTransfer.h"
-#include "web/RequestCancellation.h"
 #include "web/SessionShare.h"
 
 namespace web {
@@ -21,10 +20,8 @@ void KeepResponseCookies(SessionShare& share, const Result& result);
 // Makes `request` over `share` and gives all that came of it (the time limit is the caller's
 // business). The caller's explicit cookies are sent as a Cookie line and keep the share's store
 // out of a plain http request; otherwise the store supplies and keeps cookies. Every cookie a
-// response sets is also stored for the host that set it. A cancelled request ends early with what
-// it has.
-Result Execute(SessionShare& share, const Request& request,
-               RequestCancellation* cancellation = nullptr);
+// response sets is also stored for the host that set it.
+Result Execute(SessionShare& share, const Request& request);
 
 // The raw header block of the final response, and the cookies it set ("name=value;" each);
 // empty when no response came.
@@ -36,7 +33,6 @@ text::Text FinalResponseCookies(const Result& result);
 // response set ("name=value;" each) and its raw header block in theirs. An address that cannot
 // be requested empties the body and follow-redirects slots; a failed connection gives an empty
 // body. A record that cannot be read is left alone.
-void ExecuteRequest(SessionShare& share, text::ByteStream& stream,
-                    RequestCancellation* cancellation = nullptr);
+void ExecuteRequest(SessionShare& share, text::ByteStream& stream);
 
 }  // namespace web

@@ -232,14 +232,13 @@ Result HttpExchange::Finish(CURLcode code) {
   return std::move(response);
 }
 
-CURLcode DriveExchange(CURLM* multi, HttpExchange& exchange, RequestCancellation* cancellation,
-                       std::optional<platform::SteadyTime> deadline) {
+std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
+                                      std::optional<platform::SteadyTime> deadline) {
   CURL* easy = exchange.Handle();
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
-  if (cancellation) cancellation->Attach(multi);
   bool timedOut = false;
   int running = 1;
-  while (running > 0 && !(cancellation && cancellation->IsCancelled())) {
+  while (running > 0) {
     if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
     int waitMs = kIdleWaitMs;
     if (deadline) {
@@ -253,23 +252,23 @@ CURLcode DriveExchange(CURLM* multi, HttpExchange& exchange, RequestCancellation
     }
     if (curl_multi_poll(multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) break;
   }
-  if (cancellation) cancellation->Detach();
-  CURLcode outcome = timedOut ? CURLE_OPERATION_TIMEDOUT : CURLE_ABORTED_BY_CALLBACK;
+  // A failed wait ends the transfer where it stands.
+  CURLcode outcome = CURLE_ABORTED_BY_CALLBACK;
   int left = 0;
   while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
-    if (message->msg == CURLMSG_DONE && !timedOut) outcome = message->data.result;
+    if (message->msg == CURLMSG_DONE) outcome = message->data.result;
   }
   curl_multi_remove_handle(multi, easy);
+  if (timedOut) return std::nullopt;
   return outcome;
 }
 
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
-                          RequestCancellation* cancellation) {
+Result PerformHttpRequest(SessionShare& share, const HttpRequest& request) {
   HttpExchange exchange(share, request);
   if (exchange.Refusal()) return *exchange.Refusal();
   const MultiHandle multi(curl_multi_init());
   if (!multi) return FailedResult(TransferFailure::kOther, "out of memory");
-  return exchange.Finish(DriveExchange(multi.get(), exchange, cancellation, std::nullopt));
+  return exchange.Finish(DriveExchange(multi.get(), exchange, std::nullopt).value());
 }
 
 }  // namespace web

@@ -12,7 +12,6 @@
 #include "text/Text.h"
 #include "web/CurlHandles.h"
 #include "web/FetchTypes.h"
-#include "web/RequestCancellation.h"
 #include "web/SessionShare.h"
 
 namespace web {
@@ -66,19 +65,17 @@ class HttpExchange {
   HeaderList m_headers;
 };
 
-// Drives `exchange` on `multi`, which holds no other transfer, until it ends, `cancellation`
-// (may be null) is cancelled or `deadline` passes; gives the code it ended with:
-// CURLE_ABORTED_BY_CALLBACK when cancelled, CURLE_OPERATION_TIMEDOUT at the deadline. The handle
-// is off `multi` again when this returns.
-CURLcode DriveExchange(CURLM* multi, HttpExchange& exchange, RequestCancellation* cancellation,
-                       std::optional<platform::SteadyTime> deadline);
+// Drives `exchange` on `multi`, which holds no other transfer, until it ends or `deadline`
+// passes; gives the code it ended with, or nullopt when the deadline came first. The handle is
+// off `multi` again when this returns.
+std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
+                                      std::optional<platform::SteadyTime> deadline);
 
-// Performs the request, ending early when `cancellation` (may be null) is cancelled. Failures
-// to connect or to read end the response where they happen: no head, or a partial body, and
-// the result says why. An address that cannot be turned into a request at all fails with
-// kBadAddress and sends nothing. The result's outcome is kDone once a response head came.
-// The request uses `share`'s cookies (when it asks to), connections and caches.
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request,
-                          RequestCancellation* cancellation);
+// Performs the request. Failures to connect or to read end the response where they happen: no
+// head, or a partial body, and the result says why. An address that cannot be turned into a
+// request at all fails with kBadAddress and sends nothing. The result's outcome is kDone once a
+// response head came. The request uses `share`'s cookies (when it asks to), connections and
+// caches.
+Result PerformHttpRequest(SessionShare& share, const HttpRequest& request);
 
 }  // namespace web
