@@ -70,6 +70,10 @@ void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, te
                     : Why(problem, page, cause));
 }
 
+void ConsoleProgress::ListingWarning(text::TextView address, const std::string& what) {
+  Warn(address, what);
+}
+
 void ConsoleProgress::EmptyPages(text::TextView address, text::Index count, text::Index firstPage) {
   Warn(address, count == 1 ? "listing page " + std::to_string(firstPage) + " listed no user"
                            : std::to_string(count) + " listing pages listed no user, from page " +

@@ -22,6 +22,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
                   const std::string& cause) override;
   void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) override;
   void ItemsWithoutUser(text::TextView address, text::Index count) override;
+  void ListingWarning(text::TextView address, const std::string& what) override;
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
   void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 

@@ -50,6 +50,10 @@ class CollectionObserver {
   virtual void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) = 0;
   // After a post: `count` of its listed items had no user and were skipped.
   virtual void ItemsWithoutUser(text::TextView address, text::Index count) = 0;
+  // Something about the post's listing that the user should know, in a few words: an answer
+  // that repeated a page and so ended the list, values that were odd and ignored, bytes that
+  // were mended. The lines collected are kept.
+  virtual void ListingWarning(text::TextView address, const std::string& what) = 0;
   // The service refused a request as one too many: the same page is asked for again after
   // `seconds`, for the `attempt`-th time of at most `attempts`.
   virtual void WaitingToRetry(long long seconds, int attempt, int attempts) = 0;

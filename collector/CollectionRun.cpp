@@ -49,7 +49,6 @@ void CollectionRun::Run() {
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
-  m_postCollector.StartRun();
   std::optional<RunBlock> block;
 
   const auto posts = static_cast<text::Index>(addresses.size());

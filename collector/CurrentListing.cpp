@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 
+#include "collector/JsonRepair.h"
+#include "platform/LocalCode.h"
 #include "text/TextOps.h"
 #include "web/ExecuteRequest.h"
 #include "web/RequestHeaders.h"
-#include "web/StrictConversion.h"
 
 namespace collector {
 namespace {
@@ -22,13 +24,20 @@ constexpr std::uint64_t kItemIdEpoch = 515483463;
 constexpr int kItemIdTimeShift = 22;
 constexpr long long kChinaOffsetSeconds = 8LL * 3600;
 
-// UTF-8 from the parser (valid by then) as local text; characters GBK lacks keep their GB18030
-// form, as on every decoded page.
+// UTF-8 from the parser (valid by then) as local text, whole: a NUL inside stays for the line
+// maker to blank out.
 Text LocalFromUtf8(std::string_view utf8) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
-    return Text(utf8);
-  }
-  return web::ConvertStrictToGb18030(utf8, "UTF-8");
+  Text local;
+  platform::local_code::AppendLocal(utf8, local);
+  return local;
+}
+
+// A value as the answer wrote it, for a warning.
+std::string JsonText(simdjson::dom::element value) {
+  std::string json = simdjson::minify(value);
+  constexpr std::size_t kLongest = 40;
+  if (json.size() > kLongest) json = json.substr(0, kLongest) + "...";
+  return json;
 }
 
 // A whole number given as a JSON number or as a text of digits.
@@ -127,23 +136,15 @@ std::optional<Text> CreatedAtTime(std::string_view createdAt) {
 }
 
 Text ItemIdTime(std::uint64_t itemId) {
-  const long long seconds =
-      static_cast<long long>((itemId >> kItemIdTimeShift) + kItemIdEpoch) + kChinaOffsetSeconds;
-  const long long days = seconds / 86400;
-  const long long secondsOfDay = seconds % 86400;
-  // The civil date of a day count from 1970-01-01 (proleptic Gregorian calendar).
-  const long long shifted = days + 719468;
-  const long long era = shifted / 146097;
-  const auto dayOfEra = static_cast<unsigned>(shifted - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-  const auto day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  const auto month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  const long long year = static_cast<long long>(yearOfEra) + era * 400 + (month <= 2);
-  return FormatTime(year, month, day, static_cast<int>(secondsOfDay / 3600),
-                    static_cast<int>(secondsOfDay / 60 % 60));
+  using namespace std::chrono;
+  const sys_seconds time{seconds{
+      static_cast<long long>((itemId >> kItemIdTimeShift) + kItemIdEpoch) + kChinaOffsetSeconds}};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> clock{time - day};
+  return FormatTime(static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                    static_cast<int>(unsigned{date.day()}), static_cast<int>(clock.hours().count()),
+                    static_cast<int>(clock.minutes().count()));
 }
 
 struct CurrentListingReader::Parser {
@@ -155,40 +156,148 @@ CurrentListingReader::CurrentListingReader(TextView origin)
 
 CurrentListingReader::~CurrentListingReader() = default;
 
-CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape shape,
-                                         const UserTaker& take) {
-  CurrentAnswer answer;
+namespace {
+
+// Why a response is no answer to read, before its body is looked at; false when it may be one.
+bool IsRefusal(const web::Result& result, std::string_view body, CurrentAnswer& answer) {
   if (IsRateLimited(result)) {
     answer.kind = CurrentAnswerKind::kRateLimited;
     answer.retryAfterSeconds = RetryAfterSeconds(result);
-    return answer;
+    return true;
   }
   if (IsLoginHost(result.finalAddress)) {
     answer.kind = CurrentAnswerKind::kLoginNeeded;
     answer.address = result.finalAddress;
-    return answer;
+    return true;
   }
-  const std::string_view body(reinterpret_cast<const char*>(result.body.data()),
-                              result.body.size());
   if (result.httpStatus < 200 || result.httpStatus > 299) {
     answer.cause = "HTTP " + std::to_string(result.httpStatus);
-    return answer;
+    return true;
   }
-
   if (body.empty()) {
     answer.cause = "an empty answer";
-    return answer;
+    return true;
   }
+  return false;
+}
+
+// What an answer that is no JSON at all is: a login form, another page, or something else.
+void ReadNoJson(const web::Result& result, std::string_view body, CurrentAnswer& answer) {
+  if (IsLoginPage(body)) {
+    answer.kind = CurrentAnswerKind::kLoginNeeded;
+    answer.address = result.finalAddress;
+  } else {
+    answer.cause = text::Trim(body).starts_with("<") ? "an HTML page, not a listing answer"
+                                                     : "not a listing answer (no JSON)";
+  }
+}
+
+// The envelope's paging values. Odd ones are named and ignored; a cursor that is none ends the
+// list, as no next page can be asked for.
+void ReadPaging(simdjson::dom::object envelope, CurrentAnswer& answer) {
+  simdjson::dom::element value;
+  if (!envelope["max_id"].get(value) && !value.is_null()) {
+    if (const std::optional<std::uint64_t> cursor = WholeNumber(value)) {
+      answer.nextCursor = *cursor;
+    } else {
+      answer.oddCursor = true;
+      answer.oddValues.push_back("max_id " + JsonText(value));
+    }
+  }
+  const auto count = [&](const char* key, long long least, std::optional<long long>& into) {
+    if (envelope[key].get(value) || value.is_null()) return;
+    into = SignedNumber(value);
+    if (into && *into >= least) return;
+    into.reset();
+    answer.oddValues.push_back(std::string(key) + " " + JsonText(value));
+  };
+  count("total_number", 0, answer.totalNumber);
+  count("max_page", 1, answer.maxPage);
+}
+
+// The user's id: the idstr text, else the id as a whole number or a text of digits. Anything
+// else (a fraction, a negative number) is written as the answer wrote it and counted as odd;
+// an id is never left empty without a word.
+Text UserId(simdjson::dom::object user, CurrentAnswer& answer) {
+  std::string_view idText;
+  if (!user["idstr"].get_string().get(idText) && !idText.empty()) return Text(idText);
+  simdjson::dom::element value;
+  std::string odd = "none";
+  if (!user["id"].get(value)) {
+    std::string_view digits;
+    if (!value.get_string().get(digits) && !digits.empty() &&
+        digits.find_first_not_of("0123456789") == std::string_view::npos) {
+      return Text(digits);  // a number too large for 64 bits comes as text after mending
+    }
+    if (const std::optional<std::uint64_t> id = WholeNumber(value)) return std::to_string(*id);
+    odd = JsonText(value);
+  }
+  if (answer.oddUserIds++ == 0) answer.firstOddUserId = odd;
+  return odd == "none" ? Text() : Text(odd);
+}
+
+// What tells an item from the others of its post: its id, else its whole text (a like has no
+// id, and one user may comment many times).
+std::string ItemKey(simdjson::dom::element item) {
+  simdjson::dom::element value;
+  if (!item["id"].get(value)) {
+    if (const std::optional<std::uint64_t> id = WholeNumber(value)) {
+      return "i" + std::to_string(*id);
+    }
+  }
+  return "j" + simdjson::minify(item);
+}
+
+// Hands the item's user to `take`; an item without a user is counted and skipped.
+void ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin, CurrentAnswer& answer,
+              const CurrentListingReader::UserTaker& take) {
+  simdjson::dom::object user;
+  if (item["user"].get_object().get(user)) {
+    ++answer.itemsWithoutUser;
+    return;
+  }
+  ListedUser listed;
+  listed.nickname = LocalFromUtf8(TextField(user, "screen_name"));
+  listed.userId = UserId(user, answer);
+  listed.profileAddress = text::Concat(origin, "/u/", listed.userId);
+  if (shape == ItemShape::kLiker) {
+    listed.time = Text();
+    listed.comment = Text();
+  } else {
+    simdjson::dom::element value;
+    std::string_view createdAt;
+    std::optional<Text> time;
+    if (!item["created_at"].get_string().get(createdAt)) time = CreatedAtTime(createdAt);
+    if (!time && !item["id"].get(value)) {
+      if (const std::optional<std::uint64_t> itemId = WholeNumber(value)) {
+        time = ItemIdTime(*itemId);
+      }
+    }
+    listed.time = time.value_or(Text());
+    listed.comment = LocalFromUtf8(TextField(item, "text_raw"));
+  }
+  take(listed);
+}
+
+}  // namespace
+
+CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape shape,
+                                         const UserTaker& take, const ItemFilter& filter) {
+  CurrentAnswer answer;
+  const std::string_view raw(reinterpret_cast<const char*>(result.body.data()), result.body.size());
+  if (IsRefusal(result, raw, answer)) return answer;
+  const std::string_view body = WithoutByteOrderMark(raw);
+  answer.repairs = body.size() != raw.size() ? 1 : 0;
   simdjson::dom::element document;
   if (m_parser->json.parse(body.data(), body.size()).get(document)) {
-    if (IsLoginPage(body)) {
-      answer.kind = CurrentAnswerKind::kLoginNeeded;
-      answer.address = result.finalAddress;
-    } else {
-      answer.cause = text::Trim(body).starts_with("<") ? "an HTML page, not a listing answer"
-                                                       : "not a listing answer (no JSON)";
+    std::optional<RepairedJson> repaired = RepairJson(raw);
+    if (!repaired ||
+        m_parser->json.parse(repaired->json.data(), repaired->json.size()).get(document)) {
+      ReadNoJson(result, body, answer);
+      return answer;
     }
-    return answer;
+    m_repaired = std::move(repaired->json);
+    answer.repairs = repaired->repairs;
   }
   simdjson::dom::object envelope;
   if (document.get_object().get(envelope)) {
@@ -212,49 +321,15 @@ CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape sh
                                   : "JSON that is no listing";
     return answer;
   }
-
   answer.kind = CurrentAnswerKind::kListing;
-  if (!envelope["max_id"].get(value)) answer.nextCursor = WholeNumber(value).value_or(0);
-  if (!envelope["total_number"].get(value)) answer.totalNumber = SignedNumber(value);
-  if (!envelope["max_page"].get(value)) answer.maxPage = SignedNumber(value);
-  const bool like = shape == ItemShape::kLiker;
+  ReadPaging(envelope, answer);
   for (const simdjson::dom::element item : items) {
     ++answer.items;
-    simdjson::dom::object user;
-    if (item["user"].get_object().get(user)) {
-      ++answer.itemsWithoutUser;
+    if (filter && !filter(ItemKey(item))) {
+      ++answer.repeatedItems;
       continue;
     }
-    ListedUser listed;
-    listed.nickname = LocalFromUtf8(TextField(user, "screen_name"));
-    std::string_view idText;
-    if (!user["idstr"].get_string().get(idText) && !idText.empty()) {
-      listed.userId = Text(idText);
-    } else if (!user["id"].get(value)) {
-      if (const std::optional<std::uint64_t> id = WholeNumber(value)) {
-        listed.userId = std::to_string(*id);
-      }
-    }
-    listed.profileAddress = text::Concat(m_origin, "/u/", listed.userId);
-    if (like) {
-      listed.time = Text();
-      listed.comment = Text();
-    } else {
-      std::string_view createdAt;
-      std::optional<Text> time;
-      if (!item["created_at"].get_string().get(createdAt)) time = CreatedAtTime(createdAt);
-      if (!time && !item["id"].get(value)) {
-        if (const std::optional<std::uint64_t> itemId = WholeNumber(value)) {
-          time = ItemIdTime(*itemId);
-        }
-      }
-      listed.time = time.value_or(Text());
-      Text comment = LocalFromUtf8(TextField(item, "text_raw"));
-      std::replace_if(
-          comment.begin(), comment.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-      listed.comment = std::move(comment);
-    }
-    take(listed);
+    ReadItem(item, shape, m_origin, answer, take);
   }
   return answer;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "collector/ListingAnswer.h"
 #include "collector/ListingKinds.h"
@@ -26,8 +28,16 @@ enum class CurrentAnswerKind {
 
 struct CurrentAnswer {
   CurrentAnswerKind kind = CurrentAnswerKind::kFailed;
-  std::string cause{};   // kFailed: what came instead, in a few words ("HTTP 500", "ok:0")
-  text::Text address{};  // kLoginNeeded and kCaptcha: where the service sends the user
+  // kListing: values the service gave that are no value of their kind, each named in a few
+  // words ("max_id 1.5e+15"); each was ignored, and a cursor that is none ends the list.
+  std::vector<std::string> oddValues{};
+  bool oddCursor = false;         // max_id was given, but is no cursor
+  text::Index oddUserIds = 0;     // users whose id is no whole number; written as it came
+  std::string firstOddUserId{};   // the first of them, as the answer wrote it
+  int repairs = 0;                // bytes and values mended so that the answer could be read
+  text::Index repeatedItems = 0;  // items the item filter had seen already; skipped
+  std::string cause{};            // kFailed: what came instead, in a few words ("HTTP 500", "ok:0")
+  text::Text address{};           // kLoginNeeded and kCaptcha: where the service sends the user
   std::optional<long long> retryAfterSeconds{};  // kRateLimited: the Retry-After header
   text::Index items = 0;                         // the listing's items, users or not
   text::Index itemsWithoutUser = 0;        // items whose user is missing or null; they are skipped
@@ -50,6 +60,9 @@ text::Text ItemIdTime(std::uint64_t itemId);
 class CurrentListingReader {
  public:
   using UserTaker = std::function<void(ListedUser& user)>;
+  // Told the key of each listed item (its id, else its user's id, else its JSON text); an item
+  // whose key it answers false for is skipped, user or not.
+  using ItemFilter = std::function<bool(std::string_view itemKey)>;
 
   // Profile addresses are `origin` (scheme and service host) + "/u/" + the user's id.
   explicit CurrentListingReader(text::TextView origin);
@@ -58,13 +71,16 @@ class CurrentListingReader {
   CurrentListingReader& operator=(const CurrentListingReader&) = delete;
 
   // Reads a response that came (outcome kDone) to a listing request and hands each listed user
-  // to `take`. Likes (`shape` kLiker) have an empty time and comment.
-  CurrentAnswer Read(const web::Result& result, ItemShape shape, const UserTaker& take);
+  // to `take`. Likes (`shape` kLiker) have an empty time and comment. A byte or value that would
+  // make the whole answer unreadable is mended first (see JsonRepair.h) and counted.
+  CurrentAnswer Read(const web::Result& result, ItemShape shape, const UserTaker& take,
+                     const ItemFilter& filter = {});
 
  private:
   struct Parser;
   text::Text m_origin;
   std::unique_ptr<Parser> m_parser;
+  std::string m_repaired;  // a mended answer, kept while its values are read
 };
 
 }  // namespace collector

@@ -1,6 +1,10 @@
 // The post collector's walk through the current interface's listings.
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "collector/CurrentListing.h"
 #include "collector/PostCollector.h"
@@ -25,15 +29,92 @@ TextView HostName(TextView serviceHost) {
   return serviceHost.substr(0, std::min(serviceHost.find(':'), serviceHost.size()));
 }
 
-// The page count a listing answer tells or lets one estimate; never below the page reached.
+// The page count a listing answer tells or lets one estimate; never below the page reached. A
+// count too large for the arithmetic saturates.
 Index EstimatedPages(const CurrentAnswer& answer, int perPage, Index page) {
   Index total = page;
   if (answer.maxPage) {
     total = *answer.maxPage;
   } else if (answer.totalNumber && *answer.totalNumber > 0) {
-    total = (*answer.totalNumber + perPage - 1) / perPage;
+    total = *answer.totalNumber / perPage + (*answer.totalNumber % perPage != 0 ? 1 : 0);
   }
   return std::max(total, page);
+}
+
+// What one post's walk has seen: the items and cursors already listed, so that a service that
+// repeats itself cannot hold a run forever, and what to tell the user at the end.
+class WalkTally {
+ public:
+  // Whether the item is new to this post; it is remembered.
+  bool IsNew(std::string_view itemKey) { return m_items.emplace(itemKey).second; }
+
+  // The page that a cursor was first given on, when it was given before; else remembers it.
+  std::optional<Index> RepeatedCursor(std::uint64_t cursor, Index page) {
+    const auto [at, added] = m_cursors.emplace(cursor, page);
+    if (added) return std::nullopt;
+    return at->second;
+  }
+
+  void Add(const CurrentAnswer& answer) {
+    m_itemsWithoutUser += answer.itemsWithoutUser;
+    m_repairs += answer.repairs;
+    if (answer.oddUserIds > 0 && m_oddUserIds == 0) m_firstOddUserId = answer.firstOddUserId;
+    m_oddUserIds += answer.oddUserIds;
+    for (const std::string& odd : answer.oddValues) {
+      if (std::find(m_oddValues.begin(), m_oddValues.end(), odd) == m_oddValues.end()) {
+        m_oddValues.push_back(odd);
+      }
+    }
+  }
+  void AddRepeatedItems(Index count) { m_repeatedItems += count; }
+
+  // Tells the observer what the user should know of the post.
+  void Tell(CollectionObserver& observer, TextView address) const {
+    if (m_itemsWithoutUser > 0) observer.ItemsWithoutUser(address, m_itemsWithoutUser);
+    for (const std::string& odd : m_oddValues) {
+      const bool cursor = odd.starts_with("max_id");
+      observer.ListingWarning(address, "the service gave " + odd +
+                                           (cursor ? ", which is no cursor; the list ends there"
+                                                   : ", which is no count; it was ignored"));
+    }
+    if (m_oddUserIds > 0) {
+      observer.ListingWarning(address,
+                              std::to_string(m_oddUserIds) +
+                                  (m_oddUserIds == 1 ? " user's id was" : " users' ids were") +
+                                  " no whole number (the first: " + m_firstOddUserId +
+                                  "); written as the service gave them");
+    }
+    if (m_repairs > 0) {
+      observer.ListingWarning(
+          address, std::to_string(m_repairs) +
+                       (m_repairs == 1 ? " byte or value was" : " bytes or values were") +
+                       " mended (invalid UTF-8, lone surrogates, a byte-order mark or numbers "
+                       "past 64 bits); the rest of each page was kept");
+    }
+    if (m_repeatedItems > 0) {
+      observer.ListingWarning(address, std::to_string(m_repeatedItems) +
+                                           " items the service listed again were written once");
+    }
+  }
+
+ private:
+  std::unordered_set<std::string> m_items;
+  std::unordered_map<std::uint64_t, Index> m_cursors;
+  std::vector<std::string> m_oddValues;
+  Index m_itemsWithoutUser = 0;
+  Index m_oddUserIds = 0;
+  std::string m_firstOddUserId;
+  int m_repairs = 0;
+  Index m_repeatedItems = 0;
+};
+
+// Why an answer that came is no listing: what went wrong with the transfer when something did
+// (a redirect loop, a body over the limit or cut short), else what the answer was.
+std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer& answer) {
+  if (fetched.result.failure != web::TransferFailure::kNone && !fetched.problem.empty()) {
+    return fetched.problem;
+  }
+  return answer.cause;
 }
 
 }  // namespace
@@ -49,12 +130,12 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
   const Text origin = CurrentOrigin(m_setup.serviceHost, address);
   CurrentListingReader reader(origin);
   ListingLines lines(m_setup.clock);
+  WalkTally tally;
   const Index start = std::max<Index>(m_panel.Inputs().startPage, 1);
   // A cursor list is walked from its first page, the pages before the start only for their
   // cursor; a numbered list starts at the start page.
   const Index firstPage = kind.paging == Paging::kCursor ? 1 : start;
   std::uint64_t cursor = 0;
-  Index itemsWithoutUser = 0;
   std::optional<RunBlock> block;
   for (Index page = firstPage;; ++page) {
     m_pump.ProcessPendingEvents();
@@ -73,10 +154,12 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
     const RunInputs inputs = m_panel.Inputs();
     const bool writes = page >= start;
     Text pageLines;
-    const CurrentAnswer answer =
-        reader.Read(fetched->result, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+    const CurrentAnswer answer = reader.Read(
+        fetched->result, inputs.ItemShapeToRead(),
+        [&](ListedUser& user) {
           if (writes) lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
-        });
+        },
+        [&](std::string_view itemKey) { return tally.IsNew(itemKey); });
     if (answer.kind == CurrentAnswerKind::kLoginNeeded) {
       block = Block(RunBlock::kLoginNeeded, answer.address);
       break;
@@ -86,27 +169,39 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
       break;
     }
     if (answer.kind != CurrentAnswerKind::kListing) {
-      Report(address, PostProblem::kNoCurrentListing, reportedPage, answer.cause);
+      Report(address, PostProblem::kNoCurrentListing, reportedPage,
+             NoListingCause(*fetched, answer));
       break;
     }
-    itemsWithoutUser += answer.itemsWithoutUser;
+    tally.Add(answer);
     if (answer.items == 0) break;  // past the list's end
+    if (answer.repeatedItems == answer.items) {
+      Warn(address, "the service repeated page " + std::to_string(page) + "; the list ends there");
+      break;
+    }
+    tally.AddRepeatedItems(answer.repeatedItems);
     if (writes) {
       const Index total = EstimatedPages(answer, kind.perPage, page);
       m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
       m_panel.AppendOutput(pageLines);
       if (m_setup.observer) m_setup.observer->PageCollected(page, total);
     }
+    if (answer.oddCursor) break;
     cursor = answer.nextCursor;
-    if (kind.paging == Paging::kCursor && cursor == 0) break;
+    if (kind.paging == Paging::kCursor) {
+      if (cursor == 0) break;
+      if (const std::optional<Index> first = tally.RepeatedCursor(cursor, page)) {
+        Warn(address, "the service gave page " + std::to_string(page) + " the cursor of page " +
+                          std::to_string(*first) + " again; the list ends there");
+        break;
+      }
+    }
     if (answer.maxPage && page >= *answer.maxPage) break;
     const RunInputs after = m_panel.Inputs();
     if (writes && after.endPage > 0 && page >= after.endPage) break;
     WaitAfterPage(after);
   }
-  if (itemsWithoutUser > 0 && m_setup.observer) {
-    m_setup.observer->ItemsWithoutUser(address, itemsWithoutUser);
-  }
+  if (m_setup.observer) tally.Tell(*m_setup.observer, address);
   return block;
 }
 
@@ -136,6 +231,10 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
     platform::WaitResponsive(m_pump, ms, &m_stopRequested);
     if (m_stopRequested) return std::nullopt;
   }
+}
+
+void PostCollector::Warn(TextView address, const std::string& what) {
+  if (m_setup.observer) m_setup.observer->ListingWarning(address, what);
 }
 
 std::optional<RunBlock> PostCollector::Block(RunBlock reason, TextView address) {

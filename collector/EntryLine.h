@@ -15,7 +15,7 @@ struct CollectedEntry {
   text::Text comment;
 };
 
-// The template placeholders, in the order they are filled.
+// The template placeholders.
 inline constexpr text::TextView kNicknamePlaceholder = "#\xEA\xC7\xB3\xC6#";  // #昵称#
 inline constexpr text::TextView kUserIdPlaceholder = "#ID#";                  // #ID#
 inline constexpr text::TextView kAddressPlaceholder = "#\xB5\xD8\xD6\xB7#";   // #地址#
@@ -30,8 +30,8 @@ inline constexpr text::TextView kEmptyTemplateReplacement =
     "@#\xEA\xC7\xB3\xC6#,#\xB5\xD8\xD6\xB7#";
 
 // The template with every placeholder (in any letter case) replaced by its value, without a
-// line break. The placeholders are filled one kind at a time in the order nickname, user ID,
-// address, time, comment, each pass over the result of the one before, and each value goes in
+// line break. The template is read once, left to right, so a value is written as it is: a
+// nickname such as "#ID#" stays that text and is never filled in itself. Each value goes in
 // whole, whatever it holds.
 text::Text FormatEntryLine(text::TextView lineTemplate, const CollectedEntry& entry);
 

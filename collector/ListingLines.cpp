@@ -1,5 +1,7 @@
 #include "collector/ListingLines.h"
 
+#include <algorithm>
+
 #include "text/Conversions.h"
 #include "text/MarkerExtraction.h"
 #include "text/TextOps.h"
@@ -17,6 +19,15 @@ constexpr TextView kMonth = "\xD4\xC2";          // 月
 constexpr TextView kDay = "\xC8\xD5";            // 日
 
 }  // namespace
+
+Text BlankControls(Text value) {
+  // No byte below 0x40 is part of a two-byte character, and the digits inside a four-byte one
+  // are no controls, so bytes can be replaced one by one.
+  std::replace_if(
+      value.begin(), value.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }, ' ');
+  return value;
+}
 
 Text NormaliseTime(TextView time, bool dateOnly, Clock clock) {
   if (!dateOnly) return Text(time);
@@ -37,11 +48,11 @@ Text ListingLines::Lines(ListingAnswer&& answer, TextView lineTemplate, bool dat
 }
 
 void ListingLines::Add(ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
-  m_entry.nickname = std::move(user.nickname);
-  m_entry.userId = std::move(user.userId);
-  m_entry.profileAddress = std::move(user.profileAddress);
-  if (user.time) m_entry.time = NormaliseTime(*user.time, dateOnly, m_clock);
-  if (user.comment) m_entry.comment = std::move(*user.comment);
+  m_entry.nickname = BlankControls(std::move(user.nickname));
+  m_entry.userId = BlankControls(std::move(user.userId));
+  m_entry.profileAddress = BlankControls(std::move(user.profileAddress));
+  if (user.time) m_entry.time = BlankControls(NormaliseTime(*user.time, dateOnly, m_clock));
+  if (user.comment) m_entry.comment = BlankControls(std::move(*user.comment));
   lines += FormatEntryLine(lineTemplate, m_entry);
   lines += kLineBreak;
 }

@@ -64,16 +64,12 @@ struct PostCollector::ClassicStart {
 std::optional<RunBlock> PostCollector::CollectPost(TextView address, CollectType type,
                                                    Text& lineTemplate, ServiceInterface interface) {
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
-  if (interface == ServiceInterface::kCurrent ||
-      (interface == ServiceInterface::kAuto && m_currentFromNowOn)) {
-    return CollectCurrent(address, type, lineTemplate);
-  }
+  if (interface == ServiceInterface::kCurrent) return CollectCurrent(address, type, lineTemplate);
   ClassicStart first(m_setup.serviceHost, m_setup.clock);
   StartClassic(address, type, lineTemplate, first);
-  // A post the classic way cannot read, whose address names it, is read the current way, and so
-  // are the run's later posts.
+  // `auto` decides each post on its own evidence: a post whose page shows no classic id, or
+  // whose classic listing gives nothing, is read the current way when its address names it.
   if (interface == ServiceInterface::kAuto && !first.totalPages && PostIdOfAddress(address)) {
-    m_currentFromNowOn = true;
     return CollectCurrent(address, type, lineTemplate);
   }
   if (first.problem) Report(address, *first.problem, 0, first.cause);
@@ -89,6 +85,8 @@ void PostCollector::StartClassic(TextView address, CollectType type, const Text&
   first.cause = postPage.problem;
   const Text postId = ClassicPostId(postPage.text);
   if (!first.problem && postId.empty()) first.problem = PostProblem::kNoPostId;
+  // Without an id there is no listing to ask for.
+  if (postId.empty()) return;
 
   first.listingAddress = ListingAddress(m_setup.serviceHost, type, postId);
   const web::FetchedPage firstListing = Fetch(first.listingAddress);

@@ -39,9 +39,6 @@ class PostCollector {
   PostCollector(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
                 RunSetup setup, const bool& stopRequested);
 
-  // A run begins: the interface that `auto` found for the posts of the last run is forgotten.
-  void StartRun() { m_currentFromNowOn = false; }
-
   // Collects the post at `address` through `interface` and appends the lines of every listing
   // page from the panel's start page up to its end page (or the last page). The panel's inputs
   // are read as the walk reaches them, so changes count from the next page. An empty
@@ -71,6 +68,7 @@ class PostCollector {
   web::FetchedPage Fetch(text::Text address);
   void Report(text::TextView postAddress, PostProblem problem, text::Index page,
               const std::string& cause);
+  void Warn(text::TextView postAddress, const std::string& what);
 
   CollectionPanel& m_panel;
   platform::EventPump& m_pump;
@@ -78,7 +76,6 @@ class PostCollector {
   const RunSetup m_setup;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
-  bool m_currentFromNowOn = false;  // `auto` found a post only the current interface could read
 };
 
 }  // namespace collector

@@ -1,11 +1,10 @@
 #include "platform/CodePage.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
-#include <optional>
+#include "platform/LocalCode.h"
 
 namespace platform {
 namespace {
@@ -31,39 +30,6 @@ bool AppendConverted(const In* source, std::size_t length, std::size_t expected,
     out.resize(U_FAILURE(status) ? start : used);
     return U_SUCCESS(status);
   }
-}
-
-// A four-byte GB18030 sequence at `i`: a byte 0x81-0xFE, a digit, a byte 0x81-0xFE, a digit.
-bool IsFourByteSequenceAt(std::string_view bytes, std::size_t i) {
-  const auto highAt = [&](std::size_t k) {
-    const auto byte = static_cast<unsigned char>(bytes[k]);
-    return byte >= 0x81 && byte <= 0xFE;
-  };
-  const auto digitAt = [&](std::size_t k) { return bytes[k] >= '0' && bytes[k] <= '9'; };
-  return i + 3 < bytes.size() && highAt(i) && digitAt(i + 1) && highAt(i + 2) && digitAt(i + 3);
-}
-
-// The from-Unicode callback of the local code page's encoder at the boundary: a character it
-// cannot hold is written as its GB18030 bytes (`context` is a GB18030 converter), a lone
-// surrogate as "?".
-void WriteUnmappableAsGb18030(const void* context, UConverterFromUnicodeArgs* args,
-                              const UChar* units, int32_t length, UChar32 /*codePoint*/,
-                              UConverterCallbackReason reason, UErrorCode* error) {
-  if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
-  char bytes[8];
-  int32_t written = 0;
-  if (reason == UCNV_UNASSIGNED) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto* gb18030 = static_cast<UConverter*>(const_cast<void*>(context));
-    written = ucnv_fromUChars(gb18030, bytes, sizeof bytes, units, length, &status);
-    if (U_FAILURE(status)) written = 0;
-  }
-  if (written == 0) {
-    bytes[0] = '?';
-    written = 1;
-  }
-  *error = U_ZERO_ERROR;
-  ucnv_cbFromUWriteBytes(args, bytes, written, 0, error);
 }
 
 }  // namespace
@@ -135,43 +101,30 @@ std::u16string ComposeMarks(std::u16string_view text) {
   return out;
 }
 
-bool CodePageConverter::EncodeUnmappableThrough(CodePageConverter& other) {
-  if (!m_converter || !other.m_converter) return false;
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(m_converter.get(), WriteUnmappableAsGb18030, other.m_converter.get(),
-                        nullptr, nullptr, &status);
-  return U_SUCCESS(status);
-}
-
 std::u16string DecodeLocalText(std::string_view local) {
-  CodePageConverter gbk(kLocalCodePage);
-  std::optional<CodePageConverter> gb18030;  // made at the first four-byte sequence
   std::u16string out;
   out.reserve(local.size());
-  std::size_t runStart = 0;
   for (std::size_t i = 0; i < local.size();) {
-    const auto byte = static_cast<unsigned char>(local[i]);
-    if (byte < 0x81 || byte == 0xFF) {
-      ++i;
-    } else if (IsFourByteSequenceAt(local, i)) {
-      gbk.Decode(local.substr(runStart, i - runStart), out);
-      if (!gb18030) gb18030.emplace(kGb18030);
-      gb18030->Decode(local.substr(i, 4), out);
-      i += 4;
-      runStart = i;
+    const local_code::Character character = local_code::CharacterAt(local, i);
+    if (character.codePoint <= 0xFFFF) {
+      out.push_back(static_cast<char16_t>(character.codePoint));
     } else {
-      i += 2;
+      out.push_back(U16_LEAD(character.codePoint));
+      out.push_back(U16_TRAIL(character.codePoint));
     }
+    i += character.length;
   }
-  gbk.Decode(local.substr(runStart), out);
   return out;
 }
 
 std::string EncodeLocalText(std::u16string_view text) {
-  CodePageConverter gbk(kLocalCodePage);
-  CodePageConverter gb18030(kGb18030);
   std::string out;
-  if (gbk.EncodeUnmappableThrough(gb18030)) gbk.Encode(text, out);
+  out.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, text.size(), c);
+    local_code::AppendCodePoint(static_cast<char32_t>(c), out);
+  }
   return out;
 }
 

@@ -33,10 +33,6 @@ class CodePageConverter {
   // the input is held back for the next call. False on failure.
   bool Decode(std::string_view input, std::u16string& out, bool flush = true);
   bool Encode(std::u16string_view input, std::string& out, bool flush = true);
-  // From now on, a character that this code page cannot hold is encoded as `other` encodes it
-  // (which must outlive this converter), where it would have been "?". False when either
-  // converter is not valid.
-  bool EncodeUnmappableThrough(CodePageConverter& other);
 
  private:
   struct Closer {
@@ -51,11 +47,11 @@ class CodePageConverter {
 std::u16string ComposeMarks(std::u16string_view text);
 
 // Local text to and from UTF-16 at the boundary to the user (widgets, terminals, arguments, the
-// user's text files). Both ways go through the local code page, so what is collected is what is
-// shown, copied and saved, byte for byte (0x80 is "€"). Local text may also hold the four-byte
-// sequences of GB18030 (decoded pages keep characters outside GBK that way): they decode as
-// GB18030, and a character that the local code page cannot hold encodes as its GB18030
-// sequence, so nothing typed into a box is lost on its way in and out.
+// user's text files). Both ways follow the one rule of LocalCode.h (GBK, 0x80 for "€", every
+// other character in its GB18030 form), the same rule by which collected text is written, so
+// what is collected is what is shown, copied and saved, and nothing typed into a box is lost on
+// its way in and out. A lone surrogate encodes as "?"; bytes that spell no character decode as
+// U+FFFD.
 std::u16string DecodeLocalText(std::string_view local);
 std::string EncodeLocalText(std::u16string_view text);
 

@@ -215,10 +215,6 @@ std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listi
 
 text::Text ExpectedCurrentLines(const Fixture& fixture, Listing listing, text::TextView origin,
                                 bool dateOnly) {
-  // Characters GBK lacks (the emoji) in their GB18030 form, as the collector writes them.
-  platform::CodePageConverter local(platform::kLocalCodePage);
-  platform::CodePageConverter gb18030(platform::kGb18030);
-  local.EncodeUnmappableThrough(gb18030);
   text::Text lines;
   for (const Post& post : fixture.posts()) {
     for (int page = 1; page <= fixture.size().pages; ++page) {
@@ -226,7 +222,7 @@ text::Text ExpectedCurrentLines(const Fixture& fixture, Listing listing, text::T
         if (HasNoUser(page, index)) continue;
         const ListedUser user = fixture.User(post, listing, page, index);
         lines += '@';
-        local.Encode(user.nickname, lines);
+        lines += CollectorBytes(user.nickname);
         lines += ',' + user.uid + ',';
         std::u16string comment;
         if (listing != Listing::Like) {
@@ -240,7 +236,7 @@ text::Text ExpectedCurrentLines(const Fixture& fixture, Listing listing, text::T
         lines += ',';
         lines += origin;
         lines += "/u/" + user.uid + ',';
-        local.Encode(comment, lines);
+        lines += CollectorBytes(comment);
         lines += "\r\n";
       }
     }

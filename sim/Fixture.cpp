@@ -329,7 +329,6 @@ std::string Fixture::ListingAnswer(const Post& post, Listing listing, int page) 
 text::Text Fixture::ExpectedPageLines(const Post& post, Listing listing, int page,
                                       text::TextView serviceHost, bool dateOnly,
                                       const text::DateTime& today) const {
-  platform::CodePageConverter gbk(platform::kLocalCodePage);
   text::Text lines;
   for (int i = 0; i < m_size.usersPerPage; ++i) {
     const ListedUser user = User(post, listing, page, i);
@@ -337,13 +336,13 @@ text::Text Fixture::ExpectedPageLines(const Post& post, Listing listing, int pag
     const std::string path =
         listing == Listing::Like ? user.uid : user.href.substr(user.href.find_first_not_of('/'));
     lines += '@';
-    gbk.Encode(user.nickname, lines);
+    lines += CollectorBytes(user.nickname);
     lines += ',' + user.uid + ',';
-    gbk.Encode(dateOnly ? DateOnly(user.time, today) : user.time, lines);
+    lines += CollectorBytes(dateOnly ? DateOnly(user.time, today) : user.time);
     lines += ",http://";
     lines += serviceHost;
     lines += '/' + path + ',';
-    gbk.Encode(user.comment, lines);
+    lines += CollectorBytes(user.comment);
     lines += "\r\n";
   }
   return lines;
@@ -358,6 +357,18 @@ text::Text Fixture::ExpectedLines(Listing listing, text::TextView serviceHost, b
     }
   }
   return lines;
+}
+
+text::Text CollectorBytes(std::u16string_view text) {
+  platform::CodePageConverter gb18030(platform::kGb18030);
+  text::Text bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t euro = std::min(text.find(u'\u20AC', at), text.size());
+    gb18030.Encode(text.substr(at, euro - at), bytes);
+    if (euro < text.size()) bytes += '\x80';
+    at = euro + 1;
+  }
+  return bytes;
 }
 
 }  // namespace sim

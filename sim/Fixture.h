@@ -87,4 +87,9 @@ class Fixture {
   std::vector<Post> m_posts;
 };
 
+// `text` as the collector writes it: each character in its GB18030 form, but "€" as the single
+// byte 0x80 of the local code page. Made with the converter directly, apart from the collector's
+// own tables, so that the expected lines check them.
+text::Text CollectorBytes(std::u16string_view text);
+
 }  // namespace sim

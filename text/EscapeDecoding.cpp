@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/CodePage.h"
+#include "platform/LocalCode.h"
 #include "text/LocalCharacters.h"
 
 namespace text {
@@ -202,13 +203,14 @@ class UnitSink {
     Encode(unit == kApostropheStandIn ? u'\'' : unit);
   }
 
-  // A surrogate pair is encoded as one character; a lone surrogate as the converter does.
+  // A surrogate pair is encoded as one character; a lone surrogate, which no encoding holds,
+  // as "?".
   void Encode(char16_t unit) {
     if (m_lead != 0) {
       if (IsTrailSurrogate(unit)) {
-        const char16_t pair[] = {m_lead, unit};
+        const char32_t codePoint = 0x10000 + ((char32_t{m_lead} - 0xD800) << 10) + (unit - 0xDC00);
         m_lead = 0;
-        EncodeThroughConverter({pair, 2});
+        platform::local_code::AppendCodePoint(codePoint, m_out);
         return;
       }
       EncodeLoneLead();
@@ -216,7 +218,7 @@ class UnitSink {
     if (IsLeadSurrogate(unit)) {
       m_lead = unit;
     } else if (IsTrailSurrogate(unit)) {
-      EncodeThroughConverter({&unit, 1});
+      m_out += platform::local_code::kUnencodable;
     } else {
       local::AppendEncoded(unit, m_out);
     }
@@ -224,18 +226,11 @@ class UnitSink {
 
   void EncodeLoneLead() {
     if (m_lead == 0) return;
-    EncodeThroughConverter({&m_lead, 1});
+    m_out += platform::local_code::kUnencodable;
     m_lead = 0;
   }
 
-  // Surrogates, which no table holds, as the converter writes them; it is made at the first.
-  void EncodeThroughConverter(std::u16string_view units) {
-    if (!m_converter) m_converter.emplace(platform::kLocalCodePage);
-    m_converter->Encode(units, m_out);
-  }
-
   Text& m_out;
-  std::optional<platform::CodePageConverter> m_converter;
   std::array<char16_t, kLongestPercentEscape> m_percent{};
   std::size_t m_percentLength = 0;
   std::size_t m_braceLength = 0;  // 1: "{" held, 2: "{$" held
@@ -493,8 +488,7 @@ Text DecodeEscapes(TextView escaped) {
 namespace detail {
 
 Text DecodeEscapesThroughUnits(TextView escaped) {
-  std::u16string units;
-  if (!platform::CodePageConverter(platform::kLocalCodePage).Decode(escaped, units)) return {};
+  const std::u16string units = platform::DecodeLocalText(escaped);
   ReadOutcome outcome = ReadOutcome::kDone;
   return DecodeLiteral(std::u16string_view(units), outcome);
 }

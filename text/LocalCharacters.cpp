@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/CodePage.h"
+#include "platform/LocalCode.h"
 
 namespace text::local {
 namespace {
@@ -17,35 +17,15 @@ constexpr std::uint32_t kRoundTrips = 1U << 30;
 // By (lead - 0x81) * 256 + trail: kKnown, kRoundTrips when the pair comes back the same, and the
 // unit in the low 16 bits.
 std::array<std::atomic<std::uint32_t>, std::size_t{126} * 256> g_pairs{};
-// By unit: kKnown, the byte count (0 to 2) in bits 16-17 and the bytes in the low 16 bits
-// (first byte high).
-std::array<std::atomic<std::uint32_t>, 65536> g_encoded{};
 
 std::uint32_t PairEntry(unsigned char lead, unsigned char trail) {
   const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
-  std::u16string units;
-  if (!platform::CodePageConverter(platform::kLocalCodePage).Decode({pair, 2}, units) ||
-      units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF)) {
-    return kKnown;
-  }
+  const platform::local_code::Character character = platform::local_code::CharacterAt({pair, 2}, 0);
+  if (character.length != 2 || character.codePoint > 0xFFFF) return kKnown;
   std::string back;
-  AppendEncoded(units[0], back);
+  platform::local_code::AppendCodePoint(character.codePoint, back);
   const bool same = back == std::string_view(pair, 2);
-  return kKnown | (same ? kRoundTrips : 0) | units[0];
-}
-
-std::uint32_t EncodedEntry(char16_t unit) {
-  std::string bytes;
-  const bool encoded =
-      platform::CodePageConverter(platform::kLocalCodePage).Encode({&unit, 1}, bytes);
-  const auto byte = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-  };
-  // The converter writes nothing for a default-ignorable character it cannot hold.
-  if (!encoded || bytes.size() > 2) return kKnown | 1U << 16 | '?';
-  if (bytes.empty()) return kKnown;
-  const std::uint32_t packed = bytes.size() == 2 ? byte(0) << 8 | byte(1) : byte(0);
-  return kKnown | static_cast<std::uint32_t>(bytes.size()) << 16 | packed;
+  return kKnown | (same ? kRoundTrips : 0) | character.codePoint;
 }
 
 }  // namespace
@@ -63,19 +43,7 @@ std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail) {
 }
 
 void AppendEncoded(char16_t unit, std::string& out) {
-  if (unit < 0x80) {
-    out.push_back(static_cast<char>(unit));
-    return;
-  }
-  std::atomic<std::uint32_t>& slot = g_encoded[unit];
-  std::uint32_t entry = slot.load(std::memory_order_relaxed);
-  if (entry == 0) {
-    entry = EncodedEntry(unit);
-    slot.store(entry, std::memory_order_relaxed);
-  }
-  const std::uint32_t length = (entry >> 16) & 3;
-  if (length == 2) out.push_back(static_cast<char>((entry >> 8) & 0xFF));
-  if (length >= 1) out.push_back(static_cast<char>(entry & 0xFF));
+  platform::local_code::AppendCodePoint(unit, out);
 }
 
 }  // namespace text::local

@@ -1,8 +1,7 @@
 #pragma once
 
-// Single characters of the local code page to and from UTF-16, looked up in tables that the code
-// page converter fills once per character and that every thread shares. For loops that meet the
-// same few thousand characters millions of times.
+// Single characters of local text to and from UTF-16, looked up in tables that every thread
+// shares. For loops that meet the same few thousand characters millions of times.
 
 #include <optional>
 #include <string>
@@ -15,9 +14,8 @@ namespace text::local {
 // converter and its context.
 std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail);
 
-// Appends the local bytes of `unit`, a UTF-16 unit that is no surrogate, as the converter writes
-// it: its character, its best-fit fallback, nothing for a default-ignorable character it cannot
-// hold, or "?".
+// Appends the local bytes of `unit`, a UTF-16 unit that is no surrogate: its GBK pair, or its
+// GB18030 form where GBK lacks it (see platform/LocalCode.h).
 void AppendEncoded(char16_t unit, std::string& out);
 
 }  // namespace text::local

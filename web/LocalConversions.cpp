@@ -16,9 +16,8 @@ using text::TextView;
 // A base character followed by a combining mark is composed into one where possible, as the
 // platform conversion does with WC_COMPOSITECHECK.
 Text EncodeLocal(std::u16string_view wide, bool composeMarks) {
-  return composeMarks
-             ? platform::EncodeCodePage(platform::ComposeMarks(wide), platform::kLocalCodePage)
-             : platform::EncodeCodePage(wide, platform::kLocalCodePage);
+  return composeMarks ? platform::EncodeLocalText(platform::ComposeMarks(wide))
+                      : platform::EncodeLocalText(wide);
 }
 
 }  // namespace

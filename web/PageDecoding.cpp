@@ -70,21 +70,21 @@ Text Convert(const Detected& detected) {
   if (asciiCompatible && IsAsciiWithoutNul(detected.content)) return Text(detected.content);
   switch (detected.encoding) {
     case TextEncoding::Utf8: {
-      Text strict = ConvertStrictToGb18030(detected.content, "UTF-8");
+      Text strict = ConvertStrictToLocal(detected.content, "UTF-8");
       return strict.empty() ? LenientUtf8ToLocal(detected.content) : strict;
     }
     case TextEncoding::Utf16LE:
-      return ConvertStrictToGb18030(detected.content, "UTF-16LE");
+      return ConvertStrictToLocal(detected.content, "UTF-16LE");
     case TextEncoding::Utf16BE:
-      return ConvertStrictToGb18030(detected.content, "UTF-16BE");
+      return ConvertStrictToLocal(detected.content, "UTF-16BE");
     case TextEncoding::Big5:
     case TextEncoding::Big5Hkscs: {
-      Text strict = ConvertStrictToGb18030(
+      Text strict = ConvertStrictToLocal(
           detected.content, detected.encoding == TextEncoding::Big5 ? "BIG5" : "BIG5-HKSCS");
       return strict.empty() ? Big5ToLocal(detected.content) : strict;
     }
     case TextEncoding::Local:
-      return ConvertStrictToGb18030(detected.content, "UTF-8");
+      return ConvertStrictToLocal(detected.content, "UTF-8");
   }
   return {};
 }

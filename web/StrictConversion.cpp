@@ -1,11 +1,13 @@
 #include "web/StrictConversion.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Iconv.h"
+#include "platform/LocalCode.h"
 
 namespace web {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 constexpr std::size_t kGrowthSlack = 128;
 constexpr int kMaxGrowths = 11;
 
-// A descriptor from `from` into GB18030, reset. Opening one looks the encodings' tables up,
+// A descriptor from `from` into UTF-8, reset. Opening one looks the encodings' tables up,
 // which costs more than converting a nickname, so each thread keeps those it opened.
 platform::IconvDescriptor& ConverterFrom(const char* from) {
   thread_local std::vector<std::pair<std::string, std::unique_ptr<platform::IconvDescriptor>>>
@@ -26,17 +28,16 @@ platform::IconvDescriptor& ConverterFrom(const char* from) {
       return *descriptor;
     }
   }
-  opened.emplace_back(from, std::make_unique<platform::IconvDescriptor>(from, "GB18030"));
+  opened.emplace_back(from, std::make_unique<platform::IconvDescriptor>(from, "UTF-8"));
   return *opened.back().second;
 }
 
-}  // namespace
-
-text::Text ConvertStrictToGb18030(text::TextView content, const char* from) {
+// `content` in UTF-8, strictly; nothing when it holds an invalid sequence.
+std::optional<std::string> StrictUtf8(text::TextView content, const char* from) {
   platform::IconvDescriptor& converter = ConverterFrom(from);
-  if (!converter.valid()) return {};
+  if (!converter.valid()) return std::nullopt;
   const std::size_t growth = content.size() / 2 + kGrowthSlack;
-  text::Text out(content.size(), '\0');
+  std::string out(content.size(), '\0');
   std::size_t used = 0;
   for (int growths = 0;; ++growths) {
     char* target = out.data() + used;
@@ -45,13 +46,29 @@ text::Text ConvertStrictToGb18030(text::TextView content, const char* from) {
     used = out.size() - left;
     if (outcome == platform::IconvDescriptor::Outcome::kDone) break;
     if (outcome == platform::IconvDescriptor::Outcome::kInvalidInput || growths == kMaxGrowths) {
-      return {};
+      return std::nullopt;
     }
     out.resize(out.size() + growth);
   }
   out.resize(used);
-  out.resize(text::UpToNul(out).size());
   return out;
+}
+
+}  // namespace
+
+text::Text ConvertStrictToLocal(text::TextView content, const char* from) {
+  const text::TextView upToNul = text::UpToNul(content);
+  text::Text local;
+  // UTF-8 needs no converter: it is checked and read in one pass of our own.
+  if (std::string_view(from) == "UTF-8") {
+    if (!platform::local_code::IsValidUtf8(upToNul)) return {};
+    platform::local_code::AppendLocal(upToNul, local);
+    return local;
+  }
+  const std::optional<std::string> utf8 = StrictUtf8(content, from);
+  if (!utf8) return {};
+  platform::local_code::AppendLocal(text::UpToNul(*utf8), local);
+  return local;
 }
 
 }  // namespace web

@@ -4,10 +4,10 @@
 
 namespace web {
 
-// The content converted from the iconv encoding `from` into GB18030 (which agrees with GBK on
-// every GBK character and spells the others in four bytes), read as text up to its first NUL.
-// Any invalid or incomplete input sequence, or an encoding iconv does not know, gives the empty
-// text.
-text::Text ConvertStrictToGb18030(text::TextView content, const char* from);
+// The content converted from the iconv encoding `from` into local text (GBK, and the GB18030
+// form of every character GBK lacks: see platform/LocalCode.h), read as text up to its first
+// NUL. Any invalid or incomplete input sequence, or an encoding iconv does not know, gives the
+// empty text.
+text::Text ConvertStrictToLocal(text::TextView content, const char* from);
 
 }  // namespace web

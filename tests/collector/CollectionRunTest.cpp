@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
 struct PostIdCase {
   const char* name;
   std::string postPage;
-  std::string listingTarget;
+  std::string listingTarget;  // empty: no listing is asked for
   friend void PrintTo(const PostIdCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -230,7 +230,9 @@ TEST_P(PostIdTest, ListingIsRequestedWithThePostId) {
   Serve(1, {{"/post/x", GetParam().postPage}});
   panel.addressList = PostAddress("x");
   Collect();
-  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/x", GetParam().listingTarget}));
+  std::vector<std::string> expected{"/post/x"};
+  if (!GetParam().listingTarget.empty()) expected.push_back(GetParam().listingTarget);
+  EXPECT_EQ(Targets(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/aj/comment/big?_wv=5&id=789"},
         PostIdCase{"QuotedFormWinsOverAnEarlierQuery", R"(?mid=111&a=1 <div mid="222">)",
                    "/aj/comment/big?_wv=5&id=222"},
-        PostIdCase{"NoIdStillRequestsTheListingOnce", "<html>nothing here</html>",
-                   "/aj/comment/big?_wv=5&id="}),
+        PostIdCase{"NoIdRequestsNoListing", "<html>nothing here</html>", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The type chooses the listing of every post; the item shape, when given, how its items are read
@@ -303,11 +304,10 @@ TEST_F(CollectionRunTest, EveryLineBetweenBreaksIsAPostEmptyOnesToo) {
             (std::vector<std::string>{"采集操作 - 总 3 条微博，当前第 1 条",
                                       "采集操作 - 总 3 条微博，当前第 2 条",
                                       "采集操作 - 总 3 条微博，当前第 3 条", "采集操作"}));
-  // The empty line fetches no post page, but its listing (with no id) is asked for once.
-  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1",
-                                                 "/aj/comment/big?_wv=5&id=", "/post/2",
+  // The empty line fetches nothing: without a post id there is no listing to ask for.
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"/post/1", "/aj/comment/big?_wv=5&id=1", "/post/2",
                                                  "/aj/comment/big?_wv=5&id=2"}));
-  EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2", "p1u1", "p1u2", "p1u1", "p1u2"}));
+  EXPECT_EQ(panel.output, Lines({"p1u1", "p1u2", "p1u1", "p1u2"}));
 }
 
 // Presses the button twice while page 2 of the first of two posts is being fetched: that page

@@ -109,9 +109,10 @@ TEST(CurrentListingTest, CommentsWithAnyKeyOrderEscapesAndNullUsers) {
   EXPECT_EQ(read.users[0].userId, "1234567890");
   EXPECT_EQ(read.users[0].profileAddress, "https://weibo.com/u/1234567890");
   EXPECT_EQ(read.users[0].time, "2022-8-7 09:32");
-  // The emoji GBK lacks keeps its GB18030 form, as on decoded pages.
+  // The emoji GBK lacks keeps its GB18030 form, as on decoded pages. Line breaks stay for the
+  // line maker to blank out.
   EXPECT_EQ(*read.users[0].comment,
-            "line one line two  end \x94\x39\xFC\x36 " + test::Gbk("你好"));  // U+1F600
+            "line one\nline two\r\nend \x94\x39\xFC\x36 " + test::Gbk("你好"));  // U+1F600
   EXPECT_EQ(read.users[1].userId, "18446744073709551615");
   EXPECT_EQ(read.users[1].time, "2021-2-23 12:28");  // from the item id
 }

@@ -50,6 +50,9 @@ class Recorder final : public collector::CollectionObserver {
   }
   void EmptyPages(text::TextView, text::Index, text::Index) override {}
   void ItemsWithoutUser(text::TextView, text::Index count) override { skipped += count; }
+  void ListingWarning(text::TextView, const std::string& what) override {
+    warnings.push_back(what);
+  }
   void WaitingToRetry(long long seconds, int attempt, int) override {
     waits.push_back(std::to_string(seconds) + "s#" + std::to_string(attempt));
     if (onWait) onWait();
@@ -58,7 +61,7 @@ class Recorder final : public collector::CollectionObserver {
     blocks.push_back(std::to_string(static_cast<int>(reason)) + " " + std::string(address));
   }
 
-  std::vector<std::string> pages, failures, waits, blocks;
+  std::vector<std::string> pages, failures, waits, blocks, warnings;
   text::Index skipped = 0;
   std::function<void()> onWait;
 };
@@ -160,27 +163,34 @@ TEST_F(CurrentWalkTest, RepostPagesFromTheStartToTheEndPage) {
   EXPECT_EQ(pages->targets.size(), 3u);
 }
 
-// One run, `auto`: the first post reads the classic way, the second cannot and goes on the
-// current way, and so does the third without trying the classic way at all.
-TEST_F(CurrentWalkTest, AutoReadsClassicFirstAndStaysCurrentOnceNeeded) {
+// `auto` decides each post on its own evidence, and no post's failure changes how another is
+// read: a classic post after a current one is still read the classic way, a post whose page
+// shows a classic id but whose classic listing gives nothing is tried the current way, and no
+// request asks for a listing with an empty id.
+TEST_F(CurrentWalkTest, AutoDecidesEachPostOnItsOwn) {
   panel.inputs.interface = ServiceInterface::kAuto;
   const std::string classicPost = test::CannedAddress("/classic");
-  panel.addressList = classicPost + "\r\n" + kPost + "\r\n" + kPost;
+  const std::string emptyClassic = test::CannedAddress("/1234567890/N4xlMvjhI?classic");
+  panel.addressList = classicPost + "\r\n" + kPost + "\r\n" + classicPost + "\r\n" + emptyClassic;
   Collect([](const std::string& target) {
     if (target == "/classic") return test::Answer("<div mid=\"77\"></div>");
+    if (target == "/1234567890/N4xlMvjhI?classic") return test::Answer("<div mid=\"78\"></div>");
     if (target.starts_with("/aj/comment/big?_wv=5&id=77")) {
       return test::Answer(
           R"({"data":{"html":"<dl><dd><a href=\"/u/9\" usercard=\"id=9\">old</a>\uff1ax<span class=\"t\"></span></dd></dl>","page":{"totalpage":1,"pagenum":1}}})");
     }
     if (target == kComments) return test::Answer(CommentPage("n", 1, "0"));
-    return test::Answer("<html>no</html>");
+    return test::Answer("<html>no</html>", 404);
   });
-  EXPECT_EQ(pages->targets, (std::vector<std::string>{
-                                "/classic", "/aj/comment/big?_wv=5&id=77", "/1234567890/N4xlMvjhI",
-                                "/aj/comment/big?_wv=5&id=", kComments, kComments}));
+  EXPECT_EQ(pages->targets,
+            (std::vector<std::string>{
+                "/classic", "/aj/comment/big?_wv=5&id=77", "/1234567890/N4xlMvjhI", kComments,
+                "/classic", "/aj/comment/big?_wv=5&id=77", "/1234567890/N4xlMvjhI?classic",
+                "/aj/comment/big?_wv=5&id=78", kComments}));
   EXPECT_EQ(panel.output,
             "old,9,,http://canned.test/u/9,x\r\n"
             "n1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n"
+            "old,9,,http://canned.test/u/9,x\r\n"
             "n1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n");
   EXPECT_EQ(recorder.failures, std::vector<std::string>{});
 }

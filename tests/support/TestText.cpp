@@ -9,13 +9,11 @@
 namespace test {
 
 text::Text Gbk(std::string_view utf8) {
-  return platform::EncodeCodePage(platform::DecodeCodePage(utf8, platform::kUtf8),
-                                  platform::kLocalCodePage);
+  return platform::EncodeLocalText(platform::DecodeCodePage(utf8, platform::kUtf8));
 }
 
 std::string Utf8(std::string_view gbk) {
-  return platform::EncodeCodePage(platform::DecodeCodePage(gbk, platform::kLocalCodePage),
-                                  platform::kUtf8);
+  return platform::EncodeCodePage(platform::DecodeLocalText(gbk), platform::kUtf8);
 }
 
 std::vector<std::string> SplitLines(const std::string& text, const std::string& separator) {

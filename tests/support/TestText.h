@@ -11,7 +11,7 @@
 
 namespace test {
 
-// The GBK bytes of a UTF-8 literal.
+// The local bytes of a UTF-8 literal: GBK, and GB18030 for what GBK lacks.
 text::Text Gbk(std::string_view utf8);
 // The UTF-8 form of GBK bytes, for readable failure messages.
 std::string Utf8(std::string_view gbk);

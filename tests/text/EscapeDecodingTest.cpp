@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "n",
                    "\x95\\"
                    "n"},
-        DecodeCase{"unrepresentableBecomesQuestionMark", "\\ud83d\\ude00|\\u0e01", "?|?"},
+        // Characters GBK lacks keep their GB18030 form.
+        DecodeCase{"outsideGbkKeptAsGb18030", "\\ud83d\\ude00|\\u0e01",
+                   "\x94\x39\xFC\x36|\x81\x32\xCE\x39"},
         DecodeCase{"loneSurrogate", "\\ud83dx", "?x"},
         DecodeCase{"lineContinuation", "a\\\nb", "ab"},
         // A decoded NUL is dropped: ending the text there would lose every user listed after it.
@@ -71,9 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"unescapeResultIsNotRescanned", "%2541", "%41"},
         // Bytes that are no character must not take the apostrophe or line break after them
         // into a character of their own (a bare LF would void the whole text).
-        DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'", "?\xFF\xFF\xFF'"},
-        DecodeCase{"apostropheAfterLoneLeadByte", "\xFF\xFF\xA6'\xA6\xA6", "\xFF\xFF?'\xA6\xA6"},
-        DecodeCase{"lineBreakAfterLoneLeadByte", "\xA6\r\nx", "?\r\nx"}),
+        // A lead byte that begins no character is U+FFFD (in its GB18030 form); 0xFF stays.
+        DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'",
+                   "\x84\x31\xA4\x37\xFF\xFF\xFF'"},
+        DecodeCase{"apostropheAfterLoneLeadByte", "\xFF\xFF\xA6'\xA6\xA6",
+                   "\xFF\xFF\x84\x31\xA4\x37'\xA6\xA6"},
+        DecodeCase{"lineBreakAfterLoneLeadByte", "\xA6\r\nx", "\x84\x31\xA4\x37\r\nx"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeEscapesTest, DecodesAListingFragment) {

@@ -12,13 +12,14 @@ TEST(LocalConversionsTest, Utf8ToLocal) {
   EXPECT_EQ(web::Utf8ToLocal("a中文"), Gbk("a中文"));
   EXPECT_EQ(web::Utf8ToLocal("a\xF0\x9F\x98\x80"
                              "b"),
-            "a?b");                                             // no GBK form
+            "a\x94\x39\xFC\x36"
+            "b");                                               // no GBK form: its GB18030 form
   EXPECT_EQ(web::Utf8ToLocal(std::string("ab\0cd", 5)), "ab");  // ends at NUL
   EXPECT_EQ(web::Utf8ToLocal(""), "");
 }
 
 TEST(LocalConversionsTest, LenientUtf8ToLocalSubstitutesAndComposes) {
-  EXPECT_EQ(web::LenientUtf8ToLocal("x\xC3(y"), "x?(y");
+  EXPECT_EQ(web::LenientUtf8ToLocal("x\xC3(y"), "x\x84\x31\xA4\x37(y");  // U+FFFD
   // e followed by a combining acute accent becomes the one GBK character é.
   EXPECT_EQ(web::LenientUtf8ToLocal("caf"
                                     "e\xCC\x81"),
@@ -28,10 +29,10 @@ TEST(LocalConversionsTest, LenientUtf8ToLocalSubstitutesAndComposes) {
 
 TEST(LocalConversionsTest, Big5ToLocalKeepsWhatFollowsAnUnmappableCharacter) {
   EXPECT_EQ(web::Big5ToLocal("\xA4\xA4\xA4\xE5"), Gbk("中文"));
-  // Big5 0xA15A is U+2574, which GBK lacks. It becomes "?"; the rest of the text stays.
+  // Big5 0xA15A is U+2574, which GBK lacks: it is kept in its GB18030 form.
   EXPECT_EQ(web::Big5ToLocal("a\xA1\x5A"
                              "b\xA4\xA4"),
-            Gbk("a?b中"));
+            Gbk("a\u2574b中"));
 }
 
 TEST(LocalConversionsTest, ToSimplifiedChineseMapsCharacterByCharacter) {

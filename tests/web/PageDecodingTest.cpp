@@ -26,6 +26,9 @@ TEST_P(DecodePageTextTest, GivesLocalText) {
   EXPECT_EQ(web::DecodePageText(GetParam().page), GetParam().expected);
 }
 
+// U+FFFD in local text (its GB18030 form): what an invalid UTF-8 sequence becomes.
+const std::string kReplacement = "\x84\x31\xA4\x37";
+
 INSTANTIATE_TEST_SUITE_P(
     Encodings, DecodePageTextTest,
     testing::Values(
@@ -37,21 +40,21 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UTF-8 byte-order mark", "\xEF\xBB\xBF" + kChineseUtf8, kChineseGbk},
         DecodeCase{"characters outside GBK as GB18030", "\xF0\x9F\x98\x80", "\x94\x39\xFC\x36"},
         DecodeCase{"UTF-8 meta, quoted", "<head><meta charset=\"utf-8\"></head>" + kInvalidUtf8,
-                   "<head><meta charset=\"utf-8\"></head>?("},
+                   "<head><meta charset=\"utf-8\"></head>" + kReplacement + "("},
         DecodeCase{"UTF-8 meta, unquoted, any case",
                    "<META http-equiv=Content-Type content=\"text/html; CHARSET=Utf-8\">" +
                        kChineseUtf8 + kInvalidUtf8,
                    "<META http-equiv=Content-Type content=\"text/html; CHARSET=Utf-8\">" +
-                       kChineseGbk + "?("},
+                       kChineseGbk + kReplacement + "("},
         DecodeCase{"UTF-8 meta, apostrophes", "<meta charset='UTF-8'>" + kInvalidUtf8,
-                   "<meta charset='UTF-8'>?("},
+                   "<meta charset='UTF-8'>" + kReplacement + "("},
         DecodeCase{"byte-order mark and one invalid sequence",
-                   "\xEF\xBB\xBF" + kChineseUtf8 + kInvalidUtf8, kChineseGbk + "?("},
+                   "\xEF\xBB\xBF" + kChineseUtf8 + kInvalidUtf8, kChineseGbk + kReplacement + "("},
         DecodeCase{"one invalid sequence, undeclared, comes back unchanged",
                    kChineseUtf8 + kInvalidUtf8, kChineseUtf8 + kInvalidUtf8},
         DecodeCase{"GBK meta first, UTF-8 meta later",
                    "<meta charset=gbk><meta charset=utf-8>" + kChineseUtf8 + kInvalidUtf8,
-                   "<meta charset=gbk><meta charset=utf-8>" + kChineseGbk + "?("},
+                   "<meta charset=gbk><meta charset=utf-8>" + kChineseGbk + kReplacement + "("},
         DecodeCase{"an empty meta tag ends the search", "<meta><meta charset=utf-8>" + kInvalidUtf8,
                    "<meta><meta charset=utf-8>" + kInvalidUtf8},
         DecodeCase{"only the plain head is searched",
@@ -59,14 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "<head><title>t</title></head><meta charset=utf-8>" + kInvalidUtf8},
         DecodeCase{"a head with attributes makes the whole page the search area",
                    "<head lang=zh></head><meta charset=utf-8>" + kInvalidUtf8,
-                   "<head lang=zh></head><meta charset=utf-8>?("},
+                   "<head lang=zh></head><meta charset=utf-8>" + kReplacement + "("},
         DecodeCase{"Big5 meta", "<meta charset=\"Big5\">" + kChineseBig5,
                    "<meta charset=\"Big5\">" + kChineseGbk},
         // 0x8840 exists only in Big5-HKSCS (U+00CA U+0304). Read as Big5 it is unassigned: the
-        // strict conversion fails and the lenient one puts one "?" in its place.
+        // strict conversion fails and the lenient one keeps what code page 950 reads it as, the
+        // private-use character U+F303, in its GB18030 form.
         DecodeCase{"Big5-HKSCS unquoted is read as Big5",
                    "<meta charset=Big5-HKSCS>\x88\x40" + kChineseBig5,
-                   "<meta charset=Big5-HKSCS>?" + kChineseGbk},
+                   "<meta charset=Big5-HKSCS>\x83\x38\xE3\x38" + kChineseGbk},
         DecodeCase{"Big5-HKSCS quoted", "<meta charset=\"Big5-HKSCS\">" + kChineseBig5,
                    "<meta charset=\"Big5-HKSCS\">" + kChineseGbk},
         DecodeCase{"UTF-16BE with its mark", "\xFE\xFF\x4E\x2D\x65\x87", kChineseGbk},
