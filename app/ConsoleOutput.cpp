@@ -14,7 +14,15 @@ bool WriteLines(std::FILE* stream, text::TextView lines, OutputEncoding encoding
   if (encoding == OutputEncoding::kGbk) {
     return std::fwrite(lines.data(), 1, lines.size(), stream) == lines.size();
   }
-  std::string utf8 = Utf8FromLocal(text::ReplaceText(lines, "\r\n", "\n"));
+  std::string utf8 = Utf8FromLocal(lines);
+  // CR and LF are single bytes in UTF-8 that no other character holds, so the pairs are found
+  // byte by byte.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    utf8[kept++] = utf8[i];
+  }
+  utf8.resize(kept);
   if (!utf8.ends_with('\n')) utf8 += '\n';
   return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }

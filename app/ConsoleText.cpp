@@ -2,17 +2,21 @@
 
 #include <cstdio>
 
-#include "platform/CodePage.h"
+#include "platform/LocalCode.h"
 
 namespace app {
 
 text::Text LocalFromUtf8(std::string_view utf8) {
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
-  return platform::EncodeLocalText(platform::DecodeCodePage(utf8, platform::kUtf8));
+  text::Text local;
+  platform::local_code::AppendLocal(utf8, local);
+  return local;
 }
 
 std::string Utf8FromLocal(text::TextView local) {
-  return platform::EncodeCodePage(platform::DecodeLocalText(local), platform::kUtf8);
+  std::string utf8;
+  platform::local_code::AppendUtf8(local, utf8);
+  return utf8;
 }
 
 std::string EscapeControls(std::string_view utf8) {

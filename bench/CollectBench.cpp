@@ -51,6 +51,23 @@ void CollectPost(benchmark::State& state) {
 }
 BENCHMARK(CollectPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One listing page of many users (about 7 MiB of answer at 20 000) through the current
+// interface, written as UTF-8 beside the same run written as GBK, which only copies bytes. The
+// UTF-8 run may take at most 1.1 times as long: ratio_to_gbk at or above 0.91.
+void Utf8OutputBesideGbk(benchmark::State& state) {
+  const auto users = static_cast<int>(state.range(0));
+  const std::unique_ptr<sim::Simulator> simulator = StartSimulator(state, 1, users);
+  if (!simulator) return;
+  const std::vector<std::string> utf8 =
+      CollectCommand(*simulator, {"--interface", "current", "--encoding", "utf-8"});
+  const std::vector<std::string> gbk =
+      CollectCommand(*simulator, {"--interface", "current", "--encoding", "gbk"});
+  CompareRates(
+      state, {users, "users"}, [&] { return RunProgram(utf8).succeeded; },
+      [&] { return RunProgram(gbk).succeeded; }, "gbk");
+}
+BENCHMARK(Utf8OutputBesideGbk)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A whole post of 200 comment pages through the current interface (the max_id chain), beside
 // one curl process fetching the same 200 answers with keep-alive.
 void CollectCurrentPost(benchmark::State& state) {

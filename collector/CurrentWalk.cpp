@@ -92,8 +92,11 @@ class WalkTally {
                        "past 64 bits); the rest of each page was kept");
     }
     if (m_repeatedItems > 0) {
-      observer.ListingWarning(address, std::to_string(m_repeatedItems) +
-                                           " items the service listed again were written once");
+      observer.ListingWarning(
+          address, std::to_string(m_repeatedItems) +
+                       (m_repeatedItems == 1 ? " item the service listed again was written once"
+                                             : " items the service listed again were written "
+                                               "once"));
     }
   }
 

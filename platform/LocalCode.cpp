@@ -15,8 +15,7 @@ namespace {
 
 constexpr char32_t kEuro = 0x20AC;
 constexpr unsigned char kEuroByte = 0x80;
-// Windows-936 reads the byte 0xFF, which begins no character, as this private-use character and
-// writes it back as 0xFF, so a stray 0xFF in a page survives a trip through UTF-16.
+// Windows-936 reads the byte 0xFF, which begins no character, as this private-use character.
 constexpr char32_t kByteFFCharacter = 0xF8F5;
 constexpr unsigned char kByteFF = 0xFF;
 
@@ -89,10 +88,6 @@ struct Tables {
       encoded[c] = c;
     for (char32_t c = 0xD800; c <= 0xDFFF; ++c)
       encoded[c] = kUnencodable;
-    // GB18030 writes "€" as A2E3 and reads that pair as "€" too; windows-936 writes it as the
-    // single byte 0x80, which files and boxes of the local code page expect.
-    encoded[kEuro] = kEuroByte;
-    encoded[kByteFFCharacter] = kByteFF;
   }
 };
 

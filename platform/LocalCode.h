@@ -2,15 +2,15 @@
 
 // The one rule by which local text spells characters, both ways.
 //
-// Local text is GBK as the local code page (windows-936) writes it, and every character GBK
-// lacks is written in its GB18030 form. The two tables disagree on 82 two-byte pairs (A2E3,
-// A8BC, A8BF, A989-A995, FE50-FEA0, ...): windows-936 reads them as private-use characters,
-// GB18030 as the characters they now stand for ("€", "ḿ", "ǹ", "〾", "⿰", CJK radicals). Reading
-// one table and writing the other turned those characters into private-use ones; here both ways
-// follow GB18030 for every sequence, and the single bytes 0x80 ("€") and 0xFF (U+F8F5) are read
-// and written as windows-936 does.
-// Every Unicode code point but the surrogates has exactly one local spelling and reads back as
-// itself.
+// Local text is GBK, and every character GBK lacks is written in its GB18030 form: it is
+// GB18030 throughout. Windows-936 and GB18030 disagree on 82 two-byte pairs (A2E3, A8BC, A8BF,
+// A989-A995, FE50-FEA0, ...): windows-936 reads them as private-use characters, GB18030 as the
+// characters they now stand for ("€", "ḿ", "ǹ", "〾", "⿰", CJK radicals). Reading one table and
+// writing the other turned those characters into private-use ones; here both ways follow
+// GB18030. Every Unicode code point but the surrogates has exactly one local spelling and reads
+// back as itself. "€" is written as GB18030's A2E3, not as windows-936's single byte 0x80, since
+// every byte from 0x80 up begins a two-byte character in the text operations; the single bytes
+// 0x80 ("€") and 0xFF (U+F8F5), which GB18030 lacks, are still read as windows-936 reads them.
 
 #include <cstddef>
 #include <string>

@@ -23,10 +23,13 @@ TEST(ConsoleTextTest, ControlCharactersAreShownEscaped) {
   }
 }
 
-// The terminal sees what was collected: GBK's 0x80 is the euro sign both ways.
+// The terminal sees what was collected, the euro sign (GB18030's A2E3, or windows-936's 0x80)
+// and characters GBK lacks included; nothing is cut at a NUL.
 TEST(ConsoleTextTest, LocalTextAndUtf8) {
   EXPECT_EQ(app::Utf8FromLocal("\x80 \xC6\xC0"), "\xE2\x82\xAC \xE8\xAF\x84");
-  EXPECT_EQ(app::LocalFromUtf8("\xEF\xBB\xBF\xE2\x82\xAC \xE8\xAF\x84"), "\x80 \xC6\xC0");
+  EXPECT_EQ(app::Utf8FromLocal("\xA2\xE3\x94\x39\xFC\x36"), "\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(app::Utf8FromLocal(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(app::LocalFromUtf8("\xEF\xBB\xBF\xE2\x82\xAC \xE8\xAF\x84"), "\xA2\xE3 \xC6\xC0");
 }
 
 }  // namespace

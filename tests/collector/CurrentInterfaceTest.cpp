@@ -174,4 +174,46 @@ TEST(CurrentListingTest, AnswersThatAreNoListing) {
   EXPECT_EQ(ReadAnswer(Answer("", 418)).answer.retryAfterSeconds, std::nullopt);
 }
 
+// One bad value costs no more than its own field: the answer is mended where the JSON parser
+// would refuse it whole, the page's other users are kept, and the mending is counted.
+TEST(CurrentListingTest, OneBadValueIsMendedInItsOwnField) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string firstNickname;  // UTF-8
+    std::string firstId;
+    int repairs;
+  };
+  const auto page = [](const std::string& first) {
+    return R"({"ok":1,"max_id":0,"data":[{"id":1,"user":)" + first +
+           R"(},{"id":2,"user":{"id":2,"screen_name":"ok"}}]})";
+  };
+  const Case cases[] = {
+      {"lone lead surrogate", page(R"({"id":1,"screen_name":"a\ud800b"})"), "a\uFFFDb", "1", 1},
+      {"lone trail surrogate", page(R"({"id":1,"screen_name":"\udc00"})"), "\uFFFD", "1", 1},
+      {"a pair stays a pair", page(R"({"id":1,"screen_name":"\ud83d\ude3a"})"), "\U0001F63A", "1",
+       0},
+      {"invalid UTF-8 byte", page("{\"id\":1,\"screen_name\":\"a\xFF\xC3z\"}"), "a\uFFFD\uFFFDz",
+       "1", 2},
+      {"byte-order mark", "\xEF\xBB\xBF" + page(R"({"id":1,"screen_name":"a"})"), "a", "1", 1},
+      {"a number past 64 bits elsewhere",
+       page(R"({"id":1,"screen_name":"a","followers":123456789012345678901234567890})"), "a", "1",
+       1},
+      {"an id past 64 bits", page(R"({"id":123456789012345678901234567890,"screen_name":"a"})"),
+       "a", "123456789012345678901234567890", 1},
+      {"a NUL inside", page(R"({"id":1,"screen_name":"前\u0000后"})"), std::string("前\0后", 7),
+       "1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read read = ReadAnswer(Answer(c.body));
+    ASSERT_EQ(read.answer.kind, CurrentAnswerKind::kListing);
+    ASSERT_EQ(read.users.size(), 2u);
+    EXPECT_EQ(Utf8(read.users[0].nickname), c.firstNickname);
+    EXPECT_EQ(read.users[0].userId, c.firstId);
+    EXPECT_EQ(Utf8(read.users[1].nickname), "ok");
+    EXPECT_EQ(read.answer.repairs, c.repairs);
+  }
+}
+
 }  // namespace

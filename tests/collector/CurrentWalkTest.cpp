@@ -10,6 +10,7 @@
 
 #include "collector/CollectionRun.h"
 #include "collector/ValuePanel.h"
+#include "platform/CodePage.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/CannedPages.h"
 #include "support/TestText.h"
@@ -18,6 +19,7 @@ namespace {
 
 using collector::ServiceInterface;
 using test::Gbk;
+using test::Utf8;
 
 // The post "N4xlMvjhI" of user 1234567890 has the id 4910815147462302.
 const std::string kPost = test::CannedAddress("/1234567890/N4xlMvjhI");
@@ -287,3 +289,229 @@ TEST_F(CurrentWalkTest, AStopEndsTheWaitAfterARefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comment page of the users named in `names` (ids 1, 2, ...), with the cursor `next`.
+std::string NamedCommentPage(const std::vector<std::string>& names, const std::string& next) {
+  std::string data;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!data.empty()) data += ",";
+    data += R"({"created_at":"Sun Aug 07 09:32:04 +0800 2022","text_raw":"hi","user":{"id":)" +
+            std::to_string(i + 1) + R"(,"screen_name":")" + names[i] + "\"}}";
+  }
+  return R"({"ok":1,"max_id":)" + next + R"(,"data":[)" + data + "]}";
+}
+
+}  // namespace
+
+// A service that repeats itself ends the post with a word, never holds the run: a page that
+// lists only items already listed, or a cursor already given. Items listed again on a page that
+// also lists new ones are written once.
+TEST_F(CurrentWalkTest, ListingsThatRepeatThemselvesEndThePost) {
+  struct Case {
+    const char* name;
+    collector::CollectType type;
+    std::function<std::string(int call)> answer;
+    const char* output;
+    std::vector<std::string> warnings;
+    std::size_t requests;
+  };
+  const Case cases[] = {
+      {"the same comment page every time",
+       collector::CollectType::Comment,
+       [](int) {
+         return NamedCommentPage({"a", "b"}, "7");
+       },
+       "a\r\nb\r\n",
+       {"the service repeated page 2; the list ends there"},
+       2},
+      {"two cursors in turn",
+       collector::CollectType::Comment,
+       [](int call) {
+         return NamedCommentPage({"n" + std::to_string(call)}, call % 2 ? "7" : "8");
+       },
+       "n1\r\nn2\r\nn3\r\n",
+       {"the service gave page 3 the cursor of page 1 again; the list ends there"},
+       3},
+      {"repost pages that always hold the same item",
+       collector::CollectType::Repost,
+       [](int) {
+         return std::string(R"({"ok":1,"data":[{"id":42,"user":{"id":1,"screen_name":"r"}}]})");
+       },
+       "r\r\n",
+       {"the service repeated page 2; the list ends there"},
+       2},
+      {"like pages that overlap",
+       collector::CollectType::Like,
+       [](int call) {
+         if (call == 3) return std::string(R"({"ok":1,"data":[]})");
+         const std::string first = call == 1 ? "1" : "2";
+         const std::string second = call == 1 ? "2" : "3";
+         return R"({"ok":1,"data":[{"user":{"id":)" + first + R"(,"screen_name":"u)" + first +
+                R"("}},{"user":{"id":)" + second + R"(,"screen_name":"u)" + second + R"("}}]})";
+       },
+       "u1\r\nu2\r\nu3\r\n",
+       {"1 item the service listed again was written once"},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.inputs.type = c.type;
+    panel.inputs.lineTemplate = Gbk("#昵称#");
+    panel.output.clear();
+    recorder = Recorder();
+    int calls = 0;
+    Collect([&](const std::string&) { return test::Answer(c.answer(++calls)); });
+    EXPECT_EQ(panel.output, c.output);
+    EXPECT_EQ(recorder.warnings, c.warnings);
+    EXPECT_EQ(pages->targets.size(), c.requests);
+    EXPECT_TRUE(recorder.failures.empty());
+  }
+}
+
+// Values that are no value of their kind are named and cost no more than their own field: a
+// cursor that is none ends the list with a word, a page count that is none is ignored, an id
+// that is no whole number is written as it came, and a count past any page number saturates.
+TEST_F(CurrentWalkTest, OddValuesAreNamed) {
+  struct Case {
+    const char* name;
+    collector::CollectType type;
+    std::string firstPage;  // the second page lists one more user, the third none
+    const char* output;
+    std::vector<std::string> warnings;
+    std::vector<std::string> pages;
+  };
+  const std::string user = R"({"id":5,"user":{"id":1,"screen_name":"a"}})";
+  const Case cases[] = {
+      {"a fractional cursor",
+       collector::CollectType::Comment,
+       R"({"ok":1,"max_id":1.5e15,"data":[)" + user + "]}",
+       "a,1\r\n",
+       {"the service gave max_id 1.5e+15, which is no cursor; the list ends there"},
+       {"1/1"}},
+      {"a negative cursor",
+       collector::CollectType::Comment,
+       R"({"ok":1,"max_id":-5,"data":[)" + user + "]}",
+       "a,1\r\n",
+       {"the service gave max_id -5, which is no cursor; the list ends there"},
+       {"1/1"}},
+      {"max_page 0 beside a full page",
+       collector::CollectType::Repost,
+       R"({"ok":1,"max_page":0,"data":[)" + user + "]}",
+       "a,1\r\nb,2\r\n",
+       {"the service gave max_page 0, which is no count; it was ignored"},
+       {"1/1", "2/2"}},
+      {"max_page -1 beside a full page",
+       collector::CollectType::Like,
+       R"({"ok":1,"max_page":-1,"data":[)" + user + "]}",
+       "a,1\r\nb,2\r\n",
+       {"the service gave max_page -1, which is no count; it was ignored"},
+       {"1/1", "2/2"}},
+      {"ids that are no whole numbers",
+       collector::CollectType::Repost,
+       R"({"ok":1,"data":[{"id":5,"user":{"id":1.0e15,"screen_name":"a"}},)"
+       R"({"id":6,"user":{"id":-7,"screen_name":"c"}}]})",
+       "a,1e+15\r\nc,-7\r\nb,2\r\n",
+       {"2 users' ids were no whole number (the first: 1e+15); written as the service gave them"},
+       {"1/1", "2/2"}},
+      {"a count past any page number",
+       collector::CollectType::Repost,
+       R"({"ok":1,"total_number":9223372036854775807,"data":[)" + user + "]}",
+       "a,1\r\nb,2\r\n",
+       {},
+       {"1/922337203685477581", "2/2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.inputs.type = c.type;
+    panel.inputs.lineTemplate = Gbk("#昵称#,#ID#");
+    panel.output.clear();
+    recorder = Recorder();
+    int calls = 0;
+    Collect([&](const std::string&) {
+      ++calls;
+      if (calls == 1) return test::Answer(c.firstPage);
+      if (calls == 2) {
+        return test::Answer(
+            R"({"ok":1,"max_id":0,"data":[{"id":7,"user":{"id":2,"screen_name":"b"}}]})");
+      }
+      return test::Answer(R"({"ok":1,"data":[]})");
+    });
+    EXPECT_EQ(panel.output, c.output);
+    EXPECT_EQ(recorder.warnings, c.warnings);
+    EXPECT_EQ(recorder.pages, c.pages);
+  }
+}
+
+namespace {
+
+// Every character on which windows-936 and GB18030 read a two-byte pair differently, both
+// readings, then "€" and an emoji GBK lacks.
+std::u16string CharactersTheTablesDisagreeOn() {
+  std::u16string characters;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string windows = platform::DecodeCodePage(pair, platform::kLocalCodePage);
+      const std::u16string local = platform::DecodeLocalText(pair);
+      if (windows != local) characters += windows + local;
+    }
+  }
+  return characters + u"€\U0001F63A";
+}
+
+std::string JsonEscaped(std::u16string_view text) {
+  std::string escaped;
+  for (const char16_t unit : text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(unit));
+    escaped += hex;
+  }
+  return escaped;
+}
+
+}  // namespace
+
+// Both interfaces write a user the same way: every character the service sends comes back
+// unchanged (those on which the two Chinese code tables disagree included), control characters
+// become spaces so a user is one line, and a value holding a placeholder is written as it is.
+TEST_F(CurrentWalkTest, BothInterfacesWriteEveryCharacterAndOneLinePerUser) {
+  const std::u16string characters = CharactersTheTablesDisagreeOn();
+  ASSERT_GT(characters.size(), 160u);
+  const std::string charactersUtf8 = platform::EncodeCodePage(characters, platform::kUtf8);
+  struct User {
+    std::string id, nicknameJson, nicknameUtf8, commentJson;
+  };
+  const User users[] = {
+      {"1", R"(a\r\nb)", "a\r\nb", R"(c\td)"},
+      {"2", JsonEscaped(u"#ID#-#评论#"), "#ID#-#评论#", "z"},
+      {"3", JsonEscaped(characters), charactersUtf8, JsonEscaped(u"€")},
+  };
+  std::string classic = R"({"data":{"html":")";
+  std::string current = R"({"ok":1,"max_id":0,"data":[)";
+  for (const User& user : users) {
+    classic += R"(<dl><dd><a href=\"/u/)" + user.id + R"(\" usercard=\"id=)" + user.id + R"(\">)" +
+               user.nicknameJson + R"(</a>\uff1a)" + user.commentJson +
+               R"(<span class=\"t\"></span></dd></dl>)";
+    if (user.id != "1") current += ",";
+    current += R"({"id":)" + user.id + R"(,"text_raw":")" + user.commentJson +
+               R"(","user":{"idstr":")" + user.id + R"(","screen_name":")" +
+               (user.id == "3" ? user.nicknameUtf8 : user.nicknameJson) + "\"}}";
+  }
+  classic += R"(","page":{"totalpage":1,"pagenum":1}}})";
+  current += "]}";
+
+  panel.inputs.interface = ServiceInterface::kAuto;
+  panel.inputs.lineTemplate = Gbk("#昵称#|#ID#|#评论#");
+  panel.addressList = test::CannedAddress("/classic") + "\r\n" + kPost;
+  Collect([&](const std::string& target) {
+    if (target == "/classic") return test::Answer("<div mid=\"77\"></div>");
+    if (target.starts_with("/aj/comment/big")) return test::Answer(classic);
+    if (target == kComments) return test::Answer(current);
+    return test::Answer("<html>no</html>", 404);
+  });
+  const std::string lines = "a  b|1|c d\r\n#ID#-#评论#|2|z\r\n" + charactersUtf8 + "|3|€\r\n";
+  EXPECT_EQ(Utf8(panel.output), lines + lines);
+  EXPECT_TRUE(recorder.failures.empty());
+}

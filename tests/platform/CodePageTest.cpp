@@ -49,7 +49,7 @@ struct BoundaryCase {
 // page both ways, with GB18030's four-byte sequences for what GBK cannot hold.
 TEST(CodePageTest, LocalTextAtTheBoundaryRoundTrips) {
   const BoundaryCase cases[] = {
-      {"euroIsTheSingleByte80", "\x80 5", u"\u20AC 5"},
+      {"euroAsGb18030", "\xA2\xE3 5", u"\u20AC 5"},
       {"gbk",
        "\xC6\xC0\xC2\xDB"
        "a",
@@ -60,7 +60,7 @@ TEST(CodePageTest, LocalTextAtTheBoundaryRoundTrips) {
        u"a\U0001F600b"},
       {"thaiAsGb18030",
        "\x81\x32\xCE\x39"
-       "\x80",
+       "\xA2\xE3",
        u"\u0E01\u20AC"},
       {"digitsAfterAHighByteAreNoSequenceAlone",
        "\xB0\xA1"
@@ -72,8 +72,8 @@ TEST(CodePageTest, LocalTextAtTheBoundaryRoundTrips) {
     EXPECT_EQ(platform::DecodeLocalText(c.local), c.shown) << c.name;
     EXPECT_EQ(platform::EncodeLocalText(c.shown), c.local) << c.name;
   }
-  // GB18030's own two-byte euro reads as that character, and is written back as GBK's.
-  EXPECT_EQ(platform::DecodeLocalText("\xA2\xE3").size(), 1u);
+  // The single byte that windows-936 gives the euro still reads as it.
+  EXPECT_EQ(platform::DecodeLocalText("\x80"), u"\u20AC");
   EXPECT_EQ(platform::EncodeLocalText(u"\xD83Dx"), "?x");  // a lone surrogate
 }
 

@@ -41,9 +41,9 @@ class Gb18030 {
   std::unique_ptr<UConverter, decltype(&ucnv_close)> m_converter{nullptr, &ucnv_close};
 };
 
-// Every code point but the surrogates has one local spelling, GB18030's (but for "€" and U+F8F5,
-// which windows-936 writes as single bytes), and reads back as itself, through local text and
-// through UTF-8 both.
+// Every code point but the surrogates has one local spelling, GB18030's, and reads back as
+// itself, through local text and through UTF-8 both. The single bytes windows-936 gives a
+// character read as that character.
 TEST(LocalCodeTest, EveryCodePointRoundTrips) {
   Gb18030 gb18030;
   int failures = 0;
@@ -51,7 +51,7 @@ TEST(LocalCodeTest, EveryCodePointRoundTrips) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     std::string local;
     local_code::AppendCodePoint(c, local);
-    const std::string expected = c == 0x20AC ? "\x80" : c == 0xF8F5 ? "\xFF" : gb18030.Encode(c);
+    const std::string expected = gb18030.Encode(c);
     std::string utf8;
     local_code::AppendUtf8(local, utf8);
     std::string back;
@@ -61,6 +61,8 @@ TEST(LocalCodeTest, EveryCodePointRoundTrips) {
       ++failures;
     }
   }
+  EXPECT_EQ(OnlyCharacter("\x80"), U'€');
+  EXPECT_EQ(OnlyCharacter("\xFF"), U'\uF8F5');
 }
 
 // The characters on which windows-936 and GB18030 disagree: windows-936 reads these pairs as

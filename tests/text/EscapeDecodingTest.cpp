@@ -73,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"unescapeResultIsNotRescanned", "%2541", "%41"},
         // Bytes that are no character must not take the apostrophe or line break after them
         // into a character of their own (a bare LF would void the whole text).
-        // A lead byte that begins no character is U+FFFD (in its GB18030 form); 0xFF stays.
+        // A lead byte that begins no character is U+FFFD, and 0xFF is U+F8F5 as windows-936
+        // reads it; each in its GB18030 form.
         DecodeCase{"apostropheAfterStrayBytes", "\xBB\xFF\xFF\xFF'",
-                   "\x84\x31\xA4\x37\xFF\xFF\xFF'"},
+                   "\x84\x31\xA4\x37\x83\x39\xFE\x30\x83\x39\xFE\x30\x83\x39\xFE\x30'"},
         DecodeCase{"apostropheAfterLoneLeadByte", "\xFF\xFF\xA6'\xA6\xA6",
-                   "\xFF\xFF\x84\x31\xA4\x37'\xA6\xA6"},
+                   "\x83\x39\xFE\x30\x83\x39\xFE\x30\x84\x31\xA4\x37'\xA6\xA6"},
         DecodeCase{"lineBreakAfterLoneLeadByte", "\xA6\r\nx", "\x84\x31\xA4\x37\r\nx"}),
     [](const auto& info) { return info.param.name; });
 

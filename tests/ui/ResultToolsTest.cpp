@@ -100,11 +100,12 @@ class ResultToolsTest : public QObject {
     QCOMPARE(QString::fromStdString(Output()), QStringLiteral("f\r\n"));
   }
 
-  // Collected text shows as what it is and is saved byte for byte: 0x80 is the euro sign of the
-  // local code page, both ways.
+  // Collected text shows as what it is and is saved byte for byte: the euro sign is GB18030's
+  // A2E3 both ways, and the single byte 0x80 of windows-936 still shows as it.
   void euroSignCrossesTheBoundaryBothWays() {
     QCOMPARE(ui::QStringFromLocal("\x80 5"), QStringLiteral("€ 5"));
-    QCOMPARE(ui::LocalFromQString(QStringLiteral("€ 5")), text::Text("\x80 5"));
+    QCOMPARE(ui::QStringFromLocal("\xA2\xE3 5"), QStringLiteral("€ 5"));
+    QCOMPARE(ui::LocalFromQString(QStringLiteral("€ 5")), text::Text("\xA2\xE3 5"));
     ui::CollectionPage& panel = *m_page;
     panel.ClearOutput();
     panel.AppendOutput("@\x80,1\r\n");
