@@ -175,8 +175,11 @@ std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listi
   if (page >= 1 && page <= pages) {
     for (int index = 0; index < users; ++index) {
       if (!data.empty()) data += ",";
+      // Every item has an id of its own, as on the service: its time in the high bits and its
+      // place in the listing in the low 22 bits.
+      const auto place = static_cast<std::uint64_t>((page - 1) * users + index) & 0x3FFFFF;
       if (HasNoUser(page, index)) {
-        data += R"({"id":1,"user":null,"text_raw":"deleted"})";
+        data += R"({"id":)" + std::to_string(place + 1) + R"(,"user":null,"text_raw":"deleted"})";
         continue;
       }
       const ListedUser user = fixture.User(post, listing, page, index);
@@ -189,7 +192,7 @@ std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listi
       }
       const CurrentItem item = ItemOf(fixture, post, listing, page, index, user);
       const std::uint64_t itemId =
-          (static_cast<std::uint64_t>(item.unixTime) - kItemIdEpoch) << 22 | 0x2A5;
+          (static_cast<std::uint64_t>(item.unixTime) - kItemIdEpoch) << 22 | place;
       data += R"({"id":)" + std::to_string(itemId);
       if (item.createdAtGiven) data += R"(,"created_at":")" + CreatedAt(item.unixTime) + "\"";
       data += R"(,"text":"<span>)" + JsonString(item.text) + R"(</span>","text_raw":")" +
