@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "app/Interruption.h"
 #include "collector/CollectionRun.h"
 #include "collector/ResultLines.h"
+#include "journal/RunJournal.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/FileReplacement.h"
 #include "text/Conversions.h"
@@ -106,11 +110,74 @@ bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>
   return true;
 }
 
-int Collect(const app::CollectOptions& options) {
+// Prints the table of the journal at `path`, one row per post, tab-separated under a header.
+int Report(const std::string& path, app::OutputEncoding encoding) {
+  std::string error;
+  const std::unique_ptr<journal::RunJournal> journal =
+      journal::RunJournal::Open(path, false, error);
+  if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
+  std::string table = "post\tstate\tcollected\tcount\tended\taddress\n";
+  std::size_t number = 0;
+  for (const journal::PostReport& post : journal->Report()) {
+    collector::PostCoverage coverage;
+    coverage.end = post.end;
+    coverage.cause = post.cause;
+    table += std::to_string(++number) + "\t" + journal::PostStateName(post.state) + "\t" +
+             std::to_string(post.collected) + "\t" +
+             (post.count ? std::to_string(*post.count) : "") + "\t" +
+             (post.end == collector::ListEnd::kNone ? "" : app::ListEndWords(coverage)) + "\t" +
+             (encoding == app::OutputEncoding::kGbk
+                  ? post.address
+                  : app::EscapeControls(app::Utf8FromLocal(post.address))) +
+             "\n";
+  }
+  std::fputs(table.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write to standard output");
+}
+
+// The run a journal records, as the options of a run that goes on with it: its addresses and
+// inputs, and a delay given anew.
+bool TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& options,
+                    std::vector<text::Text>& addresses) {
+  const collector::RunInputs given = options.inputs;
+  options.inputs = journal.run().inputs;
+  if (std::find(options.given.begin(), options.given.end(), "--delay") != options.given.end()) {
+    options.inputs.delay1Ms = given.delay1Ms;
+    options.inputs.delay2Ms = given.delay2Ms;
+  }
+  options.serviceHost = journal.run().serviceHost;
+  addresses = journal.run().addresses;
+  return true;
+}
+
+// The local time now, as a journal records a run's start.
+std::string StartTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char written[32];
+  std::strftime(written, sizeof written, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return written;
+}
+
+int Collect(app::CollectOptions options) {
+  if (options.reportFile) return Report(*options.reportFile, options.encoding);
   web::Session session;
   std::vector<text::Text> addresses;
   std::string error;
-  if (!GatherAddresses(options, addresses, error)) {
+  std::unique_ptr<journal::RunJournal> journal;
+  std::vector<collector::PostResume> resume;
+  text::Text earlierLines;  // what the journal's run collected before, for --save
+  if (options.resumeFile) {
+    journal = journal::RunJournal::Open(*options.resumeFile, true, error);
+    if (!journal) {
+      return Fail(kBadOptions,
+                  "cannot go on with the run of " + *options.resumeFile + ": it " + error);
+    }
+    TakeJournalRun(*journal, options, addresses);
+    resume = journal->Resume();
+    if (options.saveFile) earlierLines = journal->Lines();
+  } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
   }
@@ -120,6 +187,13 @@ int Collect(const app::CollectOptions& options) {
   // A save that cannot succeed is said before any request, not after the whole collection.
   if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
     return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
+  }
+  if (options.journalFile) {
+    journal = journal::RunJournal::Create(
+        *options.journalFile, {addresses, options.inputs, options.serviceHost, StartTime()}, error);
+    if (!journal) {
+      return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
+    }
   }
 
   // Pages go to standard output as they come, unless duplicates must go first; the result is
@@ -135,8 +209,10 @@ int Collect(const app::CollectOptions& options) {
   collector::CollectionRun* running = nullptr;
   app::InterruptiblePump pump([&running] { running->RequestStop(); });
   collector::SessionPageSource pages(session, pump, options.timeoutSeconds);
-  collector::CollectionRun run(output, pump, pages,
-                               {.serviceHost = options.serviceHost, .observer = &progress});
+  collector::CollectionRun run(
+      output, pump, pages,
+      {.serviceHost = options.serviceHost, .observer = &progress, .record = journal.get()});
+  run.GoOnFrom(std::move(resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
   if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
@@ -145,6 +221,14 @@ int Collect(const app::CollectOptions& options) {
   progress.Finish(signal != 0);
 
   std::vector<text::Text>& blocks = output.keptBlocks();
+  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
+  if (!earlierLines.empty()) blocks.insert(blocks.begin(), std::move(earlierLines));
+  if (journal && !journal->writeError().empty()) {
+    std::fprintf(stderr,
+                 "tervane-collect: warning: the journal could not be written (%s); "
+                 "what it misses cannot be resumed\n",
+                 app::EscapeControls(journal->writeError()).c_str());
+  }
   if (options.dedupe) {
     text::Text all = JoinBlocks(blocks);
     collector::RemoveDuplicateLines(all);

@@ -158,8 +158,8 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 15>& Options() {
-  static const std::array<OptionSpec, 15> options{{
+const std::array<OptionSpec, 18>& Options() {
+  static const std::array<OptionSpec, 18> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--interface", true, SetInterface},
@@ -175,6 +175,9 @@ const std::array<OptionSpec, 15>& Options() {
       {"--save", true, FileName("--save", &CollectOptions::saveFile)},
       {"--encoding", true, SetEncoding},
       {"--quiet", false, Flag(&CollectOptions::quiet)},
+      {"--journal", true, FileName("--journal", &CollectOptions::journalFile)},
+      {"--resume", true, FileName("--resume", &CollectOptions::resumeFile)},
+      {"--report", true, FileName("--report", &CollectOptions::reportFile)},
   }};
   return options;
 }
@@ -184,6 +187,33 @@ const OptionSpec* FindOption(std::string_view name) {
     if (option.name == name) return &option;
   }
   return nullptr;
+}
+
+// With --resume the journal says what the run collects, and --report makes no request: options
+// that would change either are refused rather than silently ignored.
+Error CheckJournalOptions(const CollectOptions& options) {
+  const auto refuseBeside = [&](std::string_view with,
+                                std::initializer_list<std::string_view> allowed) -> Error {
+    for (const std::string& name : options.given) {
+      if (name == with || std::find(allowed.begin(), allowed.end(), name) != allowed.end()) {
+        continue;
+      }
+      return name + " cannot be given with " + std::string(with) +
+             (with == "--resume" ? ": the journal holds what the run collects"
+                                 : ": a report makes no request");
+    }
+    if (!options.addresses.empty()) {
+      return "post addresses cannot be given with " + std::string(with) +
+             ": the journal holds them";
+    }
+    return std::nullopt;
+  };
+  if (options.resumeFile) {
+    return refuseBeside("--resume",
+                        {"--save", "--cookies", "--quiet", "--encoding", "--timeout", "--delay"});
+  }
+  if (options.reportFile) return refuseBeside("--report", {"--encoding"});
+  return std::nullopt;
 }
 
 }  // namespace
@@ -235,6 +265,18 @@ one line each.
   --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
                                gbk: the exact bytes of the output box (CR LF)
   --quiet                      no progress on standard error
+  --journal FILE               record the run in a new journal FILE (SQLite; an
+                               existing file is refused): its inputs, each
+                               post's place in its list and every item
+  --resume FILE                go on with the run journal FILE records: posts
+                               done are not fetched again, a post stopped
+                               mid-list continues from its page or cursor;
+                               only --save (then the whole run's lines),
+                               --cookies, --quiet, --encoding, --timeout and
+                               --delay may be given with it
+  --report FILE                print journal FILE's table, one row per post
+                               (address, state, collected, the service's
+                               count, why it ended), without any request
   -h, --help                   show this help
   --version                    show the version
 Lines go to standard output, progress and warnings to standard error.
@@ -243,6 +285,10 @@ collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.
 Each post or page that gives nothing is named on standard error with the cause
 (HTTP 404, connection refused, timed out after N s, not a listing answer...).
+At the end of each post a line says how many users were listed against the
+service's own count and why the list ended, for example
+"post 2 of 3: 180 of 236 listed (the service's count); ended: the service
+served no more pages".
 The current interface needs a login: log in in the window, or export its
 cookies (or a browser's) and give them with --cookies. When the service asks
 for a login or a captcha, or keeps refusing requests as too many (after up to
@@ -299,7 +345,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (Error error = option->apply(value, parsed.options)) return fail(std::move(*error));
+    parsed.options.given.emplace_back(name);
   }
+  if (Error error = CheckJournalOptions(parsed.options)) return fail(std::move(*error));
+  if (parsed.options.resumeFile || parsed.options.reportFile) return parsed;
   if (parsed.options.addresses.empty() && !parsed.options.addressFile) {
     return fail("no post addresses: give ADDRESS arguments or --addresses FILE");
   }

@@ -24,6 +24,10 @@ struct CollectOptions {
   std::optional<std::string> saveFile;
   OutputEncoding encoding = OutputEncoding::kUtf8;
   bool quiet = false;
+  std::optional<std::string> journalFile;  // record the run in a new journal there
+  std::optional<std::string> resumeFile;   // go on with the run that journal records
+  std::optional<std::string> reportFile;   // print that journal's table, with no request
+  std::vector<std::string> given;          // the options given, by name
 };
 
 struct ParsedCommandLine {

@@ -43,6 +43,32 @@ std::string Why(PostProblem problem, text::Index page, const std::string& cause)
 
 }  // namespace
 
+std::string ListEndWords(const collector::PostCoverage& coverage) {
+  switch (coverage.end) {
+    case collector::ListEnd::kNone:
+      return "not yet";
+    case collector::ListEnd::kEnd:
+      return "the list's end";
+    case collector::ListEnd::kEndPage:
+      return "the end page asked for";
+    case collector::ListEnd::kServiceCap:
+      return "the service served no more pages";
+    case collector::ListEnd::kRepeated:
+      return "the service repeated a page";
+    case collector::ListEnd::kLoginNeeded:
+      return "the service asked for a login";
+    case collector::ListEnd::kCaptcha:
+      return "the service asked for a captcha";
+    case collector::ListEnd::kRateLimited:
+      return "the service refused too many requests";
+    case collector::ListEnd::kStopped:
+      return "stopped by the user";
+    case collector::ListEnd::kFailed:
+      return WithCause("a failure", coverage.cause);
+  }
+  return "not yet";
+}
+
 ConsoleProgress::ConsoleProgress(std::FILE* stream, bool showProgress, bool terminal,
                                  const ConsoleOutput& output)
     : m_stream(stream), m_showProgress(showProgress), m_terminal(terminal), m_output(output) {}
@@ -92,6 +118,17 @@ void ConsoleProgress::WaitingToRetry(long long seconds, int attempt, int attempt
                "%lld s (%d of %d)\n",
                seconds, attempt, attempts);
   std::fflush(m_stream);
+}
+
+void ConsoleProgress::PostCovered(text::TextView, const collector::PostCoverage& coverage) {
+  ClearStatusLine();
+  std::string line = "tervane-collect: post " + std::to_string(m_post) + " of " +
+                     std::to_string(m_posts) + ": " + std::to_string(coverage.collected);
+  if (coverage.count) line += " of " + std::to_string(*coverage.count);
+  line += " listed";
+  if (coverage.count) line += " (the service's count)";
+  line += "; ended: " + ListEndWords(coverage);
+  std::fprintf(m_stream, "%s\n", EscapeControls(line).c_str());
 }
 
 void ConsoleProgress::RunBlocked(collector::RunBlock reason, text::TextView address) {

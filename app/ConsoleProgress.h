@@ -10,6 +10,9 @@
 
 namespace app {
 
+// Why a post's list ended, in a few words ("the service served no more pages").
+std::string ListEndWords(const collector::PostCoverage& coverage);
+
 class ConsoleProgress final : public collector::CollectionObserver {
  public:
   // Progress is shown when `showProgress`: on a terminal as one status line kept up to date,
@@ -23,6 +26,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void EmptyPages(text::TextView address, text::Index count, text::Index firstPage) override;
   void ItemsWithoutUser(text::TextView address, text::Index count) override;
   void ListingWarning(text::TextView address, const std::string& what) override;
+  void PostCovered(text::TextView address, const collector::PostCoverage& coverage) override;
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
   void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 

@@ -104,6 +104,7 @@ class PostClock final : public collector::CollectionObserver {
   void EmptyPages(text::TextView, text::Index, text::Index) override {}
   void ItemsWithoutUser(text::TextView, text::Index) override {}
   void ListingWarning(text::TextView, const std::string&) override {}
+  void PostCovered(text::TextView, const collector::PostCoverage&) override {}
   void WaitingToRetry(long long, int, int) override {}
   void RunBlocked(collector::RunBlock, text::TextView) override { failed = true; }
 

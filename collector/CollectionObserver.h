@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "collector/RunRecord.h"
 #include "text/Text.h"
 
 namespace collector {
@@ -57,6 +58,9 @@ class CollectionObserver {
   // The service refused a request as one too many: the same page is asked for again after
   // `seconds`, for the `attempt`-th time of at most `attempts`.
   virtual void WaitingToRetry(long long seconds, int attempt, int attempts) = 0;
+  // A post ended: how much of its list was collected against the service's own count, and why
+  // the list ended.
+  virtual void PostCovered(text::TextView address, const PostCoverage& coverage) = 0;
   // The run stops: the service will answer none of its requests for now.
   virtual void RunBlocked(RunBlock reason, text::TextView address) = 0;
 };

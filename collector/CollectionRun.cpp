@@ -26,6 +26,7 @@ CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, 
                              RunSetup setup)
     : m_panel(panel),
       m_observer(setup.observer),
+      m_record(setup.record),
       m_postCollector(panel, pump, pages, std::move(setup), m_stopRequested) {}
 
 void CollectionRun::StartOrStopCollection() {
@@ -59,9 +60,20 @@ void CollectionRun::Run() {
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
     const RunInputs inputs = m_panel.Inputs();
     text::Text lineTemplate = inputs.lineTemplate;
+    const PostResume* resume =
+        static_cast<std::size_t>(post) <= m_resume.size() ? &m_resume[post - 1] : nullptr;
+    // A post an earlier run finished, or could not read, is not read again.
+    if (resume && !GoesOn(resume->state)) continue;
     if (m_observer) m_observer->PostStarted(post, posts, address);
-    block = m_postCollector.CollectPost(address, inputs.type, lineTemplate, inputs.interface);
+    block = m_postCollector.CollectPost(post, address, inputs.type, lineTemplate, inputs.interface,
+                                        resume);
     if (block || m_stopRequested) break;
+  }
+  m_resume.clear();
+  if (m_record) {
+    m_record->RunEnded(block             ? RunState::kBlocked
+                       : m_stopRequested ? RunState::kStopped
+                                         : RunState::kFinished);
   }
 
   m_panel.SetStartButtonCaption(kIdleCaption);

@@ -2,8 +2,11 @@
 
 // A collection run: what the start button starts and stops.
 
+#include <vector>
 #include "collector/CollectionPanel.h"
+
 #include "collector/PostCollector.h"
+#include "collector/RunRecord.h"
 #include "platform/EventPump.h"
 
 namespace collector {
@@ -25,6 +28,10 @@ class CollectionRun {
   // Does nothing while no run is under way.
   void RequestStop();
 
+  // The next run goes on where an earlier one left its posts (one entry per address, in order):
+  // posts it finished or could not read are skipped, the others continue from their place.
+  void GoOnFrom(std::vector<PostResume> resume) { m_resume = std::move(resume); }
+
   bool running() const { return m_running; }
   // Set by a stop request; stays set after the stopped run until the next run starts.
   bool stopRequested() const { return m_stopRequested; }
@@ -34,6 +41,8 @@ class CollectionRun {
 
   CollectionPanel& m_panel;
   CollectionObserver* m_observer;
+  RunRecord* m_record;
+  std::vector<PostResume> m_resume;
   bool m_running = false;
   bool m_stopRequested = false;
   PostCollector m_postCollector;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collector/CurrentListing.h"
+#include "collector/PageLines.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
 #include "collector/RunCaptions.h"
@@ -122,29 +123,39 @@ std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer&
 
 }  // namespace
 
-std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectType type,
+std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectType type,
                                                       const Text& lineTemplate) {
+  const TextView address = post.address;
   const std::optional<std::uint64_t> postId = PostIdOfAddress(address);
   if (!postId) {
     Report(address, PostProblem::kNoNumericId, 0, "");
+    post.Fail("the address names no post id");
     return std::nullopt;
   }
   const ListingKind& kind = KindOf(type);
   const Text origin = CurrentOrigin(m_setup.serviceHost, address);
   CurrentListingReader reader(origin);
   ListingLines lines(m_setup.clock);
+  PageLines pageLines(lines, m_setup.record != nullptr);
   WalkTally tally;
   const Index start = std::max<Index>(m_panel.Inputs().startPage, 1);
   // A cursor list is walked from its first page, the pages before the start only for their
-  // cursor; a numbered list starts at the start page.
-  const Index firstPage = kind.paging == Paging::kCursor ? 1 : start;
-  std::uint64_t cursor = 0;
+  // cursor; a numbered list starts at the start page. A run that goes on starts where the
+  // earlier one stopped, knowing the items it listed.
+  ListingPosition at{kind.paging == Paging::kCursor ? 1 : start, 0};
+  if (post.resume && post.resume->interface == ServiceInterface::kCurrent) {
+    at = post.resume->position;
+    for (const std::string& key : post.resume->itemKeys)
+      tally.IsNew(key);
+  }
+  if (m_setup.record) m_setup.record->PostStarted(post.number, ServiceInterface::kCurrent, "");
+  const Index firstPage = at.nextPage;
   std::optional<RunBlock> block;
   for (Index page = firstPage;; ++page) {
     m_pump.ProcessPendingEvents();
     if (m_stopRequested) break;
     const std::optional<web::FetchedPage> fetched =
-        FetchCurrent(CurrentListingAddress(origin, type, *postId, page, cursor), address);
+        FetchCurrent(CurrentListingAddress(origin, type, *postId, page, at.cursor), address);
     if (!fetched) {
       if (!m_stopRequested) block = Block(RunBlock::kRateLimited, address);
       break;
@@ -152,56 +163,72 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
     const Index reportedPage = page == firstPage ? 0 : page;
     if (fetched->result.outcome != web::Outcome::kDone) {
       Report(address, PostProblem::kNoCurrentListing, reportedPage, fetched->problem);
+      post.Fail(fetched->problem);
       break;
     }
     const RunInputs inputs = m_panel.Inputs();
     const bool writes = page >= start;
-    Text pageLines;
+    pageLines.Clear();
     const CurrentAnswer answer = reader.Read(
         fetched->result, inputs.ItemShapeToRead(),
         [&](ListedUser& user) {
-          if (writes) lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
+          if (writes) pageLines.Add(user, lineTemplate, inputs.dateOnly);
         },
-        [&](std::string_view itemKey) { return tally.IsNew(itemKey); });
-    if (answer.kind == CurrentAnswerKind::kLoginNeeded) {
-      block = Block(RunBlock::kLoginNeeded, answer.address);
-      break;
-    }
-    if (answer.kind == CurrentAnswerKind::kCaptcha) {
-      block = Block(RunBlock::kCaptcha, answer.address);
+        [&](std::string_view itemKey) {
+          if (!tally.IsNew(itemKey)) return false;
+          pageLines.AddKey(itemKey);
+          return true;
+        });
+    if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
+        answer.kind == CurrentAnswerKind::kCaptcha) {
+      block = Block(
+          answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
+          answer.address);
       break;
     }
     if (answer.kind != CurrentAnswerKind::kListing) {
-      Report(address, PostProblem::kNoCurrentListing, reportedPage,
-             NoListingCause(*fetched, answer));
+      const std::string cause = NoListingCause(*fetched, answer);
+      Report(address, PostProblem::kNoCurrentListing, reportedPage, cause);
+      post.Fail(cause);
       break;
     }
     tally.Add(answer);
-    if (answer.items == 0) break;  // past the list's end
+    post.NoteCount(answer.totalNumber, answer.maxPage);
+    if (answer.items == 0) {  // past the list's end, or past what the service serves
+      post.EndOfList();
+      break;
+    }
     if (answer.repeatedItems == answer.items) {
       Warn(address, "the service repeated page " + std::to_string(page) + "; the list ends there");
+      post.coverage.end = ListEnd::kRepeated;
       break;
     }
     tally.AddRepeatedItems(answer.repeatedItems);
+    at = {page + 1, kind.paging == Paging::kCursor ? answer.nextCursor : 0};
+    KeepPage(post, page, pageLines, at);
     if (writes) {
       const Index total = EstimatedPages(answer, kind.perPage, page);
       m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
-      m_panel.AppendOutput(pageLines);
+      m_panel.AppendOutput(pageLines.text);
       if (m_setup.observer) m_setup.observer->PageCollected(page, total);
     }
-    if (answer.oddCursor) break;
-    cursor = answer.nextCursor;
+    if (answer.oddCursor || (kind.paging == Paging::kCursor && at.cursor == 0) ||
+        (answer.maxPage && page >= *answer.maxPage)) {
+      break;
+    }
     if (kind.paging == Paging::kCursor) {
-      if (cursor == 0) break;
-      if (const std::optional<Index> first = tally.RepeatedCursor(cursor, page)) {
+      if (const std::optional<Index> first = tally.RepeatedCursor(at.cursor, page)) {
         Warn(address, "the service gave page " + std::to_string(page) + " the cursor of page " +
                           std::to_string(*first) + " again; the list ends there");
+        post.coverage.end = ListEnd::kRepeated;
         break;
       }
     }
-    if (answer.maxPage && page >= *answer.maxPage) break;
     const RunInputs after = m_panel.Inputs();
-    if (writes && after.endPage > 0 && page >= after.endPage) break;
+    if (writes && after.endPage > 0 && page >= after.endPage) {
+      post.coverage.end = ListEnd::kEndPage;
+      break;
+    }
     WaitAfterPage(after);
   }
   if (m_setup.observer) tally.Tell(*m_setup.observer, address);

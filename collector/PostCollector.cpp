@@ -58,23 +58,86 @@ struct PostCollector::ClassicStart {
   std::string cause;
   Index start = 1;
   ListingLines lines;
-  Text firstPageLines;  // when the range starts at page 1
+  std::optional<PageLines> firstPage;  // when the range starts at page 1
+  bool resumed = false;                // going on from an earlier run: page 1 was read then
 };
 
-std::optional<RunBlock> PostCollector::CollectPost(TextView address, CollectType type,
-                                                   Text& lineTemplate, ServiceInterface interface) {
+std::optional<RunBlock> PostCollector::CollectPost(Index number, TextView address, CollectType type,
+                                                   Text& lineTemplate, ServiceInterface interface,
+                                                   const PostResume* resume) {
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
-  if (interface == ServiceInterface::kCurrent) return CollectCurrent(address, type, lineTemplate);
+  PostWork post{.number = number, .address = address, .resume = resume};
+  if (resume) {
+    post.coverage.collected = resume->collected;
+    post.counts = resume->counts;
+    post.coverage.count = resume->counts.totalNumber;
+  }
+  const std::optional<RunBlock> block = Walk(post, type, lineTemplate, interface);
+  EndPost(post, block);
+  return block;
+}
+
+std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
+                                            const Text& lineTemplate, ServiceInterface interface) {
+  const TextView address = post.address;
+  const PostResume* resume = post.resume;
+  if (interface == ServiceInterface::kCurrent ||
+      (resume && resume->interface == ServiceInterface::kCurrent)) {
+    return CollectCurrent(post, type, lineTemplate);
+  }
   ClassicStart first(m_setup.serviceHost, m_setup.clock);
+  if (resume && resume->interface == ServiceInterface::kClassic && resume->position.nextPage > 1 &&
+      resume->counts.totalPages) {
+    // Goes on where the earlier run stopped: the post page and page 1 were read then.
+    first.listingAddress = resume->listingAddress;
+    first.totalPages = resume->counts.totalPages;
+    first.start = resume->position.nextPage;
+    first.resumed = true;
+    WalkClassic(post, lineTemplate, first);
+    return std::nullopt;
+  }
   StartClassic(address, type, lineTemplate, first);
   // `auto` decides each post on its own evidence: a post whose page shows no classic id, or
   // whose classic listing gives nothing, is read the current way when its address names it.
   if (interface == ServiceInterface::kAuto && !first.totalPages && PostIdOfAddress(address)) {
-    return CollectCurrent(address, type, lineTemplate);
+    return CollectCurrent(post, type, lineTemplate);
   }
-  if (first.problem) Report(address, *first.problem, 0, first.cause);
-  WalkClassic(address, lineTemplate, first);
+  if (first.problem) {
+    Report(address, *first.problem, 0, first.cause);
+    if (!first.totalPages) post.Fail(first.cause.empty() ? "no listing" : first.cause);
+  }
+  if (m_setup.record && first.totalPages) {
+    m_setup.record->PostStarted(post.number, ServiceInterface::kClassic, first.listingAddress);
+  }
+  WalkClassic(post, lineTemplate, first);
   return std::nullopt;
+}
+
+void PostCollector::KeepPage(PostWork& post, Index page, const PageLines& lines,
+                             const ListingPosition& next) {
+  post.coverage.collected += lines.lineCount;
+  if (m_setup.record) {
+    m_setup.record->PageRead(post.number, page, lines.items, lines.keys, next, post.counts);
+  }
+}
+
+void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block) {
+  PostCoverage& coverage = post.coverage;
+  if (block) {
+    coverage.state = PostState::kStoppedByService;
+    coverage.end = *block == RunBlock::kLoginNeeded ? ListEnd::kLoginNeeded
+                   : *block == RunBlock::kCaptcha   ? ListEnd::kCaptcha
+                                                    : ListEnd::kRateLimited;
+  } else if (coverage.end == ListEnd::kFailed) {
+    coverage.state = PostState::kFailed;
+  } else if (m_stopRequested) {
+    coverage.state = PostState::kStoppedByUser;
+    coverage.end = ListEnd::kStopped;
+  } else {
+    coverage.state = PostState::kDone;
+  }
+  if (m_setup.record) m_setup.record->PostEnded(post.number, coverage);
+  if (m_setup.observer) m_setup.observer->PostCovered(post.address, coverage);
 }
 
 void PostCollector::StartClassic(TextView address, CollectType type, const Text& lineTemplate,
@@ -98,12 +161,11 @@ void PostCollector::StartClassic(TextView address, CollectType type, const Text&
   const RunInputs inputs = m_panel.Inputs();
   first.start = std::max<Index>(inputs.startPage, 1);
   // Page 1 is read once, for its page count and, when the range starts there, its lines.
+  first.firstPage.emplace(first.lines, m_setup.record != nullptr);
   first.totalPages =
       ClassicListingReader(m_setup.serviceHost)
           .ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
-            if (first.start == 1) {
-              first.lines.Add(user, lineTemplate, inputs.dateOnly, first.firstPageLines);
-            }
+            if (first.start == 1) first.firstPage->Add(user, lineTemplate, inputs.dateOnly);
           });
   if (!first.problem && !first.totalPages) {
     first.problem = PostProblem::kNoPageCount;
@@ -111,12 +173,15 @@ void PostCollector::StartClassic(TextView address, CollectType type, const Text&
   }
 }
 
-void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, ClassicStart& first) {
+void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, ClassicStart& first) {
+  const TextView address = post.address;
   const Index total = first.totalPages.value_or(0);
   const Index start = first.start;
+  post.counts.totalPages = first.totalPages;
   Index emptyPages = 0;
   Index firstEmptyPage = 0;
-  Text pageLines = std::move(first.firstPageLines);
+  if (!first.firstPage) first.firstPage.emplace(first.lines, m_setup.record != nullptr);
+  PageLines& pageLines = *first.firstPage;
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {
     m_pump.ProcessPendingEvents();
@@ -125,11 +190,10 @@ void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, Clas
     if (page != 1) {
       const web::FetchedPage fetched = Fetch(ListingPageAddress(first.listingAddress, page));
       const RunInputs inputs = m_panel.Inputs();
-      pageLines.clear();
-      const std::optional<Index> pageCount =
-          first.reader.ReadEach(fetched.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
-            first.lines.Add(user, lineTemplate, inputs.dateOnly, pageLines);
-          });
+      pageLines.Clear();
+      const std::optional<Index> pageCount = first.reader.ReadEach(
+          fetched.text, inputs.ItemShapeToRead(),
+          [&](ListedUser& user) { pageLines.Add(user, lineTemplate, inputs.dateOnly); });
       std::optional<PostProblem> failure = FetchFailure(
           fetched, PostProblem::kListingPageNotFetched, PostProblem::kListingPageTimedOut);
       std::string pageCause = fetched.problem;
@@ -140,13 +204,17 @@ void PostCollector::WalkClassic(TextView address, const Text& lineTemplate, Clas
       if (failure) Report(address, *failure, page, pageCause);
       whole = !failure;
     }
+    KeepPage(post, page, pageLines, {page + 1, 0});
     m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
-    if (pageLines.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
-    m_panel.AppendOutput(pageLines);
+    if (pageLines.text.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
+    m_panel.AppendOutput(pageLines.text);
     if (m_setup.observer) m_setup.observer->PageCollected(page, total);
 
     const RunInputs inputs = m_panel.Inputs();
-    if (inputs.endPage > 0 && page >= inputs.endPage) break;
+    if (inputs.endPage > 0 && page >= inputs.endPage) {
+      if (page < total) post.coverage.end = ListEnd::kEndPage;
+      break;
+    }
     WaitAfterPage(inputs);
   }
   if (emptyPages > 0 && m_setup.observer) {

@@ -8,7 +8,9 @@
 #include "collector/CollectionObserver.h"
 #include "collector/CollectionPanel.h"
 #include "collector/ListingLines.h"
+#include "collector/PageLines.h"
 #include "collector/PageSource.h"
+#include "collector/RunRecord.h"
 #include "collector/ServiceAddresses.h"
 #include "platform/EventPump.h"
 #include "text/Text.h"
@@ -20,6 +22,7 @@ struct RunSetup {
   text::Text serviceHost = text::Text(kDefaultServiceHost);
   Clock clock = &text::Now;                // today's date, for times such as "5分钟前"
   CollectionObserver* observer = nullptr;  // told of progress and failed posts, when given
+  RunRecord* record = nullptr;             // the run's journal, when it keeps one
   // The first wait after the service refused a request as one too many and gave no Retry-After;
   // each further wait doubles it.
   long long firstRetryWaitMs = 10000;
@@ -31,6 +34,30 @@ inline constexpr int kRateLimitRetries = 5;
 // The wait after a page: a random whole number of milliseconds from the smaller bound to the
 // larger, both included; a bound below 0 counts as 0.
 long long PageDelayMs(long long delay1, long long delay2, std::mt19937_64& random);
+
+// One post under work: which it is, where an earlier run left it, and how its list ends.
+struct PostWork {
+  text::Index number = 1;  // counted from 1
+  text::TextView address;
+  const PostResume* resume = nullptr;  // when the run goes on from an earlier one
+  PostCoverage coverage{};
+  ServiceCounts counts{};
+
+  void Fail(std::string cause) {
+    coverage.end = ListEnd::kFailed;
+    coverage.cause = std::move(cause);
+  }
+  void NoteCount(const std::optional<long long>& totalNumber,
+                 const std::optional<long long>& maxPage) {
+    if (totalNumber) counts.totalNumber = coverage.count = totalNumber;
+    if (maxPage) counts.maxPage = maxPage;
+  }
+  // An empty page: the list's end, or the service's cap when its count says there are more.
+  void EndOfList() {
+    coverage.end = coverage.count && coverage.collected < *coverage.count ? ListEnd::kServiceCap
+                                                                          : ListEnd::kEnd;
+  }
+};
 
 class PostCollector {
  public:
@@ -45,18 +72,28 @@ class PostCollector {
   // `lineTemplate` is replaced by "@#昵称#,#地址#" in the caller's variable. A post that cannot
   // be read adds nothing. Returns why the run must stop, when the service will answer none of
   // its requests for now; the user was shown the service's page where that can be mended.
-  std::optional<RunBlock> CollectPost(text::TextView address, CollectType type,
-                                      text::Text& lineTemplate, ServiceInterface interface);
+  // Post `number` of the run; `resume` says where an earlier run left it. The post's end, with
+  // how much of its list was collected, goes to the record and the observer.
+  std::optional<RunBlock> CollectPost(text::Index number, text::TextView address, CollectType type,
+                                      text::Text& lineTemplate, ServiceInterface interface,
+                                      const PostResume* resume = nullptr);
 
  private:
   // The classic way up to the page loop: the post page, the post id and the first listing page.
   struct ClassicStart;
   void StartClassic(text::TextView address, CollectType type, const text::Text& lineTemplate,
                     ClassicStart& first);
-  void WalkClassic(text::TextView address, const text::Text& lineTemplate, ClassicStart& first);
+  void WalkClassic(PostWork& post, const text::Text& lineTemplate, ClassicStart& first);
+  std::optional<RunBlock> Walk(PostWork& post, CollectType type, const text::Text& lineTemplate,
+                               ServiceInterface interface);
   // The current interface, from the post id in the address.
-  std::optional<RunBlock> CollectCurrent(text::TextView address, CollectType type,
+  std::optional<RunBlock> CollectCurrent(PostWork& post, CollectType type,
                                          const text::Text& lineTemplate);
+  // A page that was read is counted and recorded, before its lines are shown.
+  void KeepPage(PostWork& post, text::Index page, const PageLines& lines,
+                const ListingPosition& next);
+  // Gives the post's end to the record and the observer.
+  void EndPost(PostWork& post, const std::optional<RunBlock>& block);
   // A current listing answer (its body as it came, no page text), asked for again while the
   // service refuses it as one request too many; empty when a stop ended the wait.
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,

@@ -55,6 +55,9 @@ class Recorder final : public collector::CollectionObserver {
   void ListingWarning(text::TextView, const std::string& what) override {
     warnings.push_back(what);
   }
+  void PostCovered(text::TextView, const collector::PostCoverage& coverage) override {
+    coverages.push_back(coverage);
+  }
   void WaitingToRetry(long long seconds, int attempt, int) override {
     waits.push_back(std::to_string(seconds) + "s#" + std::to_string(attempt));
     if (onWait) onWait();
@@ -64,6 +67,7 @@ class Recorder final : public collector::CollectionObserver {
   }
 
   std::vector<std::string> pages, failures, waits, blocks, warnings;
+  std::vector<collector::PostCoverage> coverages;
   text::Index skipped = 0;
   std::function<void()> onWait;
 };

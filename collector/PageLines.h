@@ -1,0 +1,35 @@
+#pragma once
+
+// One listing page's lines and, when the run is recorded, its items beside them.
+
+#include <string>
+#include <vector>
+
+#include "collector/ListingLines.h"
+#include "collector/RunRecord.h"
+
+namespace collector {
+
+class PageLines {
+ public:
+  PageLines(ListingLines& lines, bool recording) : m_lines(lines), m_recording(recording) {}
+
+  // Appends the user's line; a recorded page keeps the user's fields as listed and the line.
+  void Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly);
+  // The key of an item new to the post, kept for the record.
+  void AddKey(std::string_view itemKey) {
+    if (m_recording) keys.emplace_back(itemKey);
+  }
+  void Clear();
+
+  text::Text text;  // the page's lines, each ended by CR LF
+  text::Index lineCount = 0;
+  std::vector<RecordedItem> items;
+  std::vector<std::string> keys;
+
+ private:
+  ListingLines& m_lines;
+  bool m_recording;
+};
+
+}  // namespace collector

@@ -1,0 +1,113 @@
+#pragma once
+
+// What a run tells the record kept of it (the run journal), and what such a record gives back so
+// that a later run goes on where this one stopped.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "collector/ListingAnswer.h"
+#include "collector/RunInputs.h"
+#include "text/Text.h"
+
+namespace collector {
+
+// Where a post stands in a run.
+enum class PostState {
+  kWaiting,           // not begun
+  kWorking,           // under work, or the program ended while it was
+  kDone,              // its list was read to an end
+  kFailed,            // it could not be read; the cause says why
+  kStoppedByUser,     // the user stopped the run while it was under work
+  kStoppedByService,  // the service stopped the run (a login, a captcha, too many requests)
+};
+
+// Why a post's list ended.
+enum class ListEnd {
+  kNone,         // it has not ended
+  kEnd,          // the list's own end
+  kEndPage,      // the end page asked for
+  kServiceCap,   // an empty page while the service's count says there are more
+  kRepeated,     // the service repeated a page or a cursor
+  kLoginNeeded,  // the service asked for a login
+  kCaptcha,      // the service asked for a captcha
+  kRateLimited,  // the service kept refusing requests as too many
+  kStopped,      // the user stopped the run
+  kFailed,       // a page could not be read; the cause says why
+};
+
+// How a run stands.
+enum class RunState {
+  kRunning,   // under way, or the program ended while it was
+  kFinished,  // every post was read
+  kStopped,   // the user stopped it
+  kBlocked,   // the service stopped it (a login, a captcha, too many requests)
+};
+
+// Where a post's listing goes on.
+struct ListingPosition {
+  text::Index nextPage = 1;
+  std::uint64_t cursor = 0;  // cursor lists: the cursor that asks for nextPage (0 for page 1)
+};
+
+// The service's own counts of a listing, as its answers gave them.
+struct ServiceCounts {
+  std::optional<long long> totalNumber{};   // the current interface's total_number
+  std::optional<long long> maxPage{};       // its max_page
+  std::optional<text::Index> totalPages{};  // the classic interface's totalpage
+};
+
+// One listed user as the listing gave it, and the line written for it (without CR LF).
+struct RecordedItem {
+  ListedUser user;
+  text::Text line;
+};
+
+// What a post's end says about how much of its list was collected.
+struct PostCoverage {
+  PostState state = PostState::kDone;
+  ListEnd end = ListEnd::kEnd;
+  std::string cause{};               // kFailed: what went wrong; else empty
+  text::Index collected = 0;         // users listed and written, over the whole run
+  std::optional<long long> count{};  // the service's own count, when it gave one
+};
+
+class RunRecord {
+ public:
+  virtual ~RunRecord() = default;
+
+  // Post `post` (counted from 1) is read through `interface`, as `auto` decided; a classic
+  // listing at `listingAddress`.
+  virtual void PostStarted(text::Index post, ServiceInterface interface,
+                           text::TextView listingAddress) = 0;
+  // Page `page` of post `post` was read: the users it listed and their lines, the keys of its
+  // items new to the post, where the listing goes on and the service's counts. Kept as one
+  // unit, before the lines are shown.
+  virtual void PageRead(text::Index post, text::Index page, std::span<const RecordedItem> items,
+                        std::span<const std::string> itemKeys, const ListingPosition& next,
+                        const ServiceCounts& counts) = 0;
+  virtual void PostEnded(text::Index post, const PostCoverage& coverage) = 0;
+  virtual void RunEnded(RunState state) = 0;
+};
+
+// Where an earlier run left one of its posts.
+struct PostResume {
+  PostState state = PostState::kWaiting;
+  ServiceInterface interface = ServiceInterface::kAuto;  // auto: not decided yet
+  text::Text listingAddress{};
+  ListingPosition position{};
+  ServiceCounts counts{};
+  std::vector<std::string> itemKeys{};  // the keys of the items already listed
+  text::Index collected = 0;
+};
+
+// Whether a post in this state is read again when its run goes on.
+inline bool GoesOn(PostState state) {
+  return state == PostState::kWaiting || state == PostState::kWorking ||
+         state == PostState::kStoppedByUser || state == PostState::kStoppedByService;
+}
+
+}  // namespace collector

@@ -1,0 +1,386 @@
+#include "journal/RunJournal.h"
+
+#include <sys/time.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace journal {
+namespace {
+
+using collector::ListEnd;
+using collector::PostState;
+using collector::RunState;
+using collector::ServiceInterface;
+
+// "TvR1": what marks an SQLite file as a journal of ours.
+constexpr std::int64_t kApplicationId = 0x54765231;
+constexpr std::string_view kCollectionRun = "collect";
+
+constexpr std::string_view kSchema = R"(
+PRAGMA journal_mode = WAL;
+PRAGMA application_id = 1417040433;
+PRAGMA user_version = 1;
+CREATE TABLE run (
+  kind TEXT NOT NULL, started TEXT NOT NULL, service_host BLOB NOT NULL, listing TEXT NOT NULL,
+  item_shape INTEGER, template BLOB NOT NULL, start_page INTEGER NOT NULL,
+  end_page INTEGER NOT NULL, delay1 INTEGER NOT NULL, delay2 INTEGER NOT NULL,
+  date_only INTEGER NOT NULL, interface TEXT NOT NULL, state TEXT NOT NULL);
+CREATE TABLE post (
+  number INTEGER PRIMARY KEY, address BLOB NOT NULL, state TEXT NOT NULL DEFAULT 'waiting',
+  interface TEXT NOT NULL DEFAULT 'auto', listing_address BLOB NOT NULL DEFAULT x'',
+  next_page INTEGER NOT NULL DEFAULT 1, cursor TEXT NOT NULL DEFAULT '0',
+  total_number INTEGER, max_page INTEGER, total_pages INTEGER,
+  collected INTEGER NOT NULL DEFAULT 0, list_end TEXT NOT NULL DEFAULT 'none',
+  cause TEXT NOT NULL DEFAULT '');
+CREATE TABLE item (
+  post INTEGER NOT NULL, seq INTEGER NOT NULL, page INTEGER NOT NULL, user_id BLOB,
+  nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL,
+  PRIMARY KEY (post, seq)) WITHOUT ROWID;
+CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL, PRIMARY KEY (post, key))
+  WITHOUT ROWID;
+)";
+
+template <typename Enum, std::size_t N>
+using Names = std::array<std::pair<Enum, std::string_view>, N>;
+
+constexpr Names<PostState, 6> kPostStates{{{PostState::kWaiting, "waiting"},
+                                           {PostState::kWorking, "working"},
+                                           {PostState::kDone, "done"},
+                                           {PostState::kFailed, "failed"},
+                                           {PostState::kStoppedByUser, "stopped-by-user"},
+                                           {PostState::kStoppedByService, "stopped-by-service"}}};
+constexpr Names<ListEnd, 10> kListEnds{{{ListEnd::kNone, "none"},
+                                        {ListEnd::kEnd, "end"},
+                                        {ListEnd::kEndPage, "end-page"},
+                                        {ListEnd::kServiceCap, "service-cap"},
+                                        {ListEnd::kRepeated, "repeated"},
+                                        {ListEnd::kLoginNeeded, "login"},
+                                        {ListEnd::kCaptcha, "captcha"},
+                                        {ListEnd::kRateLimited, "rate-limited"},
+                                        {ListEnd::kStopped, "stopped"},
+                                        {ListEnd::kFailed, "failed"}}};
+constexpr Names<RunState, 4> kRunStates{{{RunState::kRunning, "running"},
+                                         {RunState::kFinished, "finished"},
+                                         {RunState::kStopped, "stopped"},
+                                         {RunState::kBlocked, "blocked"}}};
+
+template <typename Enum, std::size_t N>
+std::string_view NameOf(const Names<Enum, N>& names, Enum value) {
+  for (const auto& [each, name] : names) {
+    if (each == value) return name;
+  }
+  return names.front().second;
+}
+
+template <typename Enum, std::size_t N>
+Enum ValueOf(const Names<Enum, N>& names, std::string_view name) {
+  for (const auto& [each, eachName] : names) {
+    if (eachName == name) return each;
+  }
+  return names.front().first;
+}
+
+std::string_view InterfaceName(ServiceInterface interface) {
+  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
+    if (name.interface == interface) return name.cliName;
+  }
+  return "auto";
+}
+
+ServiceInterface InterfaceOf(std::string_view cliName) {
+  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
+    if (name.cliName == cliName) return name.interface;
+  }
+  return ServiceInterface::kAuto;
+}
+
+std::optional<std::int64_t> Optional(const std::optional<long long>& value) {
+  return value ? std::optional<std::int64_t>(*value) : std::nullopt;
+}
+
+// Why `database` is no journal this program can go on with; nothing when it is one.
+std::optional<std::string> Refusal(Database& database) {
+  std::string error;
+  Statement check = database.Prepare("PRAGMA quick_check");
+  if (!check.Step() || check.Bytes(0) != "ok") {
+    const std::string why = database.LastError();
+    return why.find("not a database") != std::string::npos ? "is not a run journal"
+                                                           : "is damaged (" + why + ")";
+  }
+  Statement id = database.Prepare("PRAGMA application_id");
+  if (!id.Step() || id.Integer(0) != kApplicationId) return "is not a run journal";
+  Statement version = database.Prepare("PRAGMA user_version");
+  if (!version.Step()) return "is damaged (" + database.LastError() + ")";
+  if (version.Integer(0) > RunJournal::kSchemaVersion) {
+    return "was written by a newer Tervane (journal version " + std::to_string(version.Integer(0)) +
+           ")";
+  }
+  Statement kind = database.Prepare("SELECT kind FROM run");
+  if (!kind.Step()) return "is damaged (it records no run)";
+  if (kind.Bytes(0) != kCollectionRun)
+    return "records a run of another kind (" + kind.Bytes(0) + ")";
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct RunJournal::Statements {
+  explicit Statements(Database& db)
+      : begin(db.Prepare("BEGIN")),
+        commit(db.Prepare("COMMIT")),
+        rollback(db.Prepare("ROLLBACK")),
+        item(db.Prepare("INSERT INTO item (post, seq, page, user_id, nickname, profile_address, "
+                        "time, comment, line) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+        seen(db.Prepare("INSERT OR IGNORE INTO seen (post, key) VALUES (?, ?)")),
+        page(db.Prepare("UPDATE post SET state = 'working', next_page = ?, cursor = ?, "
+                        "total_number = coalesce(?, total_number), max_page = coalesce(?, "
+                        "max_page), total_pages = coalesce(?, total_pages), collected = "
+                        "collected + ? WHERE number = ?")),
+        started(db.Prepare("UPDATE post SET state = 'working', interface = ?, listing_address = "
+                           "? WHERE number = ?")),
+        ended(db.Prepare("UPDATE post SET state = ?, list_end = ?, cause = ? WHERE number = ?")),
+        lastSeq(db.Prepare("SELECT coalesce(max(seq), 0) FROM item WHERE post = ?")) {}
+
+  Statement begin, commit, rollback, item, seen, page, started, ended, lastSeq;
+  std::unordered_map<text::Index, std::int64_t> nextSeq;
+};
+
+RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
+    : m_database(std::move(database)), m_run(std::move(run)) {
+  std::string error;
+  // Each page's transaction is written to the log without waiting for the disk: a killed
+  // program loses nothing that was committed, and only a power failure could lose the last
+  // pages, which a resumed run then collects again.
+  m_database->Execute("PRAGMA synchronous = NORMAL", error);
+  m_statements = std::make_unique<Statements>(*m_database);
+}
+
+RunJournal::~RunJournal() = default;
+
+std::unique_ptr<RunJournal> RunJournal::Create(const std::filesystem::path& path,
+                                               const RunDescription& run, std::string& error) {
+  std::error_code exists;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, exists))) {
+    error = "it exists already; a journal is never overwritten";
+    return nullptr;
+  }
+  auto database = std::make_unique<Database>(path.string(), true, false, error);
+  if (!database->open()) return nullptr;
+  if (!database->Execute(kSchema, error)) return nullptr;
+  const collector::RunInputs& inputs = run.inputs;
+  Statement insert = database->Prepare(
+      "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
+  insert.BindText(1, run.started).Bind(2, run.serviceHost);
+  insert.BindText(3, collector::KindOf(inputs.type).cliName);
+  if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
+  insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
+  insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
+  insert.BindText(11, InterfaceName(inputs.interface));
+  Statement post = database->Prepare("INSERT INTO post (number, address) VALUES (?, ?)");
+  bool written = database->Execute("BEGIN", error) && insert.Run();
+  for (std::size_t i = 0; written && i < run.addresses.size(); ++i) {
+    written = post.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, run.addresses[i]).Run();
+  }
+  if (!written || !database->Execute("COMMIT", error)) {
+    if (error.empty()) error = database->LastError();
+    return nullptr;
+  }
+  return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), run));
+}
+
+std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, bool forWriting,
+                                             std::string& error) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(path, missing)) {
+    error = std::filesystem::exists(path, missing) ? "is not a file" : "does not exist";
+    return nullptr;
+  }
+  RunDescription run;
+  {
+    Database reading(path.string(), false, true, error);
+    if (!reading.open()) return nullptr;
+    if (const std::optional<std::string> refusal = Refusal(reading)) {
+      error = *refusal;
+      return nullptr;
+    }
+    Statement select = reading.Prepare(
+        "SELECT started, service_host, listing, item_shape, template, start_page, end_page, "
+        "delay1, delay2, date_only, interface FROM run");
+    select.Step();
+    run.started = select.Bytes(0);
+    run.serviceHost = select.Bytes(1);
+    run.inputs.type = collector::TypeByCliName(select.Bytes(2)).value_or(run.inputs.type);
+    if (const std::optional<std::int64_t> shape = select.OptionalInteger(3)) {
+      run.inputs.itemShape = static_cast<collector::ItemShape>(*shape);
+    }
+    run.inputs.lineTemplate = select.Bytes(4);
+    run.inputs.startPage = select.Integer(5);
+    run.inputs.endPage = select.Integer(6);
+    run.inputs.delay1Ms = select.Integer(7);
+    run.inputs.delay2Ms = select.Integer(8);
+    run.inputs.dateOnly = select.Integer(9) != 0;
+    run.inputs.interface = InterfaceOf(select.Bytes(10));
+    Statement posts = reading.Prepare("SELECT address FROM post ORDER BY number");
+    while (posts.Step())
+      run.addresses.push_back(posts.Bytes(0));
+  }
+  auto database = std::make_unique<Database>(path.string(), false, !forWriting, error);
+  if (!database->open()) return nullptr;
+  return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), std::move(run)));
+}
+
+collector::RunState RunJournal::state() {
+  Statement select = m_database->Prepare("SELECT state FROM run");
+  return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
+}
+
+std::vector<collector::PostResume> RunJournal::Resume() {
+  std::vector<collector::PostResume> posts;
+  Statement select = m_database->Prepare(
+      "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
+      "total_pages, collected FROM post ORDER BY number");
+  Statement keys = m_database->Prepare("SELECT key FROM seen WHERE post = ?");
+  while (select.Step()) {
+    collector::PostResume& post = posts.emplace_back();
+    post.state = ValueOf(kPostStates, select.Bytes(0));
+    post.interface = InterfaceOf(select.Bytes(1));
+    post.listingAddress = select.Bytes(2);
+    post.position.nextPage = select.Integer(3);
+    post.position.cursor = std::stoull("0" + select.Bytes(4));
+    post.counts.totalNumber = select.OptionalInteger(5);
+    post.counts.maxPage = select.OptionalInteger(6);
+    post.counts.totalPages = select.OptionalInteger(7);
+    post.collected = select.Integer(8);
+    keys.Bind(1, static_cast<std::int64_t>(posts.size()));
+    while (keys.Step())
+      post.itemKeys.push_back(keys.Bytes(0));
+    keys.Reset();
+  }
+  return posts;
+}
+
+text::Text RunJournal::Lines() {
+  text::Text lines;
+  Statement select = m_database->Prepare("SELECT line FROM item ORDER BY post, seq");
+  while (select.Step()) {
+    lines += select.Bytes(0);
+    lines += "\r\n";
+  }
+  return lines;
+}
+
+std::vector<PostReport> RunJournal::Report() {
+  std::vector<PostReport> report;
+  Statement select = m_database->Prepare(
+      "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
+      "number");
+  while (select.Step()) {
+    report.push_back({select.Bytes(0), ValueOf(kPostStates, select.Bytes(1)),
+                      ValueOf(kListEnds, select.Bytes(2)), select.Bytes(3), select.Integer(4),
+                      select.OptionalInteger(5)});
+  }
+  return report;
+}
+
+void RunJournal::RunEnded(RunState state) {
+  Write([&] {
+    return m_database->Prepare("UPDATE run SET state = ?")
+        .BindText(1, NameOf(kRunStates, state))
+        .Run();
+  });
+}
+
+bool RunJournal::Write(const std::function<bool()>& work) {
+  if (!m_writeError.empty()) return false;
+  Statements& s = *m_statements;
+  if (s.begin.Run() && work() && s.commit.Run()) return true;
+  m_writeError = m_database->LastError();
+  s.rollback.Run();
+  return false;
+}
+
+void RunJournal::PostStarted(text::Index post, ServiceInterface interface,
+                             text::TextView listingAddress) {
+  Write([&] {
+    return m_statements->started.BindText(1, InterfaceName(interface))
+        .Bind(2, listingAddress)
+        .Bind(3, post)
+        .Run();
+  });
+}
+
+void RunJournal::PageRead(text::Index post, text::Index page,
+                          std::span<const collector::RecordedItem> items,
+                          std::span<const std::string> itemKeys,
+                          const collector::ListingPosition& next,
+                          const collector::ServiceCounts& counts) {
+  Statements& s = *m_statements;
+  auto seq = s.nextSeq.find(post);
+  if (seq == s.nextSeq.end()) {
+    s.lastSeq.Bind(1, post);
+    s.lastSeq.Step();
+    seq = s.nextSeq.emplace(post, s.lastSeq.Integer(0) + 1).first;
+    s.lastSeq.Reset();
+  }
+  const std::int64_t firstSeq = seq->second;
+  const bool written = Write([&] {
+    std::int64_t at = firstSeq;
+    for (const collector::RecordedItem& item : items) {
+      const collector::ListedUser& user = item.user;
+      s.item.Bind(1, post).Bind(2, at++).Bind(3, page).Bind(4, user.userId);
+      s.item.Bind(5, user.nickname).Bind(6, user.profileAddress);
+      if (user.time) s.item.Bind(7, *user.time);
+      if (user.comment) s.item.Bind(8, *user.comment);
+      if (!s.item.Bind(9, item.line).Run()) return false;
+    }
+    for (const std::string& key : itemKeys) {
+      if (!s.seen.Bind(1, post).Bind(2, key).Run()) return false;
+    }
+    const std::string cursor = std::to_string(next.cursor);
+    return s.page.Bind(1, next.nextPage)
+        .BindText(2, cursor)
+        .Bind(3, Optional(counts.totalNumber))
+        .Bind(4, Optional(counts.maxPage))
+        .Bind(5, counts.totalPages ? std::optional<std::int64_t>(*counts.totalPages) : std::nullopt)
+        .Bind(6, static_cast<std::int64_t>(items.size()))
+        .Bind(7, post)
+        .Run();
+  });
+  if (written) seq->second = firstSeq + static_cast<std::int64_t>(items.size());
+}
+
+void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& coverage) {
+  Write([&] {
+    return m_statements->ended.BindText(1, NameOf(kPostStates, coverage.state))
+        .BindText(2, NameOf(kListEnds, coverage.end))
+        .BindText(3, coverage.cause)
+        .Bind(4, post)
+        .Run();
+  });
+}
+
+std::string PostStateName(PostState state) {
+  return std::string(NameOf(kPostStates, state));
+}
+
+std::string JournalFileName() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d %02d-%02d-%02d.%03lld.sqlite",
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, static_cast<long long>(millis));
+  return name;
+}
+
+}  // namespace journal

@@ -1,0 +1,89 @@
+#pragma once
+
+// The journal of one run: an SQLite file holding the run's inputs, each post's state and place
+// in its list, the service's own counts, and every listed item as fields beside the line written
+// for it. A page's items and the list's new place are kept in one transaction, so a run killed
+// at any moment loses at most the page under work, and a run that goes on from the journal
+// neither repeats nor skips an item.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collector/RunRecord.h"
+#include "journal/Sqlite.h"
+
+namespace journal {
+
+// What a run was asked to do.
+struct RunDescription {
+  std::vector<text::Text> addresses;  // local text, as the run took them
+  collector::RunInputs inputs;
+  text::Text serviceHost;
+  std::string started;  // when it began, ISO 8601 local time
+};
+
+// One post's row of a journal's report.
+struct PostReport {
+  text::Text address;
+  collector::PostState state = collector::PostState::kWaiting;
+  collector::ListEnd end = collector::ListEnd::kNone;
+  std::string cause;
+  text::Index collected = 0;
+  std::optional<long long> count;  // the service's own count
+};
+
+class RunJournal final : public collector::RunRecord {
+ public:
+  // The journal's schema version; a journal of a later one is refused.
+  static constexpr int kSchemaVersion = 1;
+
+  // A new journal at `path` for `run`; nothing when `path` exists (a journal is never
+  // overwritten) or cannot be made, with `error` saying why.
+  static std::unique_ptr<RunJournal> Create(const std::filesystem::path& path,
+                                            const RunDescription& run, std::string& error);
+  // The journal at `path`, to go on with (`forWriting`) or to read. Anything that is not a
+  // journal of a collection run of this version is refused with `error`, and left unchanged.
+  static std::unique_ptr<RunJournal> Open(const std::filesystem::path& path, bool forWriting,
+                                          std::string& error);
+  ~RunJournal() override;
+
+  const RunDescription& run() const { return m_run; }
+  collector::RunState state();
+  // Where the run left each post, in order.
+  std::vector<collector::PostResume> Resume();
+  // Every line written so far, in the order written, each ended by CR LF.
+  text::Text Lines();
+  std::vector<PostReport> Report();
+  // Why the last write failed, when one did; the run goes on without its journal then.
+  const std::string& writeError() const { return m_writeError; }
+
+  void PostStarted(text::Index post, collector::ServiceInterface interface,
+                   text::TextView listingAddress) override;
+  void PageRead(text::Index post, text::Index page, std::span<const collector::RecordedItem> items,
+                std::span<const std::string> itemKeys, const collector::ListingPosition& next,
+                const collector::ServiceCounts& counts) override;
+  void PostEnded(text::Index post, const collector::PostCoverage& coverage) override;
+  void RunEnded(collector::RunState state) override;
+
+ private:
+  struct Statements;
+  RunJournal(std::unique_ptr<Database> database, RunDescription run);
+  bool Write(const std::function<bool()>& work);
+
+  std::unique_ptr<Database> m_database;
+  RunDescription m_run;
+  std::unique_ptr<Statements> m_statements;
+  std::string m_writeError;
+};
+
+// A post state's name as the journal writes it ("done", "stopped-by-service").
+std::string PostStateName(collector::PostState state);
+
+// The name of a new journal for a run that starts now: its start time, to the millisecond.
+std::string JournalFileName();
+
+}  // namespace journal

@@ -1,0 +1,237 @@
+// tervane-collect's run journal against tervane-sim: a run stopped by the service, by a signal or
+// by SIGKILL at any moment and then resumed gives exactly the lines of an uninterrupted run, on
+// both interfaces; the report; and journals that are none are refused unchanged.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/SimProcess.h"
+#include "support/TestText.h"
+
+namespace {
+
+using test::FileContent;
+
+struct Outcome {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+Outcome Collect(std::vector<std::string> arguments) {
+  test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, "", true);
+  const int status = process.Finish();
+  return {status, process.output(), process.errors()};
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Runs `sql` on the SQLite database at `path`.
+bool ChangeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* database = nullptr;
+  const bool changed = sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
+                       sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  return changed;
+}
+
+// A simulator of 2 posts of 4 pages of 5 users, with `faults`; its fixture files (the posts'
+// addresses) are written into the test's folder.
+class JournalTest : public testing::Test {
+ protected:
+  std::vector<std::string> SimArguments(const std::vector<std::string>& faults) const {
+    std::vector<std::string> arguments{
+        "--seed", "5",       "--posts", "2",          "--pages",
+        "4",      "--users", "5",       "--fixtures", m_folder.path().string()};
+    for (const std::string& fault : faults) {
+      arguments.push_back("--fault");
+      arguments.push_back(fault);
+    }
+    return arguments;
+  }
+  // The two posts' addresses on `sim`, the last simulator started.
+  std::vector<std::string> Posts(const test::SimProcess& sim) const {
+    std::vector<std::string> posts =
+        test::SplitLines(FileContent(m_folder.path() / "addresses.txt"), "\r\n");
+    for (std::string& post : posts) {
+      const std::size_t host = post.find("127.0.0.1:");
+      post.replace(host, post.find('/', host) - host, sim.serviceHost());
+    }
+    return posts;
+  }
+  // The options of a run through `interface` on `sim`, with `more`, then the posts.
+  std::vector<std::string> RunArguments(const test::SimProcess& sim, const std::string& interface,
+                                        std::vector<std::string> more) const {
+    std::vector<std::string> arguments{
+        "--service-host", sim.serviceHost(), "--delay", "0,0", "--encoding", "gbk",
+        "--interface",    interface};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    for (const std::string& post : Posts(sim))
+      arguments.push_back(post);
+    return arguments;
+  }
+  std::string Path(const std::string& name) const { return (m_folder.path() / name).string(); }
+
+  test::TempDir m_folder;
+};
+
+// The service refuses page 3 of the first post until the run gives up; the run goes on from
+// the journal against the same, now healthy, server: what it prints continues what the first
+// run printed, and --save holds the whole run.
+TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
+  for (const std::string interface : {"current", "classic"}) {
+    SCOPED_TRACE(interface);
+    // The classic listings have no rate limit to refuse with: the run is stopped there by a
+    // page that fails until it is asked for again.
+    const std::string fault = interface == "current" ? "throttle=6:0@3" : "delay=3000@3";
+    const test::SimProcess healthy(SimArguments({}));
+    const test::SimProcess blocking(SimArguments({fault}));
+    ASSERT_TRUE(healthy.running() && blocking.running());
+    const Outcome whole = Collect(RunArguments(healthy, interface, {"--quiet"}));
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+
+    const std::string journal = Path(interface + ".sqlite");
+    Outcome first;
+    if (interface == "current") {
+      first = Collect(RunArguments(blocking, interface, {"--quiet", "--journal", journal}));
+      EXPECT_EQ(first.status, 3);
+    } else {
+      test::ChildProcess process(TERVANE_COLLECT_PATH,
+                                 RunArguments(blocking, interface, {"--journal", journal}));
+      ASSERT_TRUE(process.WaitForErrors("page 2 of 4"));
+      process.Signal(SIGINT);  // stops after the slow page 3
+      first = {process.Finish(), process.output(), process.errors()};
+      EXPECT_EQ(first.status, 130);
+    }
+    const Outcome rest =
+        Collect({"--resume", journal, "--quiet", "--encoding", "gbk", "--save", Path("saved.txt")});
+    EXPECT_EQ(rest.status, 0) << rest.errors;
+    // The blocking server's host stands in the lines; the healthy one's in the whole run's.
+    std::string printed = first.output + rest.output;
+    const auto sameHost = [&](std::string text) {
+      for (std::size_t at; (at = text.find(blocking.serviceHost())) != std::string::npos;) {
+        text.replace(at, blocking.serviceHost().size(), healthy.serviceHost());
+      }
+      return text;
+    };
+    EXPECT_EQ(sameHost(printed), whole.output);
+    EXPECT_EQ(sameHost(FileContent(Path("saved.txt"))), whole.output);
+    const Outcome report = Collect({"--report", journal});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.output.find("1\tdone\t"), std::string::npos) << report.output;
+    EXPECT_NE(report.output.find("2\tdone\t"), std::string::npos) << report.output;
+  }
+}
+
+// SIGKILL at moments before, inside and between pages, in either post: the run resumed from its
+// journal saves exactly the lines of an uninterrupted run, never one twice or one missing.
+TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
+  struct Moment {
+    const char* name;
+    const char* after;  // what the run has said on standard error when it is killed
+    int waitMs;         // and how long after that
+  };
+  // Each listing page takes 100 ms to come, and the run waits 150 ms after each.
+  const Moment moments[] = {
+      {"before the first page", "post 1 of 2", 0},
+      {"in the delay after page 1", "page 1 of", 50},
+      {"inside page 2", "page 1 of", 200},
+      {"inside the second post", "post 2 of 2", 120},
+      {"on the second post's last page", "post 2 of 2, page 3 of", 200},
+  };
+  const test::SimProcess sim(SimArguments({"delay=100@listing"}));
+  ASSERT_TRUE(sim.running());
+  for (const std::string interface : {"current", "classic"}) {
+    const Outcome whole = Collect(RunArguments(sim, interface, {"--quiet"}));
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    for (const Moment& moment : moments) {
+      SCOPED_TRACE(interface + ", " + moment.name);
+      const std::string journal = Path(interface + moment.name + ".sqlite");
+      {
+        test::ChildProcess process(
+            TERVANE_COLLECT_PATH,
+            RunArguments(sim, interface, {"--delay", "150,150", "--journal", journal}));
+        ASSERT_TRUE(process.WaitForErrors(moment.after));
+        ::usleep(static_cast<useconds_t>(moment.waitMs) * 1000);
+        process.Signal(SIGKILL);
+        EXPECT_EQ(process.Finish(), 128 + SIGKILL);
+      }
+      const std::string saved = Path("saved.txt");
+      const Outcome rest = Collect({"--resume", journal, "--quiet", "--save", saved});
+      EXPECT_EQ(rest.status, 0) << rest.errors;
+      EXPECT_EQ(FileContent(saved), whole.output);
+    }
+  }
+}
+
+// What is not a journal of a collection run this program can go on with is refused with one
+// line, and left as it was; a journal is never overwritten.
+TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
+  const test::SimProcess sim(SimArguments({}));
+  ASSERT_TRUE(sim.running());
+  const std::string good = Path("good.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "current", {"--quiet", "--journal", good})).status, 0);
+  const std::string journal = FileContent(good);
+
+  struct Case {
+    const char* name;
+    std::string content;  // empty: made by `sql` from a copy of the good journal
+    std::string sql;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a text file", "post addresses\n", "", "it is not a run journal"},
+      {"a cut journal", journal.substr(0, journal.size() / 2), "", "it is damaged"},
+      {"another program's database", "", "PRAGMA application_id = 7;", "not a run journal"},
+      {"a newer version", "", "PRAGMA user_version = 2;",
+       "was written by a newer Tervane (journal version 2)"},
+      {"a run of another kind", "", "UPDATE run SET kind = 'draw';",
+       "records a run of another kind (draw)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(std::string(c.name) + ".sqlite");
+    if (c.sql.empty()) {
+      WriteFile(path, c.content);
+    } else {
+      WriteFile(path, journal);
+      ASSERT_TRUE(ChangeDatabase(path, c.sql));
+    }
+    const std::string before = FileContent(path);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--resume", path}, std::vector<std::string>{"--report", path}}) {
+      const Outcome run = Collect(arguments);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+      EXPECT_EQ(run.output, "");
+    }
+    EXPECT_EQ(FileContent(path), before);
+  }
+  const Outcome overwrite = Collect(RunArguments(sim, "current", {"--journal", good}));
+  EXPECT_EQ(overwrite.status, 2);
+  EXPECT_NE(overwrite.errors.find("a journal is never overwritten"), std::string::npos);
+  EXPECT_EQ(FileContent(good), journal);
+
+  // What a journal already says cannot be said anew beside --resume.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--resume", good, "--type", "like"},
+        std::vector<std::string>{"--resume", good, "--template", "#ID#"},
+        std::vector<std::string>{"--resume", good, "http://127.0.0.1:1/1/ABCDEFGHI"}}) {
+    const Outcome run = Collect(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("with --resume"), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
