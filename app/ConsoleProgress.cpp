@@ -121,6 +121,7 @@ void ConsoleProgress::WaitingToRetry(long long seconds, int attempt, int attempt
 }
 
 void ConsoleProgress::PostCovered(text::TextView, const collector::PostCoverage& coverage) {
+  if (!m_showProgress) return;
   ClearStatusLine();
   std::string line = "tervane-collect: post " + std::to_string(m_post) + " of " +
                      std::to_string(m_posts) + ": " + std::to_string(coverage.collected);
