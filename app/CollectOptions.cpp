@@ -296,7 +296,8 @@ for a login or a captcha, or keeps refusing requests as too many (after up to
 keeping what it collected.
 Exit status: 0 after a run, 1 when the output or the file of --save could not
 be written (or --save cannot write there: checked before the first request),
-2 for bad options, 3 when every post failed (nothing could be fetched or read)
+2 for bad options or a journal that cannot be used, 3 when every post failed
+(nothing could be fetched or read)
 or the service stopped the run (a login, a captcha, too many requests),
 128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
 SIGHUP).

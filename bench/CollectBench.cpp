@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -50,6 +51,38 @@ void CollectPost(benchmark::State& state) {
       [&] { return RunCurl(addresses); }, "curl");
 }
 BENCHMARK(CollectPost)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A whole classic post with its run recorded in a journal, beside the same run without one:
+// ratio_to_plain at or above 0.91 keeps the journal's cost within 10 %. The journal run's peak
+// memory is reported for each length, and stays flat as the pages grow.
+void CollectPostWithJournal(benchmark::State& state) {
+  const auto pages = static_cast<int>(state.range(0));
+  const std::unique_ptr<sim::Simulator> simulator = StartSimulator(state, pages, 20);
+  if (!simulator) return;
+  const std::string journal = "/tmp/tervane-bench-journal.sqlite";
+  const std::vector<std::string> recorded =
+      CollectCommand(*simulator, {"--interface", "classic", "--journal", journal});
+  const std::vector<std::string> plain = CollectCommand(*simulator, {"--interface", "classic"});
+  long peakKiB = 0;
+  CompareRates(
+      state, {pages, "pages"},
+      [&] {
+        std::remove(journal.c_str());
+        const ChildRun run = RunProgram(recorded);
+        peakKiB = std::max(peakKiB, run.peakResidentKiB);
+        return run.succeeded;
+      },
+      [&] { return RunProgram(plain).succeeded; }, "plain");
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::remove((journal + suffix).c_str());
+  }
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+BENCHMARK(CollectPostWithJournal)
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One listing page of many users (about 7 MiB of answer at 20 000) through the current
 // interface, written as UTF-8 beside the same run written as GBK, which only copies bytes. The
