@@ -22,8 +22,15 @@ using collector::ServiceInterface;
 constexpr std::int64_t kApplicationId = 0x54765231;
 constexpr std::string_view kCollectionRun = "collect";
 
+// Each page's transaction is written to the log without waiting for the disk: a killed program
+// loses nothing that was committed, and only a power failure could lose the last pages, which a
+// resumed run then collects again.
+constexpr std::string_view kConnectionSettings = "PRAGMA synchronous = NORMAL;";
+
 constexpr std::string_view kSchema = R"(
+PRAGMA page_size = 1024;
 PRAGMA journal_mode = WAL;
+BEGIN;
 PRAGMA application_id = 1417040433;
 PRAGMA user_version = 1;
 CREATE TABLE run (
@@ -44,6 +51,7 @@ CREATE TABLE item (
   PRIMARY KEY (post, seq)) WITHOUT ROWID;
 CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL, PRIMARY KEY (post, key))
   WITHOUT ROWID;
+COMMIT;
 )";
 
 template <typename Enum, std::size_t N>
@@ -154,10 +162,7 @@ struct RunJournal::Statements {
 RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
     : m_database(std::move(database)), m_run(std::move(run)) {
   std::string error;
-  // Each page's transaction is written to the log without waiting for the disk: a killed
-  // program loses nothing that was committed, and only a power failure could lose the last
-  // pages, which a resumed run then collects again.
-  m_database->Execute("PRAGMA synchronous = NORMAL", error);
+  m_database->Execute(kConnectionSettings, error);
   m_statements = std::make_unique<Statements>(*m_database);
 }
 
@@ -172,7 +177,9 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::filesystem::path& path
   }
   auto database = std::make_unique<Database>(path.string(), true, false, error);
   if (!database->open()) return nullptr;
-  if (!database->Execute(kSchema, error)) return nullptr;
+  if (!database->Execute(kConnectionSettings, error) || !database->Execute(kSchema, error)) {
+    return nullptr;
+  }
   const collector::RunInputs& inputs = run.inputs;
   Statement insert = database->Prepare(
       "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
