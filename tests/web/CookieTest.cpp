@@ -381,6 +381,28 @@ TEST(SessionShareTest, CookiesPastADomainsLimitAreNeitherKeptNorSent) {
   }
 }
 
+// A full store lets its least recently stored cookie go, from libcurl's store as well: a
+// request no longer sends it.
+TEST(SessionShareTest, CookieLetGoFromAFullStoreIsNotSent) {
+  test::RawHttpServer server([](const std::string&) { return test::HttpAnswer(""); });
+  web::SessionShare share;
+  share.StoreCookie(Named("127.0.0.1", "old"));
+  share.StoreCookie(Named("127.0.0.1", "kept"));
+  Get(share, server, "/");
+  for (std::size_t i = 1; i < web::kMaxCookies; ++i) {
+    share.StoreCookie(Named(("d" + std::to_string(i) + ".cn").c_str(), "c"));
+  }
+  share.StoreCookie(Named("127.0.0.1", "kept", "again"));
+  Get(share, server, "/");
+  const std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  std::vector<std::string> first = SentCookieNames(requests[0]);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::string>{"kept", "old"}));
+  EXPECT_EQ(SentCookieNames(requests[1]), std::vector<std::string>{"kept"});
+  EXPECT_EQ(share.Cookies().size(), web::kMaxCookies);
+}
+
 // A cookie without a Path attribute is kept for "/" alone: libcurl's own copy under the
 // request's folder goes, so a value set later is never sent behind an older one.
 TEST(SessionShareTest, CookieWithoutPathIsSentOnceWithItsLatestValue) {
