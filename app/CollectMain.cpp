@@ -24,6 +24,7 @@
 #include "platform/FileReplacement.h"
 #include "text/Conversions.h"
 #include "web/Cookie.h"
+#include "web/CookieJar.h"
 #include "web/Session.h"
 
 namespace {
@@ -39,17 +40,32 @@ int Fail(int status, const std::string& message) {
 }
 
 // Adds the cookies of a Netscape cookies file to the session's store; false when it is
-// unreadable.
+// unreadable or too large for one. Lines that are no cookies (a binary file given by mistake
+// has thousands) and cookies over the store's limits each get one warning that counts them.
 bool LoadCookies(web::Session& session, const std::string& path, std::string& error) {
-  const std::optional<std::string> content = app::ReadInputFile(path, error);
+  const std::optional<std::string> content =
+      app::ReadInputFile(path, error, web::kMaxCookieFileBytes);
   if (!content) return false;
-  const web::CookieFile file = web::ReadCookieFile(*content);
+  const web::CookieFile file = web::ReadCookieFile(*content, std::time(nullptr));
   for (const web::Cookie& cookie : file.cookies) {
     session.share().StoreCookie(cookie);
   }
-  for (const std::size_t line : file.badLines) {
-    std::fprintf(stderr, "tervane-collect: warning: %s:%zu: not a cookie line, skipped\n",
-                 app::EscapeControls(path).c_str(), line);
+  const std::string name = path == "-" ? "standard input" : app::EscapeControls(path);
+  if (file.badLines == 1) {
+    std::fprintf(stderr, "tervane-collect: warning: %s: line %zu is no cookie line, skipped\n",
+                 name.c_str(), file.firstBadLine);
+  } else if (file.badLines > 1) {
+    std::fprintf(stderr,
+                 "tervane-collect: warning: %s: %zu lines are no cookie lines and were skipped, "
+                 "the first at line %zu\n",
+                 name.c_str(), file.badLines, file.firstBadLine);
+  }
+  if (file.leftOut > 0) {
+    std::fprintf(stderr,
+                 "tervane-collect: warning: %s: %zu %s left out: the store keeps %zu cookies a "
+                 "domain and %zu in all\n",
+                 name.c_str(), file.leftOut, file.leftOut == 1 ? "cookie was" : "cookies were",
+                 web::kMaxCookiesPerDomain, web::kMaxCookies);
   }
   return true;
 }

@@ -10,6 +10,8 @@
 #include "app/ConsoleText.h"
 #include "collector/EntryLine.h"
 #include "collector/ServiceAddresses.h"
+#include "web/Cookie.h"
+#include "web/CookieJar.h"
 
 namespace app {
 
@@ -218,14 +220,27 @@ Error CheckJournalOptions(const CollectOptions& options) {
 
 }  // namespace
 
+// The command-line names of a table's rows as "a|b|c".
+template <typename Row, std::size_t N>
+std::string NameAlternatives(const std::array<Row, N>& rows) {
+  std::string names;
+  for (const Row& row : rows) {
+    if (!names.empty()) names += '|';
+    names += row.cliName;
+  }
+  return names;
+}
+
+std::string_view InterfaceName(collector::ServiceInterface interface) {
+  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
+    if (name.interface == interface) return name.cliName;
+  }
+  return {};
+}
+
 std::string Usage() {
   const collector::RunInputs defaults;
-  std::string types;
-  for (const collector::ListingKind& kind : collector::kListingKinds) {
-    if (!types.empty()) types += '|';
-    types += kind.cliName;
-  }
-  const std::string typeOption = "  --type " + types;
+  const std::string typeOption = "  --type " + NameAlternatives(collector::kListingKinds);
   std::string usage = R"(Usage: tervane-collect [options] [ADDRESS ...]
 Collects the users who commented on, reposted or liked the posts at ADDRESS,
 one line each.
@@ -236,6 +251,20 @@ one line each.
       .append("listing to collect (default ")
       .append(collector::KindOf(defaults.type).cliName)
       .append(")\n");
+  usage.append("  --interface ")
+      .append(NameAlternatives(collector::kServiceInterfaceNames))
+      .append("\n                               the service's interface (default ")
+      .append(InterfaceName(defaults.interface))
+      .append(R"().
+                               auto: for each post, the classic way when its
+                               page shows a classic post id (the current way
+                               when that listing gives nothing), else the
+                               current way when the address names a post id.
+                               classic: the classic listings (/aj/...) alone.
+                               current: the current listings (/ajax/...)
+                               alone, with the post id read from the address;
+                               they need a login (see --cookies).
+)");
   usage
       .append(R"(  --template TEXT              line template
                                (default ")")
@@ -258,7 +287,15 @@ one line each.
                                standard input
   --cookies FILE               load the cookies of a Netscape cookies.txt: a
                                login exported from a browser, or the window's
-  --timeout SECONDS            request time limit (default 60)
+)");
+  usage.append("                               (at most ")
+      .append(std::to_string(web::kMaxCookieFileBytes >> 20))
+      .append(" MiB; the store keeps ")
+      .append(std::to_string(web::kMaxCookiesPerDomain))
+      .append(" cookies\n                               a domain and ")
+      .append(std::to_string(web::kMaxCookies))
+      .append(" in all)\n");
+  usage.append(R"(  --timeout SECONDS            request time limit (default 60)
   --dedupe                     remove duplicate lines as the window does
   --save FILE                  write the result as the window saves it: GBK,
                                CR LF, a header line for a name ending in .csv
@@ -279,7 +316,9 @@ one line each.
                                count, why it ended), without any request
   -h, --help                   show this help
   --version                    show the version
-Lines go to standard output, progress and warnings to standard error.
+Lines go to standard output, progress and warnings to standard error. The
+last line of the progress counts the posts collected, those collected in part
+(a listing page failed), failed (nothing came), stopped and not begun.
 Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
 collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.
@@ -294,15 +333,27 @@ cookies (or a browser's) and give them with --cookies. When the service asks
 for a login or a captcha, or keeps refusing requests as too many (after up to
 5 waits: its Retry-After up to 600 s, else 10 s doubling), the run stops,
 keeping what it collected.
-Exit status: 0 after a run, 1 when the output or the file of --save could not
-be written (or --save cannot write there: checked before the first request),
-2 for bad options or a journal that cannot be used, 3 when every post failed
-(nothing could be fetched or read)
-or the service stopped the run (a login, a captcha, too many requests),
-128 + the signal when stopped by one (130 for Ctrl-C, 143 for SIGTERM, 129 for
-SIGHUP).
+
+Exit status:
+  0         after a run
+  1         the output or the file of --save could not be written (or --save
+            cannot write there: checked before the first request)
+  2         bad options, an --addresses or --cookies file that cannot be read,
+            or a journal that cannot be used
+  3         every post failed (nothing could be fetched or read), or the
+            service stopped the run (a login, a captcha, too many requests)
+  128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for
+            SIGHUP)
 )");
   return usage;
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const OptionSpec& option : Options()) {
+    names.emplace_back(option.name);
+  }
+  return names;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -41,5 +41,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What --help prints.
 std::string Usage();
+// The long options that ParseCommandLine takes besides --help and --version, each of which
+// Usage names.
+std::vector<std::string> OptionNames();
 
 }  // namespace app

@@ -74,8 +74,12 @@ ConsoleProgress::ConsoleProgress(std::FILE* stream, bool showProgress, bool term
     : m_stream(stream), m_showProgress(showProgress), m_terminal(terminal), m_output(output) {}
 
 void ConsoleProgress::PostStarted(text::Index post, text::Index posts, text::TextView address) {
+  EndPost();
   m_post = post;
   m_posts = posts;
+  m_postUnderWork = true;
+  m_postHadFailure = false;
+  m_linesBeforePost = m_output.lineCount();
   Progress("post " + std::to_string(post) + " of " + std::to_string(posts) + ": " +
            PrintableFromLocal(address));
 }
@@ -88,7 +92,7 @@ void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
 
 void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page,
                                  const std::string& cause) {
-  if (page == 0) ++m_failedPosts;
+  m_postHadFailure = true;
   // A blank line is never fetched, so "could not be fetched" would mislead. The run hands over
   // addresses without the blanks around them.
   Warn(address, address.empty() && problem == PostProblem::kPostPageNotFetched
@@ -167,13 +171,40 @@ void ConsoleProgress::Warn(text::TextView address, const std::string& what) {
   std::fprintf(m_stream, "tervane-collect: warning: %s: %s\n", post.c_str(), what.c_str());
 }
 
+void ConsoleProgress::EndPost() {
+  if (!m_postUnderWork) return;
+  m_postUnderWork = false;
+  if (!m_postHadFailure) {
+    ++m_collectedPosts;
+  } else if (m_output.lineCount() > m_linesBeforePost) {
+    ++m_collectedPosts;
+    ++m_postsInPart;
+  } else {
+    ++m_failedPosts;
+  }
+}
+
 void ConsoleProgress::Finish(bool interrupted) {
   ClearStatusLine();
+  // A post that a stop cut short is neither collected nor failed, unless it had failed before.
+  const bool stopped = (interrupted || m_blocked) && m_postUnderWork && !m_postHadFailure;
+  if (stopped) m_postUnderWork = false;
+  EndPost();
   if (!m_showProgress) return;
-  std::fprintf(m_stream, "tervane-collect: %s %lld lines from %lld of %lld posts\n",
-               interrupted ? "interrupted after collecting" : "collected",
-               static_cast<long long>(m_output.lineCount()), static_cast<long long>(m_post),
-               static_cast<long long>(m_posts));
+  const auto count = [](text::Index number, const char* one, const char* many) {
+    return std::to_string(number) + " " + (number == 1 ? one : many);
+  };
+  const std::string lines = count(m_output.lineCount(), "line", "lines");
+  std::string summary = interrupted ? "interrupted after collecting " + lines
+                        : m_blocked ? "stopped by the service after collecting " + lines
+                                    : "collected " + lines;
+  summary += "; " + std::to_string(m_collectedPosts) + " of " + count(m_posts, "post", "posts") +
+             " collected";
+  if (m_postsInPart > 0) summary += " (" + std::to_string(m_postsInPart) + " in part)";
+  if (m_failedPosts > 0) summary += ", " + std::to_string(m_failedPosts) + " failed";
+  if (stopped) summary += ", 1 stopped";
+  if (m_posts > m_post) summary += ", " + std::to_string(m_posts - m_post) + " not begun";
+  std::fprintf(m_stream, "tervane-collect: %s\n", summary.c_str());
 }
 
 void ConsoleProgress::Progress(const std::string& line) {

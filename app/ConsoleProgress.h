@@ -30,13 +30,13 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
   void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 
-  // Whether at least one post was begun and every post begun gave nothing: its page, its id or
-  // its listing could not be had.
+  // After Finish: whether at least one post was begun and every post begun failed.
   bool EveryPostFailed() const { return m_post > 0 && m_failedPosts == m_post; }
   // Whether the service stopped the run: a login, a captcha, or too many requests.
   bool Blocked() const { return m_blocked; }
 
-  // After the run: clears the status line and sums up.
+  // After the run: clears the status line and sums up: the lines, and how many posts were
+  // collected (whole or in part), failed, stopped or never begun.
   void Finish(bool interrupted);
   // Takes the status line off the terminal; the next progress puts it back.
   void ClearStatusLine();
@@ -45,6 +45,12 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void Progress(const std::string& line);
   // One warning line about the post at `address`.
   void Warn(text::TextView address, const std::string& what);
+  // Counts the post under work by what came of it. A post for which a failure was told (of its
+  // post page, its listing or any listing page) failed when it gave no line, and was collected
+  // in part when it gave some: a later page that failed leaves the pages before and after it
+  // collected, so the post is neither lost nor whole. A post without a failure was collected,
+  // whatever number of lines its listing held.
+  void EndPost();
 
   std::FILE* m_stream;
   bool m_showProgress;
@@ -52,7 +58,14 @@ class ConsoleProgress final : public collector::CollectionObserver {
   const ConsoleOutput& m_output;
   text::Index m_post = 0;
   text::Index m_posts = 0;
+  text::Index m_collectedPosts = 0;  // whole or in part
+  text::Index m_postsInPart = 0;
   text::Index m_failedPosts = 0;
+  // The post under work: whether one is, whether a failure was told for it, and the lines of
+  // the output before it began.
+  bool m_postUnderWork = false;
+  bool m_postHadFailure = false;
+  text::Index m_linesBeforePost = 0;
   bool m_statusShown = false;
   bool m_blocked = false;
 };

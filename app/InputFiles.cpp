@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/ConsoleText.h"
 #include "platform/FileReading.h"
@@ -18,9 +19,17 @@ bool HoldsControlCharacter(text::TextView line) {
 
 }  // namespace
 
-std::optional<std::string> ReadInputFile(const std::string& path, std::string& error) {
-  if (path == "-") return platform::ReadAll(STDIN_FILENO, error);
-  return platform::ReadFileContent(path, error);
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& error,
+                                         std::size_t maxBytes) {
+  // One byte more than is taken tells a longer file apart.
+  std::optional<std::string> content = path == "-"
+                                           ? platform::ReadAll(STDIN_FILENO, error, maxBytes + 1)
+                                           : platform::ReadFileContent(path, error, maxBytes + 1);
+  if (content && content->size() > maxBytes) {
+    error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  return content;
 }
 
 AddressLines ReadAddressLines(std::string_view utf8) {

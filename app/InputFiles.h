@@ -2,6 +2,8 @@
 
 // The files tervane-collect reads besides its options.
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +13,11 @@
 namespace app {
 
 // The whole content of the file at `path`, or of standard input for "-"; nullopt with `error`
-// saying why when it cannot be read.
-std::optional<std::string> ReadInputFile(const std::string& path, std::string& error);
+// saying why when it cannot be read, or when it holds more than `maxBytes` (a multiple of
+// 1 MiB): such a file, or an endless stream, is read no further than that.
+std::optional<std::string> ReadInputFile(
+    const std::string& path, std::string& error,
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max() - 1);
 
 struct AddressLines {
   std::vector<text::Text> addresses;  // local text, blanks around each taken off

@@ -80,16 +80,14 @@ void CookieBridge::LoadCookies() {
     m_keepFile = true;
     return;
   }
-  const web::CookieFile file = web::ReadCookieFile(*content);
-  if (!file.badLines.empty()) {
+  const web::CookieFile file = web::ReadCookieFile(*content, std::time(nullptr));
+  if (file.badLines > 0) {
     qWarning(
         "tervane: in the cookies file %s, %zu line(s) are not cookies and are left out "
         "(the first is line %zu)",
-        m_cookiesFile.c_str(), file.badLines.size(), file.badLines.front());
+        m_cookiesFile.c_str(), file.badLines, file.firstBadLine);
   }
-  const std::int64_t now = std::time(nullptr);
   for (const web::Cookie& cookie : file.cookies) {
-    if (HasExpired(cookie, now)) continue;
     m_share.StoreCookie(cookie);
     SetInBrowser(cookie);
   }

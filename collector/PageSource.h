@@ -41,7 +41,7 @@ class SessionPageSource final : public PageSource {
     return web::FetchAnswer(m_session, m_pump, std::move(request));
   }
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
-    return web::CookieValueFor(m_session.share().Cookies(), host, name);
+    return m_session.share().CookieValue(host, name);
   }
 
  private:

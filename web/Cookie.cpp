@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/TextOps.h"
+#include "web/CookieJar.h"
 
 namespace web {
 
@@ -117,12 +118,13 @@ std::vector<TextView> SplitView(TextView text, char separator) {
 
 }  // namespace
 
-std::optional<Cookie> ParseSetCookie(TextView host, TextView setCookie) {
+std::optional<Cookie> ParseSetCookie(TextView host, TextView setCookie, TextView defaultPath) {
   if (HasControlCharacter(setCookie) || host.empty()) return std::nullopt;
   const std::vector<TextView> parts = SplitView(setCookie, ';');
   const std::size_t equals = parts.front().find('=');
   if (equals == TextView::npos) return std::nullopt;
   Cookie cookie;
+  cookie.path = Text(defaultPath);
   cookie.name = Text(TrimBlanks(parts.front().substr(0, equals)));
   cookie.value = Text(TrimBlanks(parts.front().substr(equals + 1)));
   if (cookie.name.empty()) return std::nullopt;
@@ -134,16 +136,15 @@ std::optional<Cookie> ParseSetCookie(TextView host, TextView setCookie) {
   return cookie;
 }
 
-std::optional<Text> CookieValueFor(std::span<const Cookie> cookies, TextView host, TextView name) {
-  const Text lowerHost = text::ToLower(host);
-  for (const Cookie& cookie : cookies) {
-    if (cookie.name != name) continue;
-    if (cookie.domain == lowerHost ||
-        (cookie.includeSubdomains && DomainAllowed(lowerHost, cookie.domain))) {
-      return cookie.value;
-    }
-  }
-  return std::nullopt;
+Text DefaultCookiePath(TextView requestPath) {
+  const TextView path = requestPath.substr(0, requestPath.find('?'));
+  const std::size_t lastSlash = path.rfind('/');
+  if (!path.starts_with('/') || lastSlash == 0) return "/";
+  return Text(path.substr(0, lastSlash));
+}
+
+bool CookieMatchesHost(const Cookie& cookie, TextView host) {
+  return cookie.domain == host || (cookie.includeSubdomains && DomainAllowed(host, cookie.domain));
 }
 
 bool IsStorableCookie(const Cookie& cookie) {
@@ -185,20 +186,26 @@ std::optional<Cookie> ParseNetscapeLine(TextView line) {
   return cookie;
 }
 
-CookieFile ReadCookieFile(TextView content) {
+CookieFile ReadCookieFile(TextView content, std::int64_t now) {
   CookieFile file;
-  std::size_t lineNumber = 0;
-  for (TextView line : SplitView(content, '\n')) {
-    ++lineNumber;
+  CookieJar jar;
+  TextView rest = content;
+  for (std::size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
+    const std::size_t end = rest.find('\n');
+    TextView line = rest.substr(0, end);
+    rest.remove_prefix(end == TextView::npos ? rest.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (TrimBlanks(line).empty()) continue;
     if (line.starts_with('#') && !line.starts_with(kHttpOnlyPrefix)) continue;
-    if (std::optional<Cookie> cookie = ParseNetscapeLine(line)) {
-      file.cookies.push_back(std::move(*cookie));
-    } else {
-      file.badLines.push_back(lineNumber);
+    const std::optional<Cookie> cookie = ParseNetscapeLine(line);
+    if (!cookie) {
+      if (file.badLines++ == 0) file.firstBadLine = lineNumber;
+      continue;
     }
+    const JarChange change = jar.Store(*cookie, now);
+    if (change.kind == JarChange::Kind::kRefused || change.evicted) ++file.leftOut;
   }
+  file.cookies = jar.Cookies(now);
   return file;
 }
 

@@ -67,7 +67,7 @@ HttpRequest HttpRequestFor(const Request& request) {
 void KeepResponseCookies(SessionShare& share, const Result& result) {
   for (const ResponseHead& head : result.heads) {
     for (const Text& value : SetCookieValues(text::UpToNul(head.block))) {
-      share.StoreResponseCookie(head.host, value);
+      share.StoreResponseCookie(head.host, head.target, value);
     }
   }
 }

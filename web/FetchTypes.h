@@ -46,10 +46,11 @@ enum class TransferFailure {
   kOther,              // anything else; `failureDetail` says what
 };
 
-// The raw header block of one response and the host that sent it.
+// The raw header block of one response, with the host and the target of the address it answered.
 struct ResponseHead {
   text::Text host;
-  text::Text block;  // status line and header lines, each ending in CR LF, then CR LF
+  text::Text block;     // status line and header lines, each ending in CR LF, then CR LF
+  text::Text target{};  // the path and query of the address that answered
 };
 
 struct Result {

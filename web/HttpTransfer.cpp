@@ -119,7 +119,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   if (line.starts_with("HTTP/")) {
     const char* url = nullptr;
     curl_easy_getinfo(collected.easy, CURLINFO_EFFECTIVE_URL, &url);
-    collected.response.heads.push_back({UrlHost(url ? url : ""), {}});
+    const TextView address = url ? url : "";
+    collected.response.heads.push_back({UrlHost(address), {}, UrlObjectPath(address)});
     collected.headComplete = false;
   }
   // Lines after a block's empty line are trailers, which are not part of the block.

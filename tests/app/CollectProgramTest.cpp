@@ -10,12 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CollectOptions.h"
 #include "sim/Fixture.h"
 #include "support/ChildProcess.h"
 #include "support/RawHttpServer.h"
 #include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
+#include "web/Cookie.h"
+#include "web/CookieJar.h"
 
 namespace {
 
@@ -109,7 +112,7 @@ TEST_F(CollectProgramTest, EveryListingOfEveryPostExactly) {
       // Not a terminal: one progress line per post and per page, then the sum.
       EXPECT_NE(outcome.errors.find("post 3 of 3, page 4 of 4, 36 lines so far\n"),
                 std::string::npos);
-      EXPECT_TRUE(outcome.errors.ends_with("collected 36 lines from 3 of 3 posts\n"))
+      EXPECT_TRUE(outcome.errors.ends_with("collected 36 lines; 3 of 3 posts collected\n"))
           << outcome.errors;
     }
   }
@@ -229,8 +232,8 @@ TEST_F(CollectProgramTest, WarningsNameTheCauseAndNothingCollectedIsStatus3) {
     const test::SimProcess faulty(
         {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--fault", c.fault});
     const std::string post = "http://" + faulty.serviceHost() + path;
-    Outcome outcome = RunCollect({"--service-host", faulty.serviceHost(), "--quiet", "--interface",
-                                  "classic", post, post});
+    Outcome outcome = RunCollect(
+        {"--service-host", faulty.serviceHost(), "--quiet", "--interface", "classic", post, post});
     EXPECT_EQ(outcome.status, 3) << c.fault;
     EXPECT_EQ(outcome.output, "") << c.fault;
     EXPECT_EQ(SplitLines(outcome.errors, "\n").size(), 2u) << outcome.errors;
@@ -313,7 +316,10 @@ TEST_F(CollectProgramTest, InterruptFinishesThePageUnderWorkAndExits130) {
   EXPECT_EQ(lines % kUsers, 0u);
   EXPECT_GE(lines, 2u * kUsers);
   EXPECT_LT(lines, 6u * kUsers);
-  EXPECT_NE(process.errors().find("interrupted after collecting"), std::string::npos);
+  EXPECT_TRUE(process.errors().ends_with("tervane-collect: interrupted after collecting " +
+                                         std::to_string(lines) +
+                                         " lines; 0 of 1 post collected, 1 stopped\n"))
+      << process.errors();
 }
 
 TEST_F(CollectProgramTest, SecondInterruptQuitsAtOnce) {
@@ -515,6 +521,155 @@ TEST_F(CollectProgramTest, CookiesFileCarriesALogin) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, kPages, guarded.serviceHost()));
   EXPECT_EQ(outcome.errors, "");
+}
+
+// The last line sums the run up: posts collected, collected in part (a later page failed but
+// others came), failed (nothing came), stopped by a signal or by the service, and not begun.
+// A run whose every post failed ends with status 3.
+TEST_F(CollectProgramTest, SummaryCountsWhatCameOfEachPost) {
+  const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/p";
+  struct Case {
+    const char* name;
+    std::vector<std::string> faults;
+    std::vector<std::string> options;
+    int posts;  // of the simulator's first post, then an unreachable address, then a post page
+                // that names no post
+    int status;
+    std::string summary;  // "collected N lines; " and what it says of the posts
+  };
+  const Case cases[] = {
+      {"every post whole", {}, {}, 1, 0, "collected N lines; 1 of 1 post collected"},
+      {"two posts gave nothing",
+       {},
+       {},
+       3,
+       0,
+       "collected N lines; 1 of 3 posts collected, 2 failed"},
+      {"later pages failed",
+       {"--fault", "delay=5000@2", "--fault", "reset@3"},
+       {"--timeout", "0.4"},
+       2,
+       0,
+       "collected N lines; 1 of 2 posts collected (1 in part), 1 failed"},
+      {"the only page asked for failed",
+       {"--fault", "delay=5000@2"},
+       {"--timeout", "0.4", "--start", "2", "--end", "2"},
+       1,
+       3,
+       "collected N lines; 0 of 1 post collected, 1 failed"},
+      {"the login expired on page 2",
+       {"--fault", "login-expiry@2"},
+       {"--interface", "current"},
+       3,
+       3,
+       "stopped by the service after collecting N lines; 0 of 3 posts collected, 1 stopped, 2 "
+       "not begun"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> simOptions = {"--seed",  "5", "--posts", "3",
+                                           "--pages", "4", "--users", "3"};
+    simOptions.insert(simOptions.end(), c.faults.begin(), c.faults.end());
+    const test::SimProcess sim(simOptions);
+    const std::string host = sim.serviceHost();
+    std::vector<std::string> options = {"--service-host", host, "--delay", "0,0",
+                                        "--encoding",     "gbk"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const std::string addresses[] = {"http://" + host + path, unreachable,
+                                     "http://" + host + "/404/nothing"};
+    options.insert(options.end(), addresses, addresses + c.posts);
+    const Outcome outcome = RunCollect(options);
+    EXPECT_EQ(outcome.status, c.status);
+    const std::size_t lines = SplitLines(outcome.output, "\r\n").size();
+    std::string summary = c.summary;
+    summary.replace(summary.find("N lines"), 7,
+                    std::to_string(lines) + (lines == 1 ? " line" : " lines"));
+    EXPECT_TRUE(outcome.errors.ends_with("tervane-collect: " + summary + "\n")) << outcome.errors;
+  }
+}
+
+// A cookies file over the size limit is refused at once with one line, however it would go on:
+// a device, a pipe fed without end, a file one byte too long. A file at the limit is read.
+TEST_F(CollectProgramTest, CookieFilesPastTheSizeLimitAreRefused) {
+  const fs::path fifo = folder.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::ChildProcess feeder("/bin/sh", {"-c", "exec yes > \"$0\"", fifo.string()});
+  const fs::path longer = folder.path() / "longer.txt";
+  const fs::path limit = folder.path() / "limit.txt";
+  const std::string comments(web::kMaxCookieFileBytes / 64, '#');
+  {
+    std::ofstream file(limit);
+    for (int i = 0; i < 64; ++i) {
+      file << comments.substr(1) << '\n';
+    }
+  }
+  std::ofstream(longer) << test::FileContent(limit) << '\n';
+  for (const std::string& file : {std::string("/dev/zero"), fifo.string(), longer.string()}) {
+    const Outcome outcome = RunCollect(Options({"--cookies", file, Addresses()[0]}));
+    EXPECT_EQ(outcome.status, 2) << file;
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors,
+              "tervane-collect: cannot read the cookies file " + file + ": larger than 16 MiB\n");
+  }
+  const Outcome atLimit =
+      RunCollect(Options({"--quiet", "--cookies", limit.string(), Addresses()[0]}));
+  EXPECT_EQ(atLimit.status, 0);
+  EXPECT_EQ(atLimit.errors, "");
+}
+
+// A cookies file of far more cookies than any browser keeps loads, and the login at its end
+// carries the run; lines that are no cookies (a binary file's) and the cookies over the store's
+// limits are counted in one warning each.
+TEST_F(CollectProgramTest, LargeCookieFileLoadsWithOneWarningEach) {
+  const test::SimProcess guarded(
+      {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--require-login"});
+  const std::string post =
+      "http://" + guarded.serviceHost() + Addresses()[0].substr(Addresses()[0].find('/', 7));
+  httplib::Client client("127.0.0.1", guarded.port());
+  const auto login = client.Post("/login", "username=ann", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(login);
+  const std::string cookie = login->get_header_value("Set-Cookie");
+  const std::string session = cookie.substr(4, cookie.find(';') - 4);  // after "SUB="
+
+  constexpr std::size_t kCookies = 80000;
+  const fs::path cookies = folder.path() / "cookies.txt";
+  {
+    std::ofstream file(cookies);
+    file << "\x7F"
+            "ELF\x02\x01\x01\n\x01\x02\n# Netscape HTTP Cookie File\n";
+    for (std::size_t i = 0; i < kCookies; ++i) {
+      file << ".d" << i % 1000 << ".example.com\tTRUE\t/\tFALSE\t0\tc" << i << "\tv\n";
+    }
+    file << "127.0.0.1\tFALSE\t/\tFALSE\t0\tSUB\t" << session << "\n";
+  }
+  const Outcome outcome =
+      RunCollect({"--service-host", guarded.serviceHost(), "--delay", "0,0", "--quiet",
+                  "--encoding", "gbk", "--cookies", cookies.string(), post});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, kPages, guarded.serviceHost()));
+  EXPECT_EQ(outcome.errors,
+            "tervane-collect: warning: " + cookies.string() +
+                ": 2 lines are no cookie lines and were skipped, the first at line 1\n"
+                "tervane-collect: warning: " +
+                cookies.string() + ": " + std::to_string(kCookies + 1 - web::kMaxCookies) +
+                " cookies were left out: the store keeps 180 cookies a domain and 3000 in all\n");
+}
+
+// --help names every option the command line takes, the interfaces with a sentence each, and
+// every exit status; the manual page is made from it.
+TEST(CollectOptionsTest, HelpNamesEveryOptionAndExitStatus) {
+  const std::string help = app::Usage();
+  for (const std::string& option : app::OptionNames()) {
+    EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
+  }
+  for (const char* part :
+       {"--interface auto|classic|current\n", "(default auto)",
+        "\n                               auto: ", "\n                               classic: ",
+        "\n                               current: ", "\nExit status:\n  0  ", "\n  1  ", "\n  2  ",
+        "\n  3  ", "\n  128 + N  "}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
 }
 
 TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
