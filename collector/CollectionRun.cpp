@@ -50,6 +50,8 @@ void CollectionRun::Run() {
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
+  if (!m_earlierLines.empty()) m_panel.AppendOutput(m_earlierLines);
+  m_earlierLines.clear();
   std::optional<RunBlock> block;
 
   const auto posts = static_cast<text::Index>(addresses.size());

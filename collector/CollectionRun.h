@@ -29,8 +29,17 @@ class CollectionRun {
   void RequestStop();
 
   // The next run goes on where an earlier one left its posts (one entry per address, in order):
-  // posts it finished or could not read are skipped, the others continue from their place.
-  void GoOnFrom(std::vector<PostResume> resume) { m_resume = std::move(resume); }
+  // posts it finished or could not read are skipped, the others continue from their place. The
+  // output it starts from holds `earlierLines`, the lines the earlier run collected.
+  void GoOnFrom(std::vector<PostResume> resume, text::Text earlierLines = {}) {
+    m_resume = std::move(resume);
+    m_earlierLines = std::move(earlierLines);
+  }
+  // The record of the runs from now on (a journal); none when null.
+  void SetRecord(RunRecord* record) {
+    m_record = record;
+    m_postCollector.SetRecord(record);
+  }
 
   bool running() const { return m_running; }
   // Set by a stop request; stays set after the stopped run until the next run starts.
@@ -43,6 +52,7 @@ class CollectionRun {
   CollectionObserver* m_observer;
   RunRecord* m_record;
   std::vector<PostResume> m_resume;
+  text::Text m_earlierLines;
   bool m_running = false;
   bool m_stopRequested = false;
   PostCollector m_postCollector;

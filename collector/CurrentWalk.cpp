@@ -136,7 +136,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   const Text origin = CurrentOrigin(m_setup.serviceHost, address);
   CurrentListingReader reader(origin);
   ListingLines lines(m_setup.clock);
-  PageLines pageLines(lines, m_setup.record != nullptr);
+  PageLines pageLines(lines, m_record != nullptr);
   WalkTally tally;
   const Index start = std::max<Index>(m_panel.Inputs().startPage, 1);
   // A cursor list is walked from its first page, the pages before the start only for their
@@ -148,7 +148,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
     for (const std::string& key : post.resume->itemKeys)
       tally.IsNew(key);
   }
-  if (m_setup.record) m_setup.record->PostStarted(post.number, ServiceInterface::kCurrent, "");
+  if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
   const Index firstPage = at.nextPage;
   std::optional<RunBlock> block;
   for (Index page = firstPage;; ++page) {

@@ -42,6 +42,7 @@ PostCollector::PostCollector(CollectionPanel& panel, platform::EventPump& pump, 
       m_pump(pump),
       m_pages(pages),
       m_setup(std::move(setup)),
+      m_record(m_setup.record),
       m_stopRequested(stopRequested),
       m_random(std::random_device{}()) {}
 
@@ -106,8 +107,8 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
     Report(address, *first.problem, 0, first.cause);
     if (!first.totalPages) post.Fail(first.cause.empty() ? "no listing" : first.cause);
   }
-  if (m_setup.record && first.totalPages) {
-    m_setup.record->PostStarted(post.number, ServiceInterface::kClassic, first.listingAddress);
+  if (m_record && first.totalPages) {
+    m_record->PostStarted(post.number, ServiceInterface::kClassic, first.listingAddress);
   }
   WalkClassic(post, lineTemplate, first);
   return std::nullopt;
@@ -116,8 +117,8 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
 void PostCollector::KeepPage(PostWork& post, Index page, const PageLines& lines,
                              const ListingPosition& next) {
   post.coverage.collected += lines.lineCount;
-  if (m_setup.record) {
-    m_setup.record->PageRead(post.number, page, lines.items, lines.keys, next, post.counts);
+  if (m_record) {
+    m_record->PageRead(post.number, page, lines.items, lines.keys, next, post.counts);
   }
 }
 
@@ -136,7 +137,7 @@ void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block
   } else {
     coverage.state = PostState::kDone;
   }
-  if (m_setup.record) m_setup.record->PostEnded(post.number, coverage);
+  if (m_record) m_record->PostEnded(post.number, coverage);
   if (m_setup.observer) m_setup.observer->PostCovered(post.address, coverage);
 }
 
@@ -161,7 +162,7 @@ void PostCollector::StartClassic(TextView address, CollectType type, const Text&
   const RunInputs inputs = m_panel.Inputs();
   first.start = std::max<Index>(inputs.startPage, 1);
   // Page 1 is read once, for its page count and, when the range starts there, its lines.
-  first.firstPage.emplace(first.lines, m_setup.record != nullptr);
+  first.firstPage.emplace(first.lines, m_record != nullptr);
   first.totalPages =
       ClassicListingReader(m_setup.serviceHost)
           .ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
@@ -180,7 +181,7 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
   post.counts.totalPages = first.totalPages;
   Index emptyPages = 0;
   Index firstEmptyPage = 0;
-  if (!first.firstPage) first.firstPage.emplace(first.lines, m_setup.record != nullptr);
+  if (!first.firstPage) first.firstPage.emplace(first.lines, m_record != nullptr);
   PageLines& pageLines = *first.firstPage;
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {

@@ -22,7 +22,7 @@ struct RunSetup {
   text::Text serviceHost = text::Text(kDefaultServiceHost);
   Clock clock = &text::Now;                // today's date, for times such as "5分钟前"
   CollectionObserver* observer = nullptr;  // told of progress and failed posts, when given
-  RunRecord* record = nullptr;             // the run's journal, when it keeps one
+  RunRecord* record = nullptr;             // the journal of the runs, when they keep one
   // The first wait after the service refused a request as one too many and gave no Retry-After;
   // each further wait doubles it.
   long long firstRetryWaitMs = 10000;
@@ -77,6 +77,8 @@ class PostCollector {
   std::optional<RunBlock> CollectPost(text::Index number, text::TextView address, CollectType type,
                                       text::Text& lineTemplate, ServiceInterface interface,
                                       const PostResume* resume = nullptr);
+  // The record of the runs from now on; none when null.
+  void SetRecord(RunRecord* record) { m_record = record; }
 
  private:
   // The classic way up to the page loop: the post page, the post id and the first listing page.
@@ -111,6 +113,7 @@ class PostCollector {
   platform::EventPump& m_pump;
   PageSource& m_pages;
   const RunSetup m_setup;
+  RunRecord* m_record;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
 };

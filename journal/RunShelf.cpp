@@ -1,0 +1,51 @@
+#include "journal/RunShelf.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace journal {
+
+std::filesystem::path RunShelf::DefaultFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return std::filesystem::path(data) / "tervane" / "runs";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : "/tmp") / ".local" / "share" / "tervane" / "runs";
+}
+
+bool SameRun(const RunDescription& a, const RunDescription& b) {
+  const collector::RunInputs& x = a.inputs;
+  const collector::RunInputs& y = b.inputs;
+  return a.addresses == b.addresses && a.serviceHost == b.serviceHost && x.type == y.type &&
+         x.itemShape == y.itemShape && x.lineTemplate == y.lineTemplate &&
+         x.startPage == y.startPage && x.endPage == y.endPage && x.dateOnly == y.dateOnly &&
+         x.interface == y.interface;
+}
+
+std::unique_ptr<RunJournal> RunShelf::UnfinishedLike(const RunDescription& run) {
+  std::error_code error;
+  std::filesystem::path latest;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+    // Names are start times, so the latest sorts last.
+    if (entry.path().extension() == ".sqlite" && entry.path() > latest) latest = entry.path();
+  }
+  if (latest.empty()) return nullptr;
+  std::string why;
+  std::unique_ptr<RunJournal> journal = RunJournal::Open(latest, true, why);
+  if (!journal || journal->state() == collector::RunState::kFinished ||
+      !SameRun(journal->run(), run)) {
+    return nullptr;
+  }
+  return journal;
+}
+
+std::unique_ptr<RunJournal> RunShelf::Start(const RunDescription& run, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(m_folder, made);
+  if (made) {
+    error = made.message();
+    return nullptr;
+  }
+  return RunJournal::Create(m_folder / JournalFileName(), run, error);
+}
+
+}  // namespace journal

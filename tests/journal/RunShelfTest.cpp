@@ -1,0 +1,52 @@
+// The window's journals: which earlier run is offered to go on with.
+
+#include "journal/RunShelf.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestText.h"
+
+namespace {
+
+journal::RunDescription RunOf(std::string firstAddress) {
+  journal::RunDescription run;
+  run.addresses = {std::move(firstAddress), "https://weibo.com/2/B"};
+  run.serviceHost = "weibo.com";
+  run.started = "2026-12-13T07:00:00+0800";
+  return run;
+}
+
+// Only the latest run is looked at, and only when it did not finish and asked for the same;
+// its delay may differ.
+TEST(RunShelfTest, TheLatestUnfinishedRunOfTheSameChoicesIsOffered) {
+  const test::TempDir folder;
+  journal::RunShelf shelf(folder.path() / "runs");
+  EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/A")), nullptr);  // no folder yet
+
+  std::string error;
+  {
+    const auto journal = shelf.Start(RunOf("https://weibo.com/1/A"), error);
+    ASSERT_NE(journal, nullptr) << error;
+    journal->RunEnded(collector::RunState::kStopped);
+  }
+  journal::RunDescription slower = RunOf("https://weibo.com/1/A");
+  slower.inputs.delay1Ms = 5000;
+  const auto offered = shelf.UnfinishedLike(slower);
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->run().addresses, RunOf("https://weibo.com/1/A").addresses);
+
+  journal::RunDescription otherTemplate = RunOf("https://weibo.com/1/A");
+  otherTemplate.inputs.lineTemplate = "#ID#";
+  EXPECT_EQ(shelf.UnfinishedLike(otherTemplate), nullptr);
+  EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/C")), nullptr);
+
+  // A later run that finished hides the earlier one.
+  {
+    const auto journal = shelf.Start(RunOf("https://weibo.com/1/A"), error);
+    ASSERT_NE(journal, nullptr) << error;
+    journal->RunEnded(collector::RunState::kFinished);
+  }
+  EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/A")), nullptr);
+}
+
+}  // namespace
