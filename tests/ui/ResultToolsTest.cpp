@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,12 +11,14 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
+#include "ui/OutputGroup.h"
 #include "ui/WidgetText.h"
 
 namespace {
@@ -89,15 +92,15 @@ class ResultToolsTest : public QObject {
     Press(names::kDedupeButton);
     QCOMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na"));
     panel.AppendOutput("c\r\nd\r\n");
-    QCOMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na\r\nc\r\nd\r\n"));
+    QTRY_COMPARE(QString::fromStdString(Output()), QStringLiteral("b\r\na\r\nc\r\nd\r\n"));
     Box(names::kOutput)->moveCursor(QTextCursor::End);
     Box(names::kOutput)->insertPlainText(QStringLiteral("typed"));
     panel.AppendOutput("e\r\n");
-    QCOMPARE(QString::fromStdString(Output()),
-             QStringLiteral("b\r\na\r\nc\r\nd\r\ntyped\r\ne\r\n"));
+    QTRY_COMPARE(QString::fromStdString(Output()),
+                 QStringLiteral("b\r\na\r\nc\r\nd\r\ntyped\r\ne\r\n"));
     panel.ClearOutput();
     panel.AppendOutput("f\r\n");
-    QCOMPARE(QString::fromStdString(Output()), QStringLiteral("f\r\n"));
+    QTRY_COMPARE(QString::fromStdString(Output()), QStringLiteral("f\r\n"));
   }
 
   // Collected text shows as what it is and is saved byte for byte: 0x80 is the euro sign of the
@@ -108,7 +111,7 @@ class ResultToolsTest : public QObject {
     ui::CollectionPage& panel = *m_page;
     panel.ClearOutput();
     panel.AppendOutput("@\x80,1\r\n");
-    QCOMPARE(Box(names::kOutput)->toPlainText(), QStringLiteral("@€,1\n"));
+    QTRY_COMPARE(Box(names::kOutput)->toPlainText(), QStringLiteral("@€,1\n"));
     const std::filesystem::path path = m_folder.path() / "euro.txt";
     m_desktop.nextSaveFile = QString::fromStdString(path.string());
     Press(names::kSaveAsButton);
@@ -127,6 +130,44 @@ class ResultToolsTest : public QObject {
     QCOMPARE(std::count(result.begin(), result.end(), '\n'), 49999);
     QVERIFY(result.starts_with("@user0,1\r\n@user1,1\r\n"));
     QVERIFY(result.ends_with("@user49999,1"));
+  }
+
+  // Pages appended during a run reach the box once a frame, not one by one; a tool that reads or
+  // replaces the box sees every page appended before it, and a clear drops the pages waiting.
+  void pagesWaitingForTheBoxReachEveryTool() {
+    ui::CollectionPage& panel = *m_page;
+    const std::filesystem::path saved = m_folder.path() / "saved.txt";
+    struct Case {
+      const char* button;
+      std::function<std::string()> seen;  // what the tool made of the box
+      std::string expected;
+    };
+    const Case cases[] = {
+        {names::kCopyButton,
+         [] { return test::Utf8(ui::LocalLines(QGuiApplication::clipboard()->text())); },
+         "p1\r\np2\r\n"},
+        {names::kSaveAsButton, [&] { return test::FileContent(saved); }, "p1\r\np2\r\n"},
+        // Its result has no break after the last line.
+        {names::kDedupeButton, [&] { return Output(); }, "p1\r\np2"},
+    };
+    for (const Case& c : cases) {
+      panel.ClearOutput();
+      panel.AppendOutput("p1\r\n");
+      panel.AppendOutput("p2\r\n");
+      QVERIFY(Box(names::kOutput)->toPlainText().isEmpty());  // no events ran: not drawn yet
+      m_desktop.nextSaveFile = QString::fromStdString(saved.string());
+      Press(c.button);
+      QCOMPARE(c.seen(), c.expected);
+    }
+    panel.AppendOutput("late\r\n");
+    panel.SetOutputGroupCaption(test::Gbk("输出结果 - 总 9 页，当前第 1 页，实际已采 1"));
+    panel.SetOutputGroupCaption(test::Gbk("输出结果 - 总 9 页，当前第 2 页，实际已采 2"));
+    panel.ClearOutput();
+    QTest::qWait(3 * ui::OutputGroup::kFrameMs);
+    QCOMPARE(Box(names::kOutput)->toPlainText(), QString());
+    // Only the latest caption is ever drawn.
+    QCOMPARE(m_page->findChild<QGroupBox*>(QString::fromUtf8(names::kOutputGroup))->title(),
+             QStringLiteral("输出结果 - 总 9 页，当前第 2 页，实际已采 2"));
   }
 
   void copyAndPasteThroughTheClipboard() {
