@@ -6,18 +6,10 @@
 namespace collector {
 namespace {
 
-// What the end of a run says: that it is complete, or why the service stopped it.
-text::TextView EndMessage(std::optional<RunBlock> block) {
-  if (!block) return kCompletionMessage;
-  switch (*block) {
-    case RunBlock::kLoginNeeded:
-      return kLoginNeededMessage;
-    case RunBlock::kCaptcha:
-      return kCaptchaMessage;
-    case RunBlock::kRateLimited:
-      return kRateLimitedMessage;
-  }
-  return kCompletionMessage;
+// The setup with `observer` in place of its own.
+RunSetup Observed(RunSetup setup, CollectionObserver& observer) {
+  setup.observer = &observer;
+  return setup;
 }
 
 }  // namespace
@@ -25,8 +17,10 @@ text::TextView EndMessage(std::optional<RunBlock> block) {
 CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
                              RunSetup setup)
     : m_panel(panel),
-      m_observer(setup.observer),
-      m_postCollector(panel, pump, pages, std::move(setup), m_stopRequested) {}
+      m_countingPanel(panel),
+      m_observers({&m_outcome, setup.observer}),
+      m_postCollector(m_countingPanel, pump, pages, Observed(std::move(setup), m_observers),
+                      m_stopRequested) {}
 
 void CollectionRun::StartOrStopCollection() {
   if (m_running) {
@@ -49,8 +43,9 @@ void CollectionRun::Run() {
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
+  m_countingPanel.ResetCount();
+  m_outcome = RunOutcome();
   m_postCollector.StartRun();
-  std::optional<RunBlock> block;
 
   const auto posts = static_cast<text::Index>(addresses.size());
   for (text::Index post = 1; post <= posts; ++post) {
@@ -60,15 +55,16 @@ void CollectionRun::Run() {
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
     const RunInputs inputs = m_panel.Inputs();
     text::Text lineTemplate = inputs.lineTemplate;
-    if (m_observer) m_observer->PostStarted(post, posts, address);
-    block = m_postCollector.CollectPost(address, inputs.type, lineTemplate, inputs.interface);
+    m_observers.PostStarted(post, posts, address);
+    const std::optional<RunBlock> block =
+        m_postCollector.CollectPost(address, inputs.type, lineTemplate, inputs.interface);
     if (block || m_stopRequested) break;
   }
 
   m_panel.SetStartButtonCaption(kIdleCaption);
   m_panel.SetCollectGroupCaption(kCollectGroupCaption);
   m_panel.SetOutputGroupCaption(kOutputGroupCaption);
-  m_panel.ShowMessage(EndMessage(block));
+  m_panel.ShowMessage(EndMessage(m_outcome, m_countingPanel.lines(), m_stopRequested));
   m_running = false;
 }
 

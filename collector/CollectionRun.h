@@ -3,7 +3,10 @@
 // A collection run: what the start button starts and stops.
 
 #include "collector/CollectionPanel.h"
+#include "collector/LineCountingPanel.h"
+#include "collector/ObserverFanOut.h"
 #include "collector/PostCollector.h"
+#include "collector/RunOutcome.h"
 #include "platform/EventPump.h"
 
 namespace collector {
@@ -18,7 +21,9 @@ class CollectionRun {
                 RunSetup setup = {});
 
   // The start button. Idle: collects every address of the panel's list in turn, into an output
-  // cleared first, then shows "采集完成！". During a run: asks it to stop, as RequestStop.
+  // cleared first, then says how the run ended ("采集完成！" first when it went through the
+  // list), how many lines it collected and which posts gave nothing. During a run: asks it to
+  // stop, as RequestStop.
   void StartOrStopCollection();
 
   // Asks a run under way to stop: it finishes the page under work and its delay, then ends.
@@ -33,7 +38,9 @@ class CollectionRun {
   void Run();
 
   CollectionPanel& m_panel;
-  CollectionObserver* m_observer;
+  LineCountingPanel m_countingPanel;  // what the posts write to: the panel, their lines counted
+  RunOutcome m_outcome;
+  ObserverFanOut m_observers;  // the outcome, then the setup's observer
   bool m_running = false;
   bool m_stopRequested = false;
   PostCollector m_postCollector;

@@ -208,7 +208,7 @@ void CollectionPage::ShowMessage(text::TextView message) {
   // A run that ends after its window was closed has nobody left to tell.
   if (!window()->isVisible()) return;
   m_outputGroup.Flush();  // the message speaks of lines the user should see behind it
-  m_desktop.ShowMessage(window(), QStringFromLocal(message));
+  m_desktop.ShowMessage(window(), PlainLines(message));
 }
 
 }  // namespace ui
