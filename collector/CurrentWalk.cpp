@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collector/CurrentListing.h"
+#include "collector/PageEstimate.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
 #include "collector/RunCaptions.h"
@@ -25,17 +26,6 @@ TextView HostName(TextView serviceHost) {
   return serviceHost.substr(0, std::min(serviceHost.find(':'), serviceHost.size()));
 }
 
-// The page count a listing answer tells or lets one estimate; never below the page reached.
-Index EstimatedPages(const CurrentAnswer& answer, int perPage, Index page) {
-  Index total = page;
-  if (answer.maxPage) {
-    total = *answer.maxPage;
-  } else if (answer.totalNumber && *answer.totalNumber > 0) {
-    total = (*answer.totalNumber + perPage - 1) / perPage;
-  }
-  return std::max(total, page);
-}
-
 }  // namespace
 
 std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectType type,
@@ -55,6 +45,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
   const Index firstPage = kind.paging == Paging::kCursor ? 1 : start;
   std::uint64_t cursor = 0;
   Index itemsWithoutUser = 0;
+  Index servedPerPage = 0;  // the items of the first page: what the service puts on a page
   std::optional<RunBlock> block;
   for (Index page = firstPage;; ++page) {
     m_pump.ProcessPendingEvents();
@@ -91,8 +82,10 @@ std::optional<RunBlock> PostCollector::CollectCurrent(TextView address, CollectT
     }
     itemsWithoutUser += answer.itemsWithoutUser;
     if (answer.items == 0) break;  // past the list's end
+    if (servedPerPage == 0) servedPerPage = answer.items;
     if (writes) {
-      const Index total = EstimatedPages(answer, kind.perPage, page);
+      const Index total =
+          EstimatedPageCount(answer.maxPage, answer.totalNumber, servedPerPage, page);
       m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
       m_panel.AppendOutput(pageLines);
       if (m_setup.observer) m_setup.observer->PageCollected(page, total);

@@ -113,7 +113,8 @@ TEST_F(CurrentWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHe
             "b1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n"
             "b2,2,2022-8-7 09:32,http://canned.test/u/2,hi\r\n"
             "c1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n");
-  EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/2", "3/3"}));
+  // 6 comments served 2 a page (the request asks for 20): 3 pages.
+  EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/3", "3/3"}));
   EXPECT_EQ(pages->headers[0],
             "Accept: application/json, text/plain, */*\r\nX-Requested-With: XMLHttpRequest\r\n"
             "Referer: " +

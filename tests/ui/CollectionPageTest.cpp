@@ -80,9 +80,23 @@ class CollectionPageTest : public QObject {
   };
 
  private slots:
+  // Through either interface; the current one's page count comes from the items the service
+  // put on a page (3 here), not from the count a request asks for.
+  void startButtonCollectsEveryPageLive_data() {
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("classic") << QStringLiteral("经典")
+                             << QStringLiteral("expected-comment-date.txt");
+    QTest::newRow("current") << QStringLiteral("新版")
+                             << QStringLiteral("expected-current-comment-date.txt");
+  }
   void startButtonCollectsEveryPageLive() {
+    QFETCH(QString, interface);
+    QFETCH(QString, expected);
     Setup setup(SmallSim({"--pages", "4", "--fault", "delay=30@listing"}));
     QVERIFY(setup.sim.running());
+    setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+        ->setCurrentText(interface);
     // While the run is under way, the window's events keep running: this timer sees the output
     // grow page by page and the captions tell the progress.
     QList<int> sizesSeen;
@@ -98,9 +112,11 @@ class CollectionPageTest : public QObject {
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);  // returns when the run has ended
     watch.stop();
 
-    QCOMPARE(setup.Output(), setup.Expected());
+    const std::string lines = test::FileContent(setup.fixtures.path() / expected.toStdString());
+    QCOMPARE(setup.Output(), lines);
     QCOMPARE(setup.desktop.messages,
-             QStringList{QStringLiteral("采集完成！\n共 2 条微博，采集到 24 行。")});
+             QStringList{QStringLiteral("采集完成！\n共 2 条微博，采集到 %1 行。")
+                             .arg(std::count(lines.begin(), lines.end(), '\n'))});
     QCOMPARE(setup.StartButton()->text(), QStringLiteral("开始采集"));
     QVERIFY2(sizesSeen.size() >= 4, qPrintable(QString::number(sizesSeen.size())));
     QVERIFY(captionsSeen.contains(QStringLiteral("输出结果 - 总 4 页，当前第 3 页，实际已采 3")));
