@@ -12,6 +12,7 @@
 #include "collector/ResultLines.h"
 #include "platform/FileReplacement.h"
 #include "ui/Desktop.h"
+#include "ui/FileErrorText.h"
 #include "ui/OutputGroup.h"
 #include "ui/WidgetText.h"
 
@@ -59,9 +60,8 @@ void ResultTools::SaveOutputAs() {
   if (platform::ReplaceFile(path, parts, error)) {
     m_desktop.ShowMessage(&m_parent, QStringLiteral("已保存：") + name);
   } else {
-    m_desktop.ShowMessage(
-        &m_parent,
-        QStringLiteral("未能保存：%1\n%2").arg(name, QString::fromLocal8Bit(error.c_str())));
+    m_desktop.ShowMessage(&m_parent,
+                          QStringLiteral("未能保存：%1\n%2").arg(name, FileErrorText(error)));
   }
 }
 

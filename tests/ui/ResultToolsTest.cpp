@@ -226,17 +226,34 @@ class ResultToolsTest : public QObject {
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("已保存：") + m_desktop.nextSaveFile});
   }
 
-  void saveAsCancelledOrFailing() {
+  void saveAsCancelled() {
     SetOutput("a\r\n");
     Press(names::kSaveAsButton);  // cancelled: no file, no message
     QVERIFY(m_desktop.messages.isEmpty());
+  }
 
-    m_desktop.nextSaveFile =
-        QString::fromStdString((m_folder.path() / "missing" / "x.txt").string());
+  // Why a save failed, in Chinese; nothing is made where it failed.
+  void saveAsFailing_data() {
+    QTest::addColumn<QString>("name");  // "FOLDER" stands for the test's folder
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing folder") << "FOLDER/missing/x.txt"
+                                    << "文件或文件夹不存在";
+    QTest::newRow("a folder") << "FOLDER"
+                              << "FOLDER 是文件夹，不是普通文件";
+    QTest::newRow("a device") << "/dev/full"
+                              << "/dev/full 是字符设备，不是普通文件";
+  }
+  void saveAsFailing() {
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    const QString folder = QString::fromStdString(m_folder.path().string());
+    SetOutput("a\r\n");
+    m_desktop.nextSaveFile = name.replace(QStringLiteral("FOLDER"), folder);
     Press(names::kSaveAsButton);
-    QCOMPARE(m_desktop.messages.size(), 1);
-    QVERIFY(
-        m_desktop.messages[0].startsWith(QStringLiteral("未能保存：") + m_desktop.nextSaveFile));
+    QCOMPARE(m_desktop.messages,
+             QStringList{
+                 QStringLiteral("未能保存：%1\n%2")
+                     .arg(m_desktop.nextSaveFile, why.replace(QStringLiteral("FOLDER"), folder))});
     QVERIFY(!std::filesystem::exists(m_folder.path() / "missing"));
   }
 
@@ -252,7 +269,7 @@ class ResultToolsTest : public QObject {
       Press(names::kSaveAsButton);
       QCOMPARE(
           m_desktop.messages,
-          QStringList{QStringLiteral("未能保存：%1\n%2 is a FIFO (named pipe), not a regular file")
+          QStringList{QStringLiteral("未能保存：%1\n%2 是命名管道（FIFO），不是普通文件")
                           .arg(m_desktop.nextSaveFile, QString::fromStdString(fifo.string()))});
       QCOMPARE(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
     }

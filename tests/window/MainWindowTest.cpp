@@ -268,8 +268,10 @@ class MainWindowTest : public QObject {
     m_store->SetFile(m_folder.path() / "plain" / "tervane.ini");
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kSavePicture), Qt::LeftButton);
     QCOMPARE(m_desktop->messages.size(), 2);
-    QVERIFY(m_desktop->messages[1].startsWith(QStringLiteral("未能保存配置：")));
-    QVERIFY(m_desktop->messages[1].contains(QStringLiteral("plain/tervane.ini")));
+    QCOMPARE(
+        m_desktop->messages[1],
+        QStringLiteral("未能保存配置：%1\n保存前未能读取它：路径中有一项不是文件夹")
+            .arg(QString::fromStdString((m_folder.path() / "plain" / "tervane.ini").string())));
   }
 
   void helpShowsThe32LinesWhenTheLinkIsPressed() {
