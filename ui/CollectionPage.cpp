@@ -71,6 +71,12 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
   BindEvents();
 }
 
+void CollectionPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutGrowth(m_controls, CollectionPageTable(), CollectionPageGrowth(), *this,
+               kCollectionPageDesignSize);
+}
+
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   const collector::RunInputs defaults;
   const collector::KindChoices chosen = collector::ChoicesFor(defaults.type);

@@ -64,6 +64,10 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   void ShowMessage(text::TextView message) override;
   void ShowServicePage(text::TextView address) override;
 
+ protected:
+  // The address box and the output box take the room of a page larger than its design size.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   class StoredControlSet;
 
