@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
@@ -253,6 +254,37 @@ class CollectionPageTest : public QObject {
         (QStringList{
             QStringLiteral("……另有 1 条未列出。"),
             QStringLiteral("列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")}));
+  }
+
+  // Emoji in nicknames and comments are drawn with a font that has them (the colour emoji font
+  // that install-deps installs and the package recommends), not as empty boxes; a character no
+  // font has shows how an empty box looks to this test.
+  void emojiAreDrawnNotBoxes_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("thumbs up") << QStringLiteral("👍") << true;
+    QTest::newRow("cat face") << QStringLiteral("小😺猫") << true;
+    QTest::newRow("flag") << QStringLiteral("🇨🇳") << true;
+    QTest::newRow("in no font") << QStringView(QChar::fromUcs4(0x10FFFD)).toString() << false;
+  }
+  void emojiAreDrawnNotBoxes() {
+    QFETCH(QString, shown);
+    QFETCH(bool, drawn);
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    auto* output = standalone.page.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kOutput));
+    QTextLayout layout(shown, output->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool everyGlyph = true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      for (const quint32 glyph : run.glyphIndexes()) {
+        if (glyph == 0) everyGlyph = false;  // the font's "no such character" box
+      }
+    }
+    QVERIFY(!layout.glyphRuns().isEmpty());
+    QCOMPARE(everyGlyph, drawn);
   }
 
   // The page shows the run's default inputs and reads them back unchanged.
