@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kUsersPerPage = 50;
 constexpr auto kProbeInterval = std::chrono::milliseconds(5);
+constexpr qint64 kSettleMs = 2000;
 
 // An event that carries the moment it was posted.
 class ProbeEvent : public QEvent {
@@ -146,6 +148,12 @@ class BenchWindow {
         ->setPlainText(QString::fromStdString(simulator.PostAddresses()[0]));
     Find<ui::PageControl>(ui::names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
     m_window.show();
+    // A user collects in a window that has been open a while: the browser engine's start-up,
+    // whose threads and processes share the machine with the run, is over first.
+    QElapsedTimer open;
+    open.start();
+    while (open.elapsed() < kSettleMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   ~BenchWindow() { std::filesystem::remove_all(m_folder); }
   BenchWindow(const BenchWindow&) = delete;

@@ -1,11 +1,12 @@
 #pragma once
 
 // The output group as a collection fills it: its caption, which tells the progress page by
-// page, and its box, to which each page's lines are appended. Both reach the screen at most
-// once a frame. Drawing the group again for every page (a new caption redraws the box inside
+// page, and its box, to which each page's lines are appended. Both reach the screen at most 30
+// times a second. Drawing the group again for every page (a new caption redraws the box inside
 // it) cost many times what collecting the page did, so a window that showed each page collected
-// a tenth as fast as a run without one. Everything that reads or replaces the box's content
-// goes through here and sees every line appended so far.
+// a tenth as fast as a run without one; at 60 updates a second, drawing still took a third of
+// the time. Everything that reads or replaces the box's content goes through here and sees
+// every line appended so far.
 
 #include <QString>
 #include <QTimer>
@@ -20,8 +21,8 @@ namespace ui {
 
 class OutputGroup {
  public:
-  // How long a change may wait for the screen: one frame of a 60 Hz display.
-  static constexpr int kFrameMs = 16;
+  // How long a change may wait for the screen: two frames of a 60 Hz display.
+  static constexpr int kFrameMs = 33;
 
   OutputGroup(QGroupBox& group, QPlainTextEdit& box);
 

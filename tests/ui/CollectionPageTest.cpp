@@ -94,7 +94,8 @@ class CollectionPageTest : public QObject {
   void startButtonCollectsEveryPageLive() {
     QFETCH(QString, interface);
     QFETCH(QString, expected);
-    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=30@listing"}));
+    // Each page takes longer than the output group waits for the screen, so each shows.
+    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=60@listing"}));
     QVERIFY(setup.sim.running());
     setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
         ->setCurrentText(interface);
