@@ -13,11 +13,6 @@ OutputGroup::OutputGroup(QGroupBox& group, QPlainTextEdit& box) : m_group(group)
   m_flush.setSingleShot(true);
   m_flush.setInterval(kFrameMs);
   QObject::connect(&m_flush, &QTimer::timeout, &m_box, [this] { Flush(); });
-  m_followEnd.setSingleShot(true);
-  m_followEnd.setInterval(0);
-  QObject::connect(&m_followEnd, &QTimer::timeout, &m_box, [this] {
-    m_box.verticalScrollBar()->setValue(m_box.verticalScrollBar()->maximum());
-  });
 }
 
 void OutputGroup::SetCaption(const QString& caption) {
@@ -54,15 +49,15 @@ void OutputGroup::Flush() {
     m_caption.reset();
   }
   if (m_waiting.isEmpty()) return;
-  const QScrollBar* scroll = m_box.verticalScrollBar();
-  const bool followEnd = m_followEnd.isActive() || scroll->value() == scroll->maximum();
+  QScrollBar* scroll = m_box.verticalScrollBar();
+  const bool followEnd = scroll->value() == scroll->maximum();
   QTextCursor end(m_box.document());
   end.movePosition(QTextCursor::End);
   end.insertText(m_waiting);
   m_waiting.clear();
-  // The box lays the new lines out and extends its scroll range only once events run, so the
-  // view is moved to the end then.
-  if (followEnd) m_followEnd.start();
+  // The box counts the new lines into its scroll range as they are inserted, so the view moves
+  // to the end in the same drawing.
+  if (followEnd) scroll->setValue(scroll->maximum());
 }
 
 QString OutputGroup::Text() {

@@ -47,7 +47,6 @@ class OutputGroup {
   std::optional<QString> m_caption;  // set, not yet shown
   QString m_waiting;                 // appended, not yet in the box
   QTimer m_flush;
-  QTimer m_followEnd;  // moves the view to the end of the box once it has laid the lines out
 };
 
 }  // namespace ui
