@@ -68,7 +68,9 @@ QString FileErrorText(const std::string& error) {
   if (words.ends_with(kNotRegular)) {
     const std::string_view named = words.substr(0, words.size() - kNotRegular.size());
     for (const FileKind& kind : kFileKinds) {
-      const std::string is = " is " + std::string(kind.words);
+      // Built with append: GCC 12 at -O3 warns falsely (-Wrestrict) about "..." + std::string.
+      std::string is(" is ");
+      is += kind.words;
       if (named.ends_with(is)) {
         return QStringLiteral("%1 是%2，不是普通文件")
             .arg(FromNative(named.substr(0, named.size() - is.size())),

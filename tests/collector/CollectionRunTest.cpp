@@ -441,7 +441,8 @@ TEST_P(EndMessageTest, SaysHowTheRunEndedWhatItCollectedAndWhatFailed) {
 
   std::string message;
   for (const std::string& line : c.messageLines) {
-    message += (message.empty() ? "" : "\r\n") + line;
+    if (!message.empty()) message += "\r\n";
+    message += line;
   }
   ASSERT_EQ(panel.messages.size(), 1u);
   EXPECT_EQ(Utf8(panel.messages[0]), message);
@@ -465,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {"采集完成！", "共 5 条微博，采集到 10 行。", "有 3 条微博未能采集：",
                              "第 2 条（空行）：没有地址",
                              "第 3 条 no address：微博页面未能获取（域名无法解析）",
-                             "第 4 条 " + kCanned + "/missing：微博页面里找不到微博 ID（HTTP 404）",
+                             std::string("第 4 条 ") + kCanned +
+                                 "/missing：微博页面里找不到微博 ID（HTTP 404）",
                              "另有 1 个列表页未能完整采集，其中的用户可能缺失。"},
                             4},
                     EndCase{"TheFirstThreeFailuresAndACount",
@@ -482,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                             collector::ServiceInterface::kClassic,
                             false,
                             {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
-                             "第 1 条 " + kCanned +
+                             std::string("第 1 条 ") + kCanned +
                                  "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
                              "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。"},
                             1},
