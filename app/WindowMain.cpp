@@ -32,6 +32,9 @@ Opens the Tervane window.
   --settings FILE              settings file (default: tervane.ini beside the
                                program when it is not installed and its folder
                                is writable, else in $XDG_CONFIG_HOME/tervane/)
+  --verbose                    also show the browser engine's own messages on
+                               standard error (its start-up parameters, the
+                               console messages of pages, Chromium's log)
   -h, --help                   show this help
   --version                    show the version
 The browser page keeps its storage and the lasting cookies in
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
   }
   platform::KeepFreedMemoryForReuse();
   browser::PrepareBrowserEngine();
+  if (!options.verbose) browser::QuietenBrowserEngine();
   QApplication application(argc, argv);
   // The desktop entry's name lets Wayland desktops find the window's entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tervane"));

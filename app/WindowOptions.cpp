@@ -116,6 +116,10 @@ std::optional<std::string> ParseWindowOptions(const std::vector<std::string>& ar
       options.version = true;
       continue;
     }
+    if (arg == "--verbose") {
+      options.verbose = true;
+      continue;
+    }
     std::optional<std::string_view> value;
     if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
       value = arg.substr(equals + 1);

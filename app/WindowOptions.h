@@ -15,6 +15,7 @@ struct WindowOptions {
   std::optional<std::filesystem::path> settingsFile;
   bool help = false;
   bool version = false;
+  bool verbose = false;  // the browser engine's own messages on standard error too
 };
 
 // Reads our options and passes over Qt's own (such as -platform NAME, -style=NAME, -reverse),

@@ -1,17 +1,22 @@
-// The window collecting a large run from the simulator on the offscreen platform: one post of
-// PAGES comment pages of 50 users, delays 0. While it runs, a thread posts an event to the
-// window's thread every 5 ms, and the time from posting to handling is what a user would feel
-// as the window's lag. The same pages collected without a window (the headless collection run
-// over a plain panel) in the same iteration are the reference rate.
+// The window collecting a large run from the simulator, its collection page shown: one post of
+// PAGES comment pages of 50 users, delays 0. On a display (run it under `xvfb-run -a`) the
+// window is drawn as a user would see it; without one it runs on the offscreen platform. While
+// it runs, a thread posts an event to the window's thread every 5 ms, and the time from posting
+// to handling is what a user would feel as the window's lag. The same pages collected without a
+// window (the headless collection run over a plain panel) in the same iteration are the
+// reference rate.
 //
-// Counters: latency_p50_ms, latency_p99_ms, latency_max_ms and probes (the lag); output_lines
-// (the lines the output box holds, which must be every listed user); rss_before_MiB and
-// peak_rss_MiB (the process before the first run and at its highest so far).
+// Counters: pages_per_s (the window), headless_pages_per_s and ratio_to_headless (the window's
+// rate over the headless one; the window should reach at least half of it); latency_p50_ms,
+// latency_p99_ms, latency_max_ms and probes (the lag); output_lines (the lines the output box
+// holds, which must be every listed user); rss_before_MiB and peak_rss_MiB (the process before
+// the first run and at its highest so far).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +50,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kUsersPerPage = 50;
 constexpr auto kProbeInterval = std::chrono::milliseconds(5);
+constexpr qint64 kSettleMs = 2000;
 
 // An event that carries the moment it was posted.
 class ProbeEvent : public QEvent {
@@ -142,6 +148,12 @@ class BenchWindow {
         ->setPlainText(QString::fromStdString(simulator.PostAddresses()[0]));
     Find<ui::PageControl>(ui::names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
     m_window.show();
+    // A user collects in a window that has been open a while: the browser engine's start-up,
+    // whose threads and processes share the machine with the run, is over first.
+    QElapsedTimer open;
+    open.start();
+    while (open.elapsed() < kSettleMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   ~BenchWindow() { std::filesystem::remove_all(m_folder); }
   BenchWindow(const BenchWindow&) = delete;
@@ -215,9 +227,12 @@ BENCHMARK(WindowStaysResponsive)
 
 int main(int argc, char** argv) {
   browser::PrepareBrowserEngine();
-  // The window is measured as it draws nothing on a screen: the offscreen platform unless the
-  // caller chose one.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window is drawn on the display there is (Xvfb's, for one); without one, or a platform the
+  // caller chose, it runs on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication application(argc, argv);
   return RunBenchmarks(argc, argv);
 }

@@ -10,4 +10,11 @@ namespace browser {
 // how to run the sandbox or already passes --disable-gpu.
 void PrepareBrowserEngine();
 
+// Keeps the engine's own messages off standard error: the block of start-up parameters that Qt
+// WebEngine logs (category qt.webenginecontext), its note that the sandbox is off, the console
+// messages of pages (category js), and Chromium's own log below fatal errors. A user's
+// QT_LOGGING_RULES still wins, and so does a --log-level or --enable-logging already in
+// QTWEBENGINE_CHROMIUM_FLAGS.
+void QuietenBrowserEngine();
+
 }  // namespace browser

@@ -21,6 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # QtWebEngineProcess renders the browser page; the window's texts are Chinese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6webenginecore6-bin, fontconfig, fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
-# Qt's own texts (message box buttons) in Chinese, like the window's.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# Qt's own texts (message box buttons) in Chinese, like the window's; emoji in nicknames and
+# comments drawn rather than shown as empty boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-color-emoji")
 include(CPack)

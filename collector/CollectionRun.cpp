@@ -6,18 +6,10 @@
 namespace collector {
 namespace {
 
-// What the end of a run says: that it is complete, or why the service stopped it.
-text::TextView EndMessage(std::optional<RunBlock> block) {
-  if (!block) return kCompletionMessage;
-  switch (*block) {
-    case RunBlock::kLoginNeeded:
-      return kLoginNeededMessage;
-    case RunBlock::kCaptcha:
-      return kCaptchaMessage;
-    case RunBlock::kRateLimited:
-      return kRateLimitedMessage;
-  }
-  return kCompletionMessage;
+// The setup with `observer` in place of its own.
+RunSetup Observed(RunSetup setup, CollectionObserver& observer) {
+  setup.observer = &observer;
+  return setup;
 }
 
 }  // namespace
@@ -25,9 +17,11 @@ text::TextView EndMessage(std::optional<RunBlock> block) {
 CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
                              RunSetup setup)
     : m_panel(panel),
-      m_observer(setup.observer),
+      m_countingPanel(panel),
+      m_observers({&m_outcome, setup.observer}),
       m_record(setup.record),
-      m_postCollector(panel, pump, pages, std::move(setup), m_stopRequested) {}
+      m_postCollector(m_countingPanel, pump, pages, Observed(std::move(setup), m_observers),
+                      m_stopRequested) {}
 
 void CollectionRun::StartOrStopCollection() {
   if (m_running) {
@@ -50,7 +44,9 @@ void CollectionRun::Run() {
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
-  if (!m_earlierLines.empty()) m_panel.AppendOutput(m_earlierLines);
+  m_countingPanel.ResetCount();
+  m_outcome = RunOutcome();
+  if (!m_earlierLines.empty()) m_countingPanel.AppendOutput(m_earlierLines);
   m_earlierLines.clear();
   std::optional<RunBlock> block;
 
@@ -66,7 +62,7 @@ void CollectionRun::Run() {
         static_cast<std::size_t>(post) <= m_resume.size() ? &m_resume[post - 1] : nullptr;
     // A post an earlier run finished, or could not read, is not read again.
     if (resume && !GoesOn(resume->state)) continue;
-    if (m_observer) m_observer->PostStarted(post, posts, address);
+    m_observers.PostStarted(post, posts, address);
     block = m_postCollector.CollectPost(post, address, inputs.type, lineTemplate, inputs.interface,
                                         resume);
     if (block || m_stopRequested) break;
@@ -81,7 +77,7 @@ void CollectionRun::Run() {
   m_panel.SetStartButtonCaption(kIdleCaption);
   m_panel.SetCollectGroupCaption(kCollectGroupCaption);
   m_panel.SetOutputGroupCaption(kOutputGroupCaption);
-  m_panel.ShowMessage(EndMessage(block));
+  m_panel.ShowMessage(EndMessage(m_outcome, m_countingPanel.lines(), m_stopRequested));
   m_running = false;
 }
 

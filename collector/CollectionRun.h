@@ -5,7 +5,12 @@
 #include <vector>
 #include "collector/CollectionPanel.h"
 
+#include <vector>
+
+#include "collector/LineCountingPanel.h"
+#include "collector/ObserverFanOut.h"
 #include "collector/PostCollector.h"
+#include "collector/RunOutcome.h"
 #include "collector/RunRecord.h"
 #include "platform/EventPump.h"
 
@@ -21,7 +26,9 @@ class CollectionRun {
                 RunSetup setup = {});
 
   // The start button. Idle: collects every address of the panel's list in turn, into an output
-  // cleared first, then shows "采集完成！". During a run: asks it to stop, as RequestStop.
+  // cleared first, then says how the run ended ("采集完成！" first when it went through the
+  // list), how many lines it collected and which posts gave nothing. During a run: asks it to
+  // stop, as RequestStop.
   void StartOrStopCollection();
 
   // Asks a run under way to stop: it finishes the page under work and its delay, then ends.
@@ -49,7 +56,9 @@ class CollectionRun {
   void Run();
 
   CollectionPanel& m_panel;
-  CollectionObserver* m_observer;
+  LineCountingPanel m_countingPanel;  // what the posts write to: the panel, their lines counted
+  RunOutcome m_outcome;
+  ObserverFanOut m_observers;  // the outcome, then the setup's observer
   RunRecord* m_record;
   std::vector<PostResume> m_resume;
   text::Text m_earlierLines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collector/CurrentListing.h"
+#include "collector/PageEstimate.h"
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
@@ -28,18 +29,6 @@ constexpr long long kLongestRetryAfterSeconds = 600;
 // The host of a service host value, without its port.
 TextView HostName(TextView serviceHost) {
   return serviceHost.substr(0, std::min(serviceHost.find(':'), serviceHost.size()));
-}
-
-// The page count a listing answer tells or lets one estimate; never below the page reached. A
-// count too large for the arithmetic saturates.
-Index EstimatedPages(const CurrentAnswer& answer, int perPage, Index page) {
-  Index total = page;
-  if (answer.maxPage) {
-    total = *answer.maxPage;
-  } else if (answer.totalNumber && *answer.totalNumber > 0) {
-    total = *answer.totalNumber / perPage + (*answer.totalNumber % perPage != 0 ? 1 : 0);
-  }
-  return std::max(total, page);
 }
 
 // What one post's walk has seen: the items and cursors already listed, so that a service that
@@ -139,6 +128,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   PageLines pageLines(lines, m_record != nullptr);
   WalkTally tally;
   const Index start = std::max<Index>(m_panel.Inputs().startPage, 1);
+  post.fromFirstPage = start == 1;
   // A cursor list is walked from its first page, the pages before the start only for their
   // cursor; a numbered list starts at the start page. A run that goes on starts where the
   // earlier one stopped, knowing the items it listed.
@@ -150,6 +140,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   }
   if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
   const Index firstPage = at.nextPage;
+  Index servedPerPage = 0;  // the items of the first page read: what the service puts on a page
   std::optional<RunBlock> block;
   for (Index page = firstPage;; ++page) {
     m_pump.ProcessPendingEvents();
@@ -204,10 +195,12 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
       break;
     }
     tally.AddRepeatedItems(answer.repeatedItems);
+    if (servedPerPage == 0) servedPerPage = answer.items;
     at = {page + 1, kind.paging == Paging::kCursor ? answer.nextCursor : 0};
     KeepPage(post, page, pageLines, at);
     if (writes) {
-      const Index total = EstimatedPages(answer, kind.perPage, page);
+      const Index total =
+          EstimatedPageCount(answer.maxPage, answer.totalNumber, servedPerPage, page);
       m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
       m_panel.AppendOutput(pageLines.text);
       if (m_setup.observer) m_setup.observer->PageCollected(page, total);

@@ -42,6 +42,7 @@ struct PostWork {
   const PostResume* resume = nullptr;  // when the run goes on from an earlier one
   PostCoverage coverage{};
   ServiceCounts counts{};
+  bool fromFirstPage = true;  // the whole list is asked for, not a range from a later page
 
   void Fail(std::string cause) {
     coverage.end = ListEnd::kFailed;
@@ -54,8 +55,9 @@ struct PostWork {
   }
   // An empty page: the list's end, or the service's cap when its count says there are more.
   void EndOfList() {
-    coverage.end = coverage.count && coverage.collected < *coverage.count ? ListEnd::kServiceCap
-                                                                          : ListEnd::kEnd;
+    coverage.end = fromFirstPage && coverage.count && coverage.collected < *coverage.count
+                       ? ListEnd::kServiceCap
+                       : ListEnd::kEnd;
   }
 };
 

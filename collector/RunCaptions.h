@@ -2,6 +2,7 @@
 
 // The captions and the message through which a collection run shows its state.
 
+#include "collector/RunOutcome.h"
 #include "text/Text.h"
 
 namespace collector {
@@ -17,11 +18,15 @@ inline constexpr text::TextView kCollectGroupCaption =
 inline constexpr text::TextView kOutputGroupCaption =
     "\xCA\xE4\xB3\xF6\xBD\xE1\xB9\xFB";  // 输出结果
 
-// What the end of every run shows, stopped or not.
+// The first line of the end message of a run that went through its whole list.
 inline constexpr text::TextView kCompletionMessage =
     "\xB2\xC9\xBC\xAF\xCD\xEA\xB3\xC9\xA3\xA1";  // 采集完成！
+// The first line of the end message of a run that the user stopped.
+inline constexpr text::TextView kStoppedMessage =
+    "\xB2\xC9\xBC\xAF\xD2\xD1\xB0\xB4\xC4\xE3\xB5\xC4\xD2\xAA\xC7\xF3\xCD\xA3\xD6\xB9"
+    "\xA1\xA3";  // 采集已按你的要求停止。
 
-// What a run that the service stopped shows in place of the completion message.
+// The first line of the end message of a run that the service stopped.
 inline constexpr text::TextView kLoginNeededMessage =
     "\xCE\xA2\xB2\xA9\xD0\xE8\xD2\xAA\xB5\xC7\xC2\xBC\xA3\xBA\xC7\xEB\xD4\xDA\xE4\xAF"
     "\xC0\xC0\xC6\xF7\xD2\xB3\xB5\xC7\xC2\xBC\xBA\xF3\xA3\xAC\xD6\xD8\xD0\xC2\xBF\xAA"
@@ -35,6 +40,13 @@ inline constexpr text::TextView kRateLimitedMessage =
     "\xCE\xA2\xB2\xA9\xD4\xDD\xCA\xB1\xBE\xDC\xBE\xF8\xC1\xCB\xB9\xFD\xB6\xE0\xB5\xC4"
     "\xC7\xEB\xC7\xF3\xA3\xBA\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xBF\xAA\xCA\xBC\xB2\xC9"
     "\xBC\xAF\xA1\xA3";  // 微博暂时拒绝了过多的请求：请稍后再开始采集。
+
+// What the end of a run says, line by line (CR LF between them): how it ended (the completion
+// message, kStoppedMessage when `stoppedByUser`, or why the service stopped it); how many posts it
+// went through and the `lines` it collected; the posts that gave nothing, the first few with
+// their causes, and how many there were; the listing pages that were lost; and, when a listing
+// gave no page count, that a login may be needed.
+text::Text EndMessage(const RunOutcome& outcome, text::Index lines, bool stoppedByUser);
 
 // "输出结果 - 请求过多，N 秒后重试（第 k/n 次）": the run waits `seconds` before asking again,
 // the `attempt`-th time of `attempts`.

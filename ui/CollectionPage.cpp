@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <vector>
 
 #include "settings/CollectionSettings.h"
@@ -53,15 +51,15 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_delay2(m_controls.Get<NumberBox>(names::kDelay2)),
       m_startButton(m_controls.Get<QPushButton>(names::kStartButton)),
       m_collectGroup(m_controls.Get<QGroupBox>(names::kCollectGroup)),
-      m_outputGroup(m_controls.Get<QGroupBox>(names::kOutputGroup)),
       m_lineTemplate(m_controls.Get<QLineEdit>(names::kLineTemplate)),
-      m_output(m_controls.Get<QPlainTextEdit>(names::kOutput)),
       m_dedupeButton(m_controls.Get<QPushButton>(names::kDedupeButton)),
       m_copyButton(m_controls.Get<QPushButton>(names::kCopyButton)),
       m_saveAsButton(m_controls.Get<QPushButton>(names::kSaveAsButton)),
       m_interface(m_controls.Get<QComboBox>(names::kInterfaceChoice)),
+      m_outputGroup(*m_controls.Get<QGroupBox>(names::kOutputGroup),
+                    *m_controls.Get<QPlainTextEdit>(names::kOutput)),
       m_run(*this, pump, pages, std::move(setup)),
-      m_resultTools(*m_output, *m_addressList, *m_lineTemplate, desktop, *this) {
+      m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
   for (std::size_t row = 0; row < m_choices.size(); ++row) {
     m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
   }
@@ -69,13 +67,14 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
     m_interface->addItem(QStringFromLocal(name.settingsValue));
   }
   m_interface->setToolTip(QStringLiteral("接口：自动先试经典接口，不行再用新版接口"));
-  m_followEnd.setSingleShot(true);
-  m_followEnd.setInterval(0);
-  connect(&m_followEnd, &QTimer::timeout, this, [this] {
-    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
-  });
   ShowDefaultInputs(serviceHost);
   BindEvents();
+}
+
+void CollectionPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutGrowth(m_controls, CollectionPageTable(), CollectionPageGrowth(), *this,
+               kCollectionPageDesignSize);
 }
 
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
@@ -95,7 +94,11 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
 }
 
 void CollectionPage::BindEvents() {
-  connect(m_startButton, &QPushButton::clicked, this, [this] { m_run.StartOrStopCollection(); });
+  connect(m_startButton, &QPushButton::clicked, this, [this] {
+    m_run.StartOrStopCollection();
+    // A run has ended, or a press nested in it asked it to stop: the box shows every line.
+    m_outputGroup.Flush();
+  });
   connect(m_pasteButton, &QPushButton::clicked, this, [this] { m_resultTools.PasteAddresses(); });
   connect(m_dedupeButton, &QPushButton::clicked, this,
           [this] { m_resultTools.RemoveDuplicateLines(); });
@@ -192,25 +195,15 @@ void CollectionPage::SetCollectGroupCaption(text::TextView caption) {
 }
 
 void CollectionPage::SetOutputGroupCaption(text::TextView caption) {
-  m_outputGroup->setTitle(QStringFromLocal(caption));
+  m_outputGroup.SetCaption(QStringFromLocal(caption));
 }
 
 void CollectionPage::ClearOutput() {
-  m_output->clear();
+  m_outputGroup.Clear();
 }
 
 void CollectionPage::AppendOutput(text::TextView lines) {
-  const QScrollBar* scroll = m_output->verticalScrollBar();
-  const bool followEnd = m_followEnd.isActive() || scroll->value() == scroll->maximum();
-  QTextCursor end(m_output->document());
-  end.movePosition(QTextCursor::End);
-  // The box may end inside a line (after 去除重复, or where the user typed): the new lines start
-  // on a line of their own, so no two lines ever merge.
-  const bool endsInsideALine = !end.atBlockStart();
-  end.insertText(endsInsideALine ? QLatin1Char('\n') + PlainLines(lines) : PlainLines(lines));
-  // The box lays the new lines out and extends its scroll range only once events run, so the
-  // view is moved to the end then.
-  if (followEnd) m_followEnd.start();
+  m_outputGroup.Append(lines);
 }
 
 void CollectionPage::ShowServicePage(text::TextView address) {
@@ -220,7 +213,8 @@ void CollectionPage::ShowServicePage(text::TextView address) {
 void CollectionPage::ShowMessage(text::TextView message) {
   // A run that ends after its window was closed has nobody left to tell.
   if (!window()->isVisible()) return;
-  m_desktop.ShowMessage(window(), QStringFromLocal(message));
+  m_outputGroup.Flush();  // the message speaks of lines the user should see behind it
+  m_desktop.ShowMessage(window(), PlainLines(message));
 }
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 // The collection page: the post addresses, the choice of listing, the page range and delays, the
 // start button, the output box and its tools. It is the collection panel of its runs.
 
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "collector/CollectionRun.h"
 #include "settings/SettingsStore.h"
 #include "ui/ControlSet.h"
+#include "ui/OutputGroup.h"
 #include "ui/ResultTools.h"
 
 class QCheckBox;
@@ -57,12 +57,16 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   void SetOutputGroupCaption(text::TextView caption) override;
 
   void ClearOutput() override;
-  // Adds at the end whatever the caret's place; when the view was showing the end, it follows the
-  // new lines.
+  // Adds at the end whatever the caret's place; the lines reach the box within a frame, and when
+  // the view was showing the end, it follows them.
   void AppendOutput(text::TextView lines) override;
   // Nothing once the page's window has been closed.
   void ShowMessage(text::TextView message) override;
   void ShowServicePage(text::TextView address) override;
+
+ protected:
+  // The address box and the output box take the room of a page larger than its design size.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class StoredControlSet;
@@ -82,14 +86,12 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   NumberBox* m_delay2;
   QPushButton* m_startButton;
   QGroupBox* m_collectGroup;
-  QGroupBox* m_outputGroup;
   QLineEdit* m_lineTemplate;
-  QPlainTextEdit* m_output;
   QPushButton* m_dedupeButton;
   QPushButton* m_copyButton;
   QPushButton* m_saveAsButton;
   QComboBox* m_interface;
-  QTimer m_followEnd;  // moves the view to the end of the output once events run
+  OutputGroup m_outputGroup;
   std::function<void(const QString&)> m_showServicePage;
   collector::CollectionRun m_run;
   ResultTools m_resultTools;

@@ -141,6 +141,36 @@ constexpr ControlEntry kGroupRest[] = {
      false},
 };
 
+// The collection group's share of the extra width; the output group has the rest.
+constexpr double kCollectShare = 328.0 / (328.0 + 376.0);
+
+// Edges: left, right, top, bottom.
+constexpr EdgeShares kGrowth[] = {
+    {n::kCollectGroup, 0, kCollectShare, 0, 1},
+    {n::kPasteButton, 1, 1, 0, 0},  // at the right end of the address box
+    {n::kAddressList, 0, 1, 0, 1},
+    // The range and delay rows and the start button stay under the address box.
+    {n::kPageRangeLabel, 0, 0, 1, 1},
+    {n::kStartPage, 0, 0, 1, 1},
+    {n::kPageDash, 0, 0, 1, 1},
+    {n::kEndPage, 0, 0, 1, 1},
+    {n::kDelayLabel, 0, 0, 1, 1},
+    {n::kDelay1, 0, 0, 1, 1},
+    {n::kDelayDash, 0, 0, 1, 1},
+    {n::kDelay2, 0, 0, 1, 1},
+    {n::kStartButton, 0, 1, 1, 1},  // as wide as the address box above it
+
+    {n::kOutputGroup, kCollectShare, 1, 0, 1},
+    {n::kLineTemplate, 0, 1, 0, 0},  // ends where the output box ends
+    {n::kOutput, 0, 1, 0, 1},
+    // The result buttons stay under the output box: 去除重复 at its left end, the others at its
+    // right end.
+    {n::kDedupeButton, 0, 0, 1, 1},
+    {n::kCopyButton, 1, 1, 1, 1},
+    {n::kSaveAsButton, 1, 1, 1, 1},
+    {n::kInterfaceChoice, 1, 1, 1, 1},
+};
+
 std::vector<ControlEntry> MakeTable() {
   std::vector<ControlEntry> table(std::begin(kGroupTop), std::end(kGroupTop));
   for (std::size_t row = 0; row < collector::kListingKinds.size(); ++row) {
@@ -157,6 +187,10 @@ std::vector<ControlEntry> MakeTable() {
 std::span<const ControlEntry> CollectionPageTable() {
   static const std::vector<ControlEntry> table = MakeTable();
   return table;
+}
+
+std::span<const EdgeShares> CollectionPageGrowth() {
+  return kGrowth;
 }
 
 }  // namespace ui

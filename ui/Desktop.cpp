@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -15,12 +16,24 @@ void QtDesktop::ShowMessage(QWidget* parent, const QString& message) {
   box.exec();
 }
 
+QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix) {
+  // The first pattern in the brackets, as "*.txt".
+  static const QRegularExpression pattern(QStringLiteral("\\(\\s*\\*\\.([^*?\\s()]+)[\\s)]"));
+  const QRegularExpressionMatch match = pattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : defaultSuffix;
+}
+
 QString QtDesktop::ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) {
   QFileDialog dialog(parent, texts.title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(texts.filters);
-  dialog.setDefaultSuffix(texts.defaultSuffix);
+  // The chosen filter decides the extension of a name typed without one.
+  const auto followFilter = [&](const QString& filter) {
+    dialog.setDefaultSuffix(SuffixOfFilter(filter, texts.defaultSuffix));
+  };
+  followFilter(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();

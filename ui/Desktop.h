@@ -14,8 +14,12 @@ namespace ui {
 struct SaveDialogTexts {
   QString title;
   QStringList filters;    // "文本文件 (*.txt)" and the like, the first one selected
-  QString defaultSuffix;  // added to a name typed without one
+  QString defaultSuffix;  // added to a name typed without one when the filter names none
 };
+
+// The extension a save under `filter` gives a name typed without one: the filter's own
+// ("文本文件 (*.txt)" gives "txt"), else `defaultSuffix` ("全部文件 (*.*)").
+QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix);
 
 class Desktop {
  public:

@@ -46,6 +46,16 @@ QString HelpText(const QString& serviceHost) {
       QStringLiteral("输入“#评论#”来引用评论内容。"),
       QString(),
       QStringLiteral("(只有转发和评论有时间参数，赞没有)"),
+      QString(),
+      rule,
+      QString(),
+      QStringLiteral("接口：“自动”每条微博先试经典接口，读不到再用新版接口；“经典”只用经典接口；"
+                     "“新版”只用新版接口，也就是微博现在的网页所用的接口。"),
+      QStringLiteral("新版接口要先登录：请先在“浏览器 - 请先登录你的新浪微博”页登录微博，"
+                     "再开始采集。"),
+      QStringLiteral(
+          "采集中微博要求登录或输入验证码时，会转到浏览器页，登录或验证后重新开始采集即可。"),
+      QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"),
   };
   return lines.join(QLatin1Char('\n'));
 }

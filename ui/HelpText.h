@@ -11,8 +11,9 @@ namespace ui {
 // The two example post addresses on `serviceHost` (host or host:port), one user, two posts.
 QStringList ExamplePostAddresses(const QString& serviceHost);
 
-// The help shown by the help picture and its link: 32 lines joined by line breaks, no break
-// after the last.
+// The help shown by the help picture and its link: the design's 32 lines, then what to know of
+// the interfaces and the login the current one needs; joined by line breaks, no break after the
+// last.
 QString HelpText(const QString& serviceHost);
 
 // The fixed web pages of the toolbar strip.

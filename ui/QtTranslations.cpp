@@ -2,23 +2,29 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
+
+#include "ui/MissingQtTexts.h"
 
 namespace ui {
 
 QtTranslations::QtTranslations() {
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
   // The translator installed last is asked first.
-  for (const QLocale& locale : {QLocale::system(), QLocale(QLocale::Chinese, QLocale::China)}) {
+  for (const QLocale& locale : {QLocale::system(), chinese}) {
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
         QCoreApplication::installTranslator(translator.get())) {
       m_installed.push_back(std::move(translator));
     }
   }
+  auto missing = std::make_unique<MissingQtTexts>();
+  if (QCoreApplication::installTranslator(missing.get())) m_installed.push_back(std::move(missing));
+  QLocale::setDefault(chinese);
 }
 
 QtTranslations::~QtTranslations() {
+  QLocale::setDefault(m_previousDefault);
   for (const auto& translator : m_installed) {
     QCoreApplication::removeTranslator(translator.get());
   }

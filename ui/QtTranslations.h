@@ -1,7 +1,8 @@
 #pragma once
 
-// Qt's own texts (the buttons of message boxes and dialogs) in the window's language.
+// Qt's own texts (the buttons of message boxes, the file dialog) in the window's language.
 
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -9,8 +10,10 @@
 namespace ui {
 
 // While it lives, the application shows Qt's standard texts in Chinese, the window's language
-// (确定 rather than OK), falling back to the system locale's and then to Qt's English for what
-// the Chinese catalogue lacks. Catalogues that are not installed are passed over.
+// (确定 rather than OK, 文件夹 rather than Folder), falling back to the system locale's and then to
+// Qt's English for what the Chinese catalogue lacks, and Chinese is the default locale (the file
+// dialog names types of file in it). Catalogues that are not installed (Debian's
+// qt6-translations-l10n holds them) are passed over.
 class QtTranslations {
  public:
   QtTranslations();
@@ -20,6 +23,7 @@ class QtTranslations {
 
  private:
   std::vector<std::unique_ptr<QTranslator>> m_installed;
+  QLocale m_previousDefault;
 };
 
 }  // namespace ui

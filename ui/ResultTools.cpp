@@ -12,11 +12,13 @@
 #include "collector/ResultLines.h"
 #include "platform/FileReplacement.h"
 #include "ui/Desktop.h"
+#include "ui/FileErrorText.h"
+#include "ui/OutputGroup.h"
 #include "ui/WidgetText.h"
 
 namespace ui {
 
-ResultTools::ResultTools(QPlainTextEdit& output, QPlainTextEdit& addressList,
+ResultTools::ResultTools(OutputGroup& output, QPlainTextEdit& addressList,
                          const QLineEdit& lineTemplate, Desktop& desktop, QWidget& parent)
     : m_output(output),
       m_addressList(addressList),
@@ -25,14 +27,14 @@ ResultTools::ResultTools(QPlainTextEdit& output, QPlainTextEdit& addressList,
       m_parent(parent) {}
 
 void ResultTools::RemoveDuplicateLines() {
-  const text::Text before = LocalLines(m_output.toPlainText());
+  const text::Text before = LocalLines(m_output.Text());
   text::Text lines = before;
   collector::RemoveDuplicateLines(lines);
-  if (lines != before) m_output.setPlainText(PlainLines(lines));
+  if (lines != before) m_output.SetText(PlainLines(lines));
 }
 
 void ResultTools::CopyOutput() {
-  QGuiApplication::clipboard()->setText(m_output.toPlainText());
+  QGuiApplication::clipboard()->setText(m_output.Text());
 }
 
 void ResultTools::PasteAddresses() {
@@ -52,15 +54,14 @@ void ResultTools::SaveOutputAs() {
       collector::IsCsvFileName(path.native())
           ? collector::CsvHeaderLine(LocalFromQString(m_lineTemplate.text())) + "\r\n"
           : text::Text();
-  const text::Text lines = LocalLines(m_output.toPlainText());
+  const text::Text lines = LocalLines(m_output.Text());
   const std::string_view parts[] = {header, lines};
   std::string error;
   if (platform::ReplaceFile(path, parts, error)) {
     m_desktop.ShowMessage(&m_parent, QStringLiteral("已保存：") + name);
   } else {
-    m_desktop.ShowMessage(
-        &m_parent,
-        QStringLiteral("未能保存：%1\n%2").arg(name, QString::fromLocal8Bit(error.c_str())));
+    m_desktop.ShowMessage(&m_parent,
+                          QStringLiteral("未能保存：%1\n%2").arg(name, FileErrorText(error)));
   }
 }
 

@@ -9,12 +9,13 @@ class QWidget;
 namespace ui {
 
 class Desktop;
+class OutputGroup;
 
 class ResultTools {
  public:
   // The tools work on `output` and `addressList`; a save reads `lineTemplate` for the CSV header
   // and its dialog and messages belong to `parent`.
-  ResultTools(QPlainTextEdit& output, QPlainTextEdit& addressList, const QLineEdit& lineTemplate,
+  ResultTools(OutputGroup& output, QPlainTextEdit& addressList, const QLineEdit& lineTemplate,
               Desktop& desktop, QWidget& parent);
 
   // Leaves, of every set of equal output lines, only the last at its place.
@@ -28,7 +29,7 @@ class ResultTools {
   void SaveOutputAs();
 
  private:
-  QPlainTextEdit& m_output;
+  OutputGroup& m_output;
   QPlainTextEdit& m_addressList;
   const QLineEdit& m_lineTemplate;
   Desktop& m_desktop;

@@ -9,6 +9,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/ControlNames.h"
 #include "ui/Desktop.h"
+#include "ui/FileErrorText.h"
 #include "ui/HelpText.h"
 #include "ui/PageControl.h"
 #include "ui/WidgetText.h"
@@ -121,7 +122,7 @@ bool MainWindow::SaveSettings() {
   if (m_collectionPage.SaveSettings(m_store)) return true;
   m_desktop.ShowMessage(this, QStringLiteral("未能保存配置：%1\n%2")
                                   .arg(QString::fromStdString(m_store.file().string()),
-                                       QString::fromLocal8Bit(m_store.lastError().c_str())));
+                                       FileErrorText(m_store.lastError())));
   return false;
 }
 

@@ -4,8 +4,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "support/ChildProcess.h"
+#include "support/TestText.h"
 
 namespace {
 
@@ -68,6 +74,50 @@ TEST(WindowProgramTest, NoDisplayGivesOneLine) {
         << process.errors();
     ::unsetenv("DISPLAY");
   }
+}
+
+// The browser engine's own messages (the block of its start-up parameters, its note on the
+// sandbox) reach standard error with --verbose only, which --help tells of.
+TEST(WindowProgramTest, EngineMessagesOnlyWhenVerbose) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const test::TempDir folder;
+  std::filesystem::create_directory(folder.path() / "runtime");
+  std::filesystem::permissions(folder.path() / "runtime", std::filesystem::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", (folder.path() / "runtime").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (folder.path() / "cache").c_str(), 1);
+  // Each run in data of its own; the engine writes its history file after it has started, so
+  // its start-up block is out by then.
+  const auto start = [&](const std::string& name, std::vector<std::string> arguments) {
+    ::setenv("XDG_DATA_HOME", (folder.path() / name).c_str(), 1);
+    arguments.insert(arguments.end(), {"--service-host", "127.0.0.1:1", "--settings",
+                                       (folder.path() / (name + ".ini")).string()});
+    return std::make_unique<test::ChildProcess>(TERVANE_WINDOW_PATH, arguments);
+  };
+  const auto started = [&](const std::string& name) {
+    const std::filesystem::path history = folder.path() / name / "tervane" / "browser" / "History";
+    for (int tries = 0; tries < 1200 && !std::filesystem::exists(history); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::filesystem::exists(history);
+  };
+
+  const auto verbose = start("verbose", {"--verbose"});
+  EXPECT_TRUE(verbose->WaitForErrors("Init Parameters:")) << verbose->errors();
+  ASSERT_TRUE(started("verbose"));
+  verbose->Signal(SIGTERM);
+  verbose->Finish();
+
+  const auto quiet = start("quiet", {});
+  ASSERT_TRUE(started("quiet"));
+  quiet->Signal(SIGTERM);
+  quiet->Finish();
+  for (const char* message : {"qt.webenginecontext", "Init Parameters", "Sandboxing disabled"}) {
+    EXPECT_EQ(quiet->errors().find(message), std::string::npos) << quiet->errors();
+  }
+
+  test::ChildProcess help(TERVANE_WINDOW_PATH, {"--help"});
+  EXPECT_EQ(help.Finish(), 0);
+  EXPECT_NE(help.output().find("\n  --verbose "), std::string::npos) << help.output();
 }
 
 TEST(WindowProgramTest, OptionsAndTheirErrors) {

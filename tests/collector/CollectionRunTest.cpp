@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "collector/FailureText.h"
 #include "collector/RunCaptions.h"
 #include "collector/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
@@ -292,7 +293,7 @@ TEST_F(CollectionRunTest, EmptyAddressBoxOnlyClearsAndCompletes) {
   EXPECT_EQ(panel.startCaptions, (std::vector<std::string>{"停止采集", "开始采集"}));
   EXPECT_EQ(panel.collectCaptions, std::vector<std::string>{"采集操作"});
   EXPECT_EQ(panel.outputCaptions, std::vector<std::string>{"输出结果"});
-  EXPECT_EQ(panel.messages, std::vector<Text>{Gbk("采集完成！")});
+  EXPECT_EQ(panel.messages, std::vector<Text>{Gbk("采集完成！\r\n共 0 条微博，采集到 0 行。")});
 }
 
 TEST_F(CollectionRunTest, EveryLineBetweenBreaksIsAPostEmptyOnesToo) {
@@ -371,6 +372,169 @@ TEST_F(CollectionRunTest, StopRequestWhileIdleDoesNothing) {
   run.RequestStop();
   EXPECT_FALSE(run.stopRequested());
   EXPECT_TRUE(panel.startCaptions.empty());
+}
+
+// Counts what a run tells the observer of its setup, beside its own tally of the outcome.
+class FailureCounter final : public collector::CollectionObserver {
+ public:
+  void PostStarted(text::Index, text::Index, text::TextView) override {}
+  void PageCollected(text::Index, text::Index) override {}
+  void PostFailed(text::TextView, collector::PostProblem, text::Index,
+                  const std::string&) override {
+    ++failures;
+  }
+  void EmptyPages(text::TextView, text::Index, text::Index) override {}
+  void ItemsWithoutUser(text::TextView, text::Index) override {}
+  void ListingWarning(text::TextView, const std::string&) override {}
+  void PostCovered(text::TextView, const collector::PostCoverage&) override {}
+  void WaitingToRetry(long long, int, int) override {}
+  void RunBlocked(collector::RunBlock, text::TextView) override { ++blocks; }
+
+  int failures = 0;
+  int blocks = 0;
+};
+
+struct EndCase {
+  const char* name;
+  std::vector<std::string> addresses;  // joined by CR LF; "/..." is a canned address
+  collector::ServiceInterface interface;
+  bool stopAtFirstLines;                  // the user presses stop once lines have come
+  std::vector<std::string> messageLines;  // the end message, line by line
+  int failuresTold;                       // PostFailed as the setup's observer is told them
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EndMessageTest : public CollectionRunTest, public testing::WithParamInterface<EndCase> {};
+
+// The canned service: post pages at /post/ID; classic listings of 3 pages of two users whose
+// page 2 is an error for post 2; /missing is not there; /nologin is a post whose listing wants a
+// login; a current listing that wants a login; any other host has no address.
+TEST_P(EndMessageTest, SaysHowTheRunEndedWhatItCollectedAndWhatFailed) {
+  const EndCase& c = GetParam();
+  responder = [](const std::string& target) {
+    if (!target.starts_with("/")) return web::FailedResult(web::TransferFailure::kNameNotResolved);
+    if (target == "/missing") return test::Answer("<html>not here</html>", 404);
+    if (target.starts_with("/ajax/")) {
+      return test::Answer(R"({"ok":-100,"url":"https://passport.canned.test/login"})");
+    }
+    if (target == "/aj/comment/big?_wv=5&id=2&page=2") return test::Answer("", 500);
+    if (target.ends_with("&id=")) return test::Answer("", 404);  // no post id, no listing
+    if (target.starts_with("/aj/comment/big?_wv=5&id=nologin")) {
+      return test::Answer(R"({"code":"100002","msg":"login required","data":{}})");
+    }
+    if (target.starts_with("/aj/")) {
+      const std::size_t page = target.find("&page=");
+      return test::Answer(
+          ListingAnswer(3, page == std::string::npos ? 1 : std::stoi(target.substr(page + 6)), 2));
+    }
+    return test::Answer("<div mid=\"" + target.substr(target.rfind('/') + 1) + "\"></div>");
+  };
+  for (std::size_t line = 0; line < c.addresses.size(); ++line) {
+    const std::string& address = c.addresses[line];
+    if (line > 0) panel.addressList += "\r\n";
+    panel.addressList += address.starts_with("/") ? test::CannedAddress(address) : address;
+  }
+  panel.inputs.interface = c.interface;
+  test::CannedPages pages(pump, responder);
+  FailureCounter counter;
+  CollectionRun run(panel, pump, pages, {.serviceHost = test::kCannedHost, .observer = &counter});
+  if (c.stopAtFirstLines) panel.onAppend = [&] { run.RequestStop(); };
+  run.StartOrStopCollection();
+
+  std::string message;
+  for (const std::string& line : c.messageLines) {
+    if (!message.empty()) message += "\r\n";
+    message += line;
+  }
+  ASSERT_EQ(panel.messages.size(), 1u);
+  EXPECT_EQ(Utf8(panel.messages[0]), message);
+  EXPECT_EQ(counter.failures, c.failuresTold);
+}
+
+const std::string kCanned = std::string("http://") + test::kCannedHost;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, EndMessageTest,
+    testing::Values(EndCase{"Finished",
+                            {"/post/1", "/post/3"},
+                            collector::ServiceInterface::kClassic,
+                            false,
+                            {"采集完成！", "共 2 条微博，采集到 12 行。"},
+                            0},
+                    EndCase{"FailedPostsWithTheirCausesAndALostPage",
+                            {"/post/1", "", "no address", "/missing", "/post/2"},
+                            collector::ServiceInterface::kClassic,
+                            false,
+                            {"采集完成！", "共 5 条微博，采集到 10 行。", "有 3 条微博未能采集：",
+                             "第 2 条（空行）：没有地址",
+                             "第 3 条 no address：微博页面未能获取（域名无法解析）",
+                             std::string("第 4 条 ") + kCanned +
+                                 "/missing：微博页面里找不到微博 ID（HTTP 404）",
+                             "另有 1 个列表页未能完整采集，其中的用户可能缺失。"},
+                            4},
+                    EndCase{"TheFirstThreeFailuresAndACount",
+                            {"a", "b", "/post/1", "c", "d", "e"},
+                            collector::ServiceInterface::kClassic,
+                            false,
+                            {"采集完成！", "共 6 条微博，采集到 6 行。", "有 5 条微博未能采集：",
+                             "第 1 条 a：微博页面未能获取（域名无法解析）",
+                             "第 2 条 b：微博页面未能获取（域名无法解析）",
+                             "第 4 条 c：微博页面未能获取（域名无法解析）", "……另有 2 条未列出。"},
+                            5},
+                    EndCase{"ClassicListingWithoutALogin",
+                            {"/post/nologin"},
+                            collector::ServiceInterface::kClassic,
+                            false,
+                            {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
+                             std::string("第 1 条 ") + kCanned +
+                                 "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
+                             "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。"},
+                            1},
+                    EndCase{"StoppedByTheUser",
+                            {"/post/1", "/post/3"},
+                            collector::ServiceInterface::kClassic,
+                            true,
+                            {"采集已按你的要求停止。", "停在第 1 条微博（共 2 条），已采集 2 行。"},
+                            0},
+                    EndCase{"StoppedByTheService",
+                            {"no address", "/1234567890/N4xlMvjhI", "/1234567890/N4xlMvjhJ"},
+                            collector::ServiceInterface::kCurrent,
+                            false,
+                            {"微博需要登录：请在浏览器页登录后，重新开始采集。",
+                             "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博未能采集：",
+                             "第 1 条 no address：不是微博地址，找不到微博 ID"},
+                            1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The causes the observer is told in English, as the window words them.
+TEST(FailureTextTest, CausesInChineseOrLeftOut) {
+  using collector::PostProblem;
+  struct Case {
+    PostProblem problem;
+    std::string address;
+    std::string cause;
+    std::string text;
+  };
+  const Case cases[] = {
+      {PostProblem::kPostPageNotFetched, "x", "connection refused",
+       "微博页面未能获取（连接被拒绝）"},
+      {PostProblem::kPostPageTimedOut, "x", "timed out after 0.5 s",
+       "微博页面未能获取（0.5 秒内没有答复）"},
+      {PostProblem::kNoCurrentListing, "x", "a failure answer (ok:0)",
+       "没有得到列表（失败答复（ok:0））"},
+      {PostProblem::kNoCurrentListing, "x", "HTTP 502", "没有得到列表（HTTP 502）"},
+      {PostProblem::kListingNotFetched, "x", "redirect loop", "列表未能获取（重定向循环）"},
+      {PostProblem::kNoPostId, "x", "", "微博页面里找不到微博 ID"},
+      // Words it does not know stay out rather than show in English.
+      {PostProblem::kListingNotFetched, "x", "Failure when receiving data from the peer",
+       "列表未能获取"},
+      {PostProblem::kListingNotFetched, "x", "HTTP trouble", "列表未能获取"},
+      {PostProblem::kListingNotFetched, "x", "timed out after a while s", "列表未能获取"},
+      {PostProblem::kPostPageNotFetched, "", "not an address that can be requested", "没有地址"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8(collector::FailureText(c.problem, c.address, c.cause)), c.text) << c.cause;
+  }
 }
 
 TEST(PageDelayTest, WholeRangeFromTheSmallerToTheLargerBound) {

@@ -122,12 +122,14 @@ TEST_F(CurrentWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHe
             "b1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n"
             "b2,2,2022-8-7 09:32,http://canned.test/u/2,hi\r\n"
             "c1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n");
-  EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/2", "3/3"}));
+  // 6 comments served 2 a page (the request asks for 20): 3 pages.
+  EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/3", "3/3"}));
   EXPECT_EQ(pages->headers[0],
             "Accept: application/json, text/plain, */*\r\nX-Requested-With: XMLHttpRequest\r\n"
             "Referer: " +
                 kPost + "\r\nX-XSRF-TOKEN: tok3n\r\n");
-  EXPECT_EQ(panel.messages, std::vector<text::Text>{Gbk("采集完成！")});
+  EXPECT_EQ(panel.messages,
+            std::vector<text::Text>{Gbk("采集完成！\r\n共 1 条微博，采集到 3 行。")});
 }
 
 TEST_F(CurrentWalkTest, LikesGoByPageNumberToAnEmptyPage) {
@@ -217,15 +219,23 @@ TEST_F(CurrentWalkTest, AnswersThatStopThePostOrTheRun) {
        R"({"ok":-100,"url":"https://passport.weibo.com/signin"})",
        {"0 https://passport.weibo.com/signin"},
        {"https://passport.weibo.com/signin"},
-       "微博需要登录：请在浏览器页登录后，重新开始采集。",
+       "微博需要登录：请在浏览器页登录后，重新开始采集。\r\n"
+       "停在第 1 条微博（共 2 条），已采集 1 行。",
        2},
       {"captcha",
        R"({"ok":-100,"url":"https://weibo.com/captcha?x"})",
        {"1 https://weibo.com/captcha?x"},
        {"https://weibo.com/captcha?x"},
-       "微博要求完成验证码：请在浏览器页完成验证后，重新开始采集。",
+       "微博要求完成验证码：请在浏览器页完成验证后，重新开始采集。\r\n"
+       "停在第 1 条微博（共 2 条），已采集 1 行。",
        2},
-      {"error page", "<html>出错了</html>", {}, {}, "采集完成！", 4},
+      {"error page",
+       "<html>出错了</html>",
+       {},
+       {},
+       "采集完成！\r\n共 2 条微博，采集到 2 行。\r\n"
+       "另有 2 个列表页未能完整采集，其中的用户可能缺失。",
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +279,8 @@ TEST_F(CurrentWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
   Collect([](const std::string&) { return test::Answer("", 418); });
   EXPECT_EQ(recorder.waits.size(), 5u);
   EXPECT_EQ(recorder.blocks, std::vector<std::string>{"2 " + kPost});
-  EXPECT_EQ(panel.messages.back(), Gbk("微博暂时拒绝了过多的请求：请稍后再开始采集。"));
+  EXPECT_EQ(panel.messages.back(), Gbk("微博暂时拒绝了过多的请求：请稍后再开始采集。\r\n"
+                                       "停在第 1 条微博（共 1 条），已采集 0 行。"));
 }
 
 // A stop during a ten-minute wait after a refusal ends the wait and the run at once, as an
@@ -280,7 +291,9 @@ TEST_F(CurrentWalkTest, AStopEndsTheWaitAfterARefusal) {
   EXPECT_EQ(recorder.waits, std::vector<std::string>{"600s#1"});
   EXPECT_TRUE(recorder.blocks.empty());
   EXPECT_EQ(pages->targets.size(), 1u);
-  EXPECT_EQ(panel.messages, std::vector<text::Text>{Gbk("采集完成！")});
+  EXPECT_EQ(panel.messages,
+            std::vector<text::Text>{
+                Gbk("采集已按你的要求停止。\r\n停在第 1 条微博（共 1 条），已采集 0 行。")});
 
   // A Retry-After of three million years is held to ten minutes, and never overflows.
   recorder = Recorder();
@@ -424,7 +437,7 @@ TEST_F(CurrentWalkTest, OddValuesAreNamed) {
        R"({"ok":1,"total_number":9223372036854775807,"data":[)" + user + "]}",
        "a,1\r\nb,2\r\n",
        {},
-       {"1/922337203685477581", "2/2"}},
+       {"1/9223372036854775807", "2/2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,12 +2,14 @@
 // start button against the simulator: lines arrive in the output box while the page keeps
 // handling events, and a second press stops the run.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
@@ -79,9 +81,24 @@ class CollectionPageTest : public QObject {
   };
 
  private slots:
+  // Through either interface; the current one's page count comes from the items the service
+  // put on a page (3 here), not from the count a request asks for.
+  void startButtonCollectsEveryPageLive_data() {
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("classic") << QStringLiteral("经典")
+                             << QStringLiteral("expected-comment-date.txt");
+    QTest::newRow("current") << QStringLiteral("新版")
+                             << QStringLiteral("expected-current-comment-date.txt");
+  }
   void startButtonCollectsEveryPageLive() {
-    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=30@listing"}));
+    QFETCH(QString, interface);
+    QFETCH(QString, expected);
+    // Each page takes longer than the output group waits for the screen, so each shows.
+    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=60@listing"}));
     QVERIFY(setup.sim.running());
+    setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+        ->setCurrentText(interface);
     // While the run is under way, the window's events keep running: this timer sees the output
     // grow page by page and the captions tell the progress.
     QList<int> sizesSeen;
@@ -97,8 +114,11 @@ class CollectionPageTest : public QObject {
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);  // returns when the run has ended
     watch.stop();
 
-    QCOMPARE(setup.Output(), setup.Expected());
-    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
+    const std::string lines = test::FileContent(setup.fixtures.path() / expected.toStdString());
+    QCOMPARE(setup.Output(), lines);
+    QCOMPARE(setup.desktop.messages,
+             QStringList{QStringLiteral("采集完成！\n共 2 条微博，采集到 %1 行。")
+                             .arg(std::count(lines.begin(), lines.end(), '\n'))});
     QCOMPARE(setup.StartButton()->text(), QStringLiteral("开始采集"));
     QVERIFY2(sizesSeen.size() >= 4, qPrintable(QString::number(sizesSeen.size())));
     QVERIFY(captionsSeen.contains(QStringLiteral("输出结果 - 总 4 页，当前第 3 页，实际已采 3")));
@@ -131,14 +151,17 @@ class CollectionPageTest : public QObject {
 
     QCOMPARE(startCaptions, (QStringList{QStringLiteral("停止采集"), QStringLiteral("停止中..")}));
     QCOMPARE(setup.StartButton()->text(), QStringLiteral("开始采集"));
-    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
     const text::Text output = setup.Output();
+    const auto lines = std::count(output.begin(), output.end(), '\n');
+    QCOMPARE(setup.desktop.messages,
+             QStringList{QStringLiteral(
+                             "采集已按你的要求停止。\n停在第 1 条微博（共 2 条），已采集 %1 行。")
+                             .arg(lines)});
     const std::string expected = setup.Expected();
     QVERIFY(!output.empty());
     QVERIFY(output.size() < expected.size() / 2);  // the second post was never started
     QVERIFY(expected.starts_with(output));
     // Whole pages only: 3 lines each.
-    const auto lines = std::count(output.begin(), output.end(), '\n');
     QCOMPARE(lines % 3, 0);
   }
 
@@ -157,7 +180,9 @@ class CollectionPageTest : public QObject {
     QVERIFY(setup.sim.running());
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
 
-    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
+    QCOMPARE(setup.desktop.messages.size(), 1);
+    QVERIFY2(setup.desktop.messages[0].startsWith(QStringLiteral("采集完成！\n共 2 条微博")),
+             qPrintable(setup.desktop.messages[0]));
     const std::string problems = test::ServerFaultProblems(row, setup.Expected(), setup.Output());
     QVERIFY2(problems.empty(), problems.c_str());
   }
@@ -186,7 +211,9 @@ class CollectionPageTest : public QObject {
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
 
     QVERIFY(stoppedAt >= 40);
-    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("采集完成！")});
+    QCOMPARE(setup.desktop.messages,
+             QStringList{QStringLiteral(
+                 "采集已按你的要求停止。\n停在第 1 条微博（共 2 条），已采集 9 行。")});
     // The first post's three pages of three users, and the second post never started.
     const std::string expected = setup.Expected();
     std::size_t firstPost = 0;
@@ -194,6 +221,71 @@ class CollectionPageTest : public QObject {
       firstPost = expected.find("\r\n", firstPost) + 2;
     }
     QCOMPARE(setup.Output(), expected.substr(0, firstPost));
+  }
+
+  // The end message names the posts that gave nothing, and says that the classic listings may
+  // need a login when they gave no page count: here the simulator answers them only to a
+  // logged-in session.
+  void endMessageNamesTheFailedPostsAndALoginThatMayBeNeeded() {
+    Setup setup(SmallSim({"--pages", "2", "--require-login"}));
+    QVERIFY(setup.sim.running());
+    const QString host = QString::fromStdString(setup.sim.serviceHost());
+    const QString missing = QStringLiteral("http://%1/1234567890/Nothere12").arg(host);
+    const QString post = ui::PlainLines(test::FileContent(setup.fixtures.path() / "addresses.txt"))
+                             .section(QLatin1Char('\n'), 0, 0);
+    setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
+        ->setPlainText(missing + QStringLiteral("\n\nno address\n") + post);
+    setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+        ->setCurrentText(QStringLiteral("经典"));
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+
+    QCOMPARE(setup.desktop.messages.size(), 1);
+    const QStringList lines = setup.desktop.messages[0].split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(
+        lines.mid(0, 5),
+        (QStringList{QStringLiteral("采集完成！"), QStringLiteral("共 4 条微博，采集到 0 行。"),
+                     QStringLiteral("有 4 条微博未能采集："),
+                     QStringLiteral("第 1 条 %1：微博页面里找不到微博 ID（HTTP 404）").arg(missing),
+                     QStringLiteral("第 2 条（空行）：没有地址")}));
+    QVERIFY2(lines[5].startsWith(QStringLiteral("第 3 条 no address：微博页面未能获取")),
+             qPrintable(lines[5]));
+    QCOMPARE(
+        lines.mid(6),
+        (QStringList{
+            QStringLiteral("……另有 1 条未列出。"),
+            QStringLiteral("列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")}));
+  }
+
+  // Emoji in nicknames and comments are drawn with a font that has them (the colour emoji font
+  // that install-deps installs and the package recommends), not as empty boxes; a character no
+  // font has shows how an empty box looks to this test.
+  void emojiAreDrawnNotBoxes_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("thumbs up") << QStringLiteral("👍") << true;
+    QTest::newRow("cat face") << QStringLiteral("小😺猫") << true;
+    QTest::newRow("flag") << QStringLiteral("🇨🇳") << true;
+    QTest::newRow("in no font") << QStringView(QChar::fromUcs4(0x10FFFD)).toString() << false;
+  }
+  void emojiAreDrawnNotBoxes() {
+    QFETCH(QString, shown);
+    QFETCH(bool, drawn);
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    auto* output = standalone.page.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kOutput));
+    QTextLayout layout(shown, output->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool everyGlyph = true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      for (const quint32 glyph : run.glyphIndexes()) {
+        if (glyph == 0) everyGlyph = false;  // the font's "no such character" box
+      }
+    }
+    QVERIFY(!layout.glyphRuns().isEmpty());
+    QCOMPARE(everyGlyph, drawn);
   }
 
   // The page shows the run's default inputs and reads them back unchanged.

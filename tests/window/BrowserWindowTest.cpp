@@ -132,7 +132,8 @@ class BrowserWindowTest : public QObject {
     }
 
     // A collection from the start button on the collection page through `interface`; gives
-    // the output when the run ends with `message`.
+    // the output when the run's end message begins with the line `message`. The whole message
+    // is kept in `endMessage`.
     text::Text Collect(const QString& interface = QStringLiteral("自动"),
                        const QString& message = QStringLiteral("采集完成！")) {
       Pages()->SetCurrentPage(ui::kCollectionPage);
@@ -142,7 +143,9 @@ class BrowserWindowTest : public QObject {
       QTest::mouseClick(window.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton)),
                         Qt::LeftButton);
       Pages()->SetCurrentPage(ui::kBrowserPage);
-      if (desktop.messages != QStringList{message}) return "no end";
+      if (desktop.messages.size() != 1) return "no end";
+      endMessage = desktop.messages[0];
+      if (endMessage.section(QLatin1Char('\n'), 0, 0) != message) return "another end";
       return ui::LocalLines(
           window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kOutput))->toPlainText());
     }
@@ -155,6 +158,7 @@ class BrowserWindowTest : public QObject {
     QString home;
     QSignalSpy started;
     QSignalSpy finished;
+    QString endMessage;
   };
 
   struct Setup {
@@ -213,6 +217,10 @@ class BrowserWindowTest : public QObject {
     w->Run(QStringLiteral("document.getElementById('logout').click()"));
     QTRY_COMPARE_WITH_TIMEOUT(w->State(), QStringLiteral("未登录"), kPageTimeoutMs);
     QCOMPARE(w->Collect(QStringLiteral("经典")), text::Text());
+    // The classic listings give no page count without a login, and the end says so.
+    QVERIFY2(w->endMessage.endsWith(QStringLiteral(
+                 "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")),
+             qPrintable(w->endMessage));
   }
 
   // A login the user asked to remember holds after a restart of the program; a session login

@@ -60,6 +60,113 @@ class MainWindowTest : public QObject {
     return control;
   }
 
+  // A control's rectangle in the collection page's coordinates, as it is and as the table
+  // designs it.
+  QRect InPage(ui::MainWindow& window, const char* name) {
+    QWidget* control = Get<QWidget>(window, name);
+    return QRect(control->mapTo(&window.collectionPage(), QPoint(0, 0)), control->size());
+  }
+  static QRect DesignInPage(const char* name) {
+    QRect rect;
+    for (const char* at = name; at != nullptr;) {
+      const auto table = ui::CollectionPageTable();
+      const auto entry = std::find_if(table.begin(), table.end(), [&](const ui::ControlEntry& e) {
+        return qstrcmp(e.name, at) == 0;
+      });
+      rect = rect.isNull() ? entry->geometry : rect.translated(entry->geometry.topLeft());
+      at = entry->parent;
+    }
+    return rect;
+  }
+
+  // The collection page at the window's present size: the two groups fill the page as at the
+  // design size, sharing the extra width; the address box and the output box take the extra
+  // room; every other control keeps its distance to the edge of the box, group or page it lines
+  // up with, so order and alignment hold; controls above the boxes do not move.
+  void CheckCollectionPage(ui::MainWindow& w) {
+    const QSize page = w.collectionPage().size();
+    QCOMPARE(page, Get<QWidget>(w, names::kPageControl)->size());
+    const int extraWidth = std::max(page.width() - 746, 0);
+    const int extraHeight = std::max(page.height() - 480, 0);
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    const auto edge = [](const QRect& r, Edge e) {
+      switch (e) {
+        case kLeft:
+          return r.left();
+        case kRight:
+          return r.left() + r.width();
+        case kTop:
+          return r.top();
+        case kBottom:
+          return r.top() + r.height();
+      }
+      return 0;
+    };
+    const QRect pageRect(QPoint(0, 0), page);
+    const QRect designPage(0, 0, 746, 480);
+    struct Lined {
+      const char* control;
+      Edge its;
+      const char* to;  // nullptr: the page
+      Edge other;
+    };
+    namespace n = names;
+    const Lined lined[] = {
+        {n::kCollectGroup, kBottom, nullptr, kBottom},
+        {n::kOutputGroup, kRight, nullptr, kRight},
+        {n::kOutputGroup, kBottom, nullptr, kBottom},
+        {n::kOutputGroup, kLeft, n::kCollectGroup, kRight},
+        {n::kAddressList, kRight, n::kCollectGroup, kRight},
+        {n::kPasteButton, kRight, n::kAddressList, kRight},
+        {n::kPageRangeLabel, kTop, n::kAddressList, kBottom},
+        {n::kStartPage, kTop, n::kPageRangeLabel, kTop},
+        {n::kEndPage, kTop, n::kPageRangeLabel, kTop},
+        {n::kPageDash, kTop, n::kPageRangeLabel, kTop},
+        {n::kDelayLabel, kTop, n::kPageRangeLabel, kTop},
+        {n::kDelay1, kTop, n::kDelayLabel, kTop},
+        {n::kDelay2, kTop, n::kDelayLabel, kTop},
+        {n::kDelayDash, kTop, n::kDelayLabel, kTop},
+        {n::kStartButton, kTop, n::kDelayLabel, kTop},
+        {n::kStartButton, kLeft, n::kAddressList, kLeft},
+        {n::kStartButton, kRight, n::kAddressList, kRight},
+        {n::kStartButton, kBottom, n::kCollectGroup, kBottom},
+        {n::kTemplateLabel, kLeft, n::kOutputGroup, kLeft},
+        {n::kTemplateLabel, kTop, n::kOutputGroup, kTop},
+        {n::kOutput, kRight, n::kOutputGroup, kRight},
+        {n::kLineTemplate, kRight, n::kOutput, kRight},
+        {n::kDedupeButton, kTop, n::kOutput, kBottom},
+        {n::kDedupeButton, kLeft, n::kOutput, kLeft},
+        {n::kCopyButton, kTop, n::kOutput, kBottom},
+        {n::kSaveAsButton, kTop, n::kOutput, kBottom},
+        {n::kInterfaceChoice, kTop, n::kOutput, kBottom},
+        {n::kCopyButton, kRight, n::kOutput, kRight},
+        {n::kSaveAsButton, kRight, n::kOutput, kRight},
+        {n::kInterfaceChoice, kRight, n::kOutput, kRight},
+        {n::kOutputGroup, kBottom, n::kDedupeButton, kBottom},
+    };
+    for (const Lined& l : lined) {
+      const QRect other = l.to ? InPage(w, l.to) : pageRect;
+      const QRect designOther = l.to ? DesignInPage(l.to) : designPage;
+      QVERIFY2(edge(InPage(w, l.control), l.its) - edge(other, l.other) ==
+                   edge(DesignInPage(l.control), l.its) - edge(designOther, l.other),
+               l.control);
+    }
+    // The sizes: the boxes grow by all the extra room, the groups share it.
+    const auto grown = [&](const char* name) {
+      return InPage(w, name).size() - DesignInPage(name).size();
+    };
+    QCOMPARE(grown(n::kCollectGroup).width() + grown(n::kOutputGroup).width(), extraWidth);
+    QVERIFY(grown(n::kOutputGroup).width() >= grown(n::kCollectGroup).width());
+    QCOMPARE(grown(n::kAddressList), grown(n::kCollectGroup));
+    QCOMPARE(grown(n::kOutput), grown(n::kOutputGroup));
+    QCOMPARE(grown(n::kAddressList).height(), extraHeight);
+    // Above the address box, nothing moves.
+    for (const char* still : {n::kTypeLabel, n::kCommentRadio, n::kRepostRadio, n::kLikeRadio,
+                              n::kAddressLabel, n::kDateOnlyBox}) {
+      QCOMPARE(InPage(w, still), DesignInPage(still));
+    }
+  }
+
   test::TempDir m_folder;
   test::TestBrowserProfile m_browser;
   std::unique_ptr<settings::SettingsStore> m_store;
@@ -217,14 +324,41 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(w.isMaximized());
     QTRY_VERIFY(w.width() > 746 || w.height() > 576);
     checkRule();
-    // Nothing else moves.
+    // A hidden page is laid out when it shows.
+    Get<ui::PageControl>(w, names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
+    CheckCollectionPage(w);
+    Get<ui::PageControl>(w, names::kPageControl)->SetCurrentPage(ui::kBrowserPage);
+    // The browser page's button and the strip stay.
     QCOMPARE(Get<QWidget>(w, names::kVisitButton)->geometry(), QRect(0, 25, 80, 24));
-    QCOMPARE(Get<QWidget>(w, names::kOutputGroup)->geometry(), QRect(352, 40, 376, 424));
     QCOMPARE(Get<QWidget>(w, names::kStripBackground)->geometry(), QRect(0, 0, 3000, 88));
 
     w.showNormal();
     QTRY_COMPARE(w.size(), QSize(746, 576));
     checkRule();
+    Get<ui::PageControl>(w, names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
+    CheckCollectionPage(w);
+    // At the design size every control of the collection page is where the table puts it.
+    for (const ui::ControlEntry& entry : ui::CollectionPageTable()) {
+      QCOMPARE(Get<QWidget>(w, entry.name)->geometry(), entry.geometry);
+    }
+  }
+
+  // A screen much larger than the design: the page's two boxes take the room.
+  void collectionPageGrowsWithTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide and high") << QSize(1920, 1040);
+    QTest::newRow("wide only") << QSize(1366, 576);
+    QTest::newRow("high only") << QSize(746, 1000);
+    QTest::newRow("odd pixels") << QSize(1001, 777);
+  }
+  void collectionPageGrowsWithTheWindow() {
+    QFETCH(QSize, size);
+    ui::MainWindow& w = *m_window;
+    Get<ui::PageControl>(w, names::kPageControl)->SetCurrentPage(ui::kCollectionPage);
+    w.show();
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    CheckCollectionPage(w);
   }
 
   // First activation loads the settings; every close saves them, also without a change.
@@ -268,17 +402,20 @@ class MainWindowTest : public QObject {
     m_store->SetFile(m_folder.path() / "plain" / "tervane.ini");
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kSavePicture), Qt::LeftButton);
     QCOMPARE(m_desktop->messages.size(), 2);
-    QVERIFY(m_desktop->messages[1].startsWith(QStringLiteral("未能保存配置：")));
-    QVERIFY(m_desktop->messages[1].contains(QStringLiteral("plain/tervane.ini")));
+    QCOMPARE(
+        m_desktop->messages[1],
+        QStringLiteral("未能保存配置：%1\n保存前未能读取它：路径中有一项不是文件夹")
+            .arg(QString::fromStdString((m_folder.path() / "plain" / "tervane.ini").string())));
   }
 
-  void helpShowsThe32LinesWhenTheLinkIsPressed() {
+  // The design's 32 lines, then a part on the interfaces and the login the current one needs.
+  void helpShowsItsLinesWhenTheLinkIsPressed() {
     ui::MainWindow& w = *m_window;
     w.show();
     QTest::mousePress(Get<ui::ClickableLabel>(w, names::kHelpLink), Qt::LeftButton);
     QCOMPARE(m_desktop->messages.size(), 1);  // on the press, before any release
     const QStringList lines = m_desktop->messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 32);
+    QCOMPARE(lines.size(), 39);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -287,7 +424,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[10], QStringLiteral("“赞”区的用户，没有重复的"));
     QCOMPARE(lines[18], QStringLiteral("结束页号为 0 或“尾页”时，将采集到最后一页。"));
     QCOMPARE(lines[31], QStringLiteral("(只有转发和评论有时间参数，赞没有)"));
-    for (const int empty : {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30}) {
+    QCOMPARE(lines[33], QString(32, QLatin1Char('=')));
+    QVERIFY(lines[35].startsWith(QStringLiteral("接口：“自动”")));
+    QCOMPARE(lines[36], QStringLiteral("新版接口要先登录：请先在“浏览器 - 请先登录你的新浪微博”页"
+                                       "登录微博，再开始采集。"));
+    QCOMPARE(lines[38], QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"));
+    for (const int empty : {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);

@@ -10,8 +10,10 @@
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
 #include "ui/ControlNames.h"
+#include "ui/PageControl.h"
 #include "ui/RecordingDesktop.h"
 #include "window/MainWindow.h"
+#include "window/WindowControlTable.h"
 
 class WindowManagerTest : public QObject {
   Q_OBJECT
@@ -32,10 +34,17 @@ class WindowManagerTest : public QObject {
       return window.findChild<QWidget*>(QString::fromUtf8(name));
     };
     const auto checkRule = [&] {
-      QWidget* pages = find(ui::names::kPageControl);
+      auto* pages = window.findChild<ui::PageControl*>(QString::fromUtf8(ui::names::kPageControl));
       QCOMPARE(pages->geometry(), QRect(0, 96, window.width(), window.height() - 96));
       QCOMPARE(find(ui::names::kBrowser)->geometry(),
                QRect(0, 49, pages->width(), pages->height() - 49));
+      // The collection page fills the page control too: its output group keeps the design's
+      // margins to the right and bottom edges (746 - 728, 480 - 464).
+      pages->SetCurrentPage(ui::kCollectionPage);
+      const QRect output = find(ui::names::kOutputGroup)->geometry();
+      QCOMPARE(pages->width() - (output.x() + output.width()), 18);
+      QCOMPARE(pages->height() - (output.y() + output.height()), 16);
+      pages->SetCurrentPage(ui::kBrowserPage);
     };
 
     window.ShowCentred();

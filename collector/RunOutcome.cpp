@@ -1,0 +1,35 @@
+#include "collector/RunOutcome.h"
+
+namespace collector {
+
+void RunOutcome::PostStarted(text::Index post, text::Index posts, text::TextView) {
+  m_postReached = post;
+  m_posts = posts;
+}
+
+void RunOutcome::PostFailed(text::TextView address, PostProblem problem, text::Index page,
+                            const std::string& cause) {
+  if (page != 0) {
+    ++m_lostPages;
+    return;
+  }
+  if (m_lastFailedPost == m_postReached) return;
+  m_lastFailedPost = m_postReached;
+  ++m_failedPosts;
+  if (problem == PostProblem::kNoPageCount) m_listingWithoutPageCount = true;
+  if (m_firstFailures.size() < kKeptFailures) {
+    m_firstFailures.push_back({m_postReached, text::Text(address), problem, cause});
+  }
+}
+
+void RunOutcome::PostCovered(text::TextView, const PostCoverage& coverage) {
+  if (coverage.end == ListEnd::kServiceCap && coverage.count) {
+    m_shortPosts.push_back({m_postReached, coverage.collected, *coverage.count});
+  }
+}
+
+void RunOutcome::RunBlocked(RunBlock reason, text::TextView) {
+  m_block = reason;
+}
+
+}  // namespace collector

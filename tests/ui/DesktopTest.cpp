@@ -1,0 +1,160 @@
+// The desktop's real dialogs: the save dialog gives a name typed without an extension the
+// extension of the chosen filter, and speaks Chinese like the window; the reasons a file cannot
+// be saved are said in Chinese.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "support/TestText.h"
+#include "ui/Desktop.h"
+#include "ui/FileErrorText.h"
+#include "ui/QtTranslations.h"
+
+namespace {
+
+const ui::SaveDialogTexts kTexts{
+    QStringLiteral("将采集的结果保存到文件"),
+    {QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"),
+     QStringLiteral("全部文件 (*.*)")},
+    QStringLiteral("csv")};
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Shows the save dialog of the real desktop in a folder of its own and lets `act` work on it
+  // once it is up; gives the name it returned.
+  QString ChooseSaveFile(const std::function<void(QFileDialog&)>& act) {
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(m_folder.path().string()));
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      act(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    ui::QtDesktop desktop;
+    const QString chosen = desktop.ChooseSaveFile(nullptr, kTexts);
+    QDir::setCurrent(before);
+    return chosen;
+  }
+
+  test::TempDir m_folder;
+  const ui::QtTranslations m_translations;
+
+ private slots:
+  void filterDecidesTheExtension_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("text file") << 0 << "result"
+                               << "result.txt";
+    QTest::newRow("CSV file") << 1 << "result"
+                              << "result.csv";
+    QTest::newRow("all files: the default extension") << 2 << "result"
+                                                      << "result.csv";
+    QTest::newRow("text file, CSV typed") << 0 << "result.csv"
+                                          << "result.csv";
+    QTest::newRow("text file, another typed") << 0 << "result.log"
+                                              << "result.log";
+    QTest::newRow("CSV chosen, text file chosen again") << -1 << "result"
+                                                        << "result.txt";
+  }
+  // The filter is chosen in its box as a user does, with the keyboard; -1 goes to the CSV
+  // filter and back.
+  void filterDecidesTheExtension() {
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    const QString chosen = ChooseSaveFile([&](QFileDialog& dialog) {
+      auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(filters != nullptr);
+      for (int step = 0; step < filter; ++step)
+        QTest::keyClick(filters, Qt::Key_Down);
+      if (filter < 0) {
+        QTest::keyClick(filters, Qt::Key_Down);
+        QTest::keyClick(filters, Qt::Key_Up);
+      }
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name != nullptr);
+      name->setText(typed);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QCOMPARE(QFileInfo(chosen).fileName(), saved);
+  }
+
+  // Qt's own texts in the dialog are Chinese, the kind of a folder too.
+  void saveDialogSpeaksChinese() {
+    QDir(QString::fromStdString(m_folder.path().string())).mkdir(QStringLiteral("子文件夹"));
+    QStringList shown;
+    QString folderKind;
+    ChooseSaveFile([&](QFileDialog& dialog) {
+      for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        shown.append(dialog.findChild<QLabel*>(QString::fromUtf8(name))->text());
+      }
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisible()) shown.append(button->text());
+      }
+      auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(view != nullptr);
+      QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+      const QModelIndex folder = view->model()->index(0, 2, view->rootIndex());
+      folderKind = folder.data().toString();
+      for (int column = 0; column < view->model()->columnCount(); ++column) {
+        shown.append(view->model()->headerData(column, Qt::Horizontal).toString());
+      }
+    });
+    QCOMPARE(folderKind, QStringLiteral("文件夹"));
+    QVERIFY2(shown.contains(QStringLiteral("保存(&S)")), qPrintable(shown.join(u'|')));
+    for (const QString& text : shown) {
+      QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x2E00; }),
+               qPrintable(text));
+    }
+  }
+
+  void fileErrorsInChinese_data() {
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("shown");
+    const auto system = [](int number) { return QString::fromLocal8Bit(std::strerror(number)); };
+    QTest::newRow("missing") << system(ENOENT) << "文件或文件夹不存在";
+    QTest::newRow("no permission") << system(EACCES) << "没有权限";
+    QTest::newRow("disk full") << system(ENOSPC) << "磁盘已满";
+    QTest::newRow("read-only") << system(EROFS) << "文件系统是只读的";
+    QTest::newRow("a folder") << system(EISDIR) << "这是一个文件夹";
+    QTest::newRow("not a folder on the way") << system(ENOTDIR) << "路径中有一项不是文件夹";
+    QTest::newRow("device") << "/dev/full is a character device, not a regular file"
+                            << "/dev/full 是字符设备，不是普通文件";
+    QTest::newRow("folder named") << "/tmp/x is a folder, not a regular file"
+                                  << "/tmp/x 是文件夹，不是普通文件";
+    QTest::newRow("FIFO with blanks in its name")
+        << "/tmp/a is b is a FIFO (named pipe), not a regular file"
+        << "/tmp/a is b 是命名管道（FIFO），不是普通文件";
+    QTest::newRow("settings read first")
+        << "cannot read it first: " + system(EACCES) << "保存前未能读取它：没有权限";
+    QTest::newRow("no file name") << "no file name"
+                                  << "没有文件名";
+    QTest::newRow("unknown words are kept") << "Strange failure"
+                                            << "系统错误：Strange failure";
+  }
+  void fileErrorsInChinese() {
+    QFETCH(QString, error);
+    QFETCH(QString, shown);
+    QCOMPARE(ui::FileErrorText(error.toLocal8Bit().toStdString()), shown);
+  }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"
