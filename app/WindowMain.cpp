@@ -38,7 +38,9 @@ Opens the Tervane window.
   -h, --help                   show this help
   --version                    show the version
 The browser page keeps its storage and the lasting cookies in
-$XDG_DATA_HOME/tervane/ (~/.local/share/tervane/ without it).
+$XDG_DATA_HOME/tervane/ (~/.local/share/tervane/ without it), and each run is
+recorded in a journal of its own in its runs/ folder; starting a run with the
+addresses and choices of a last run that did not finish asks whether to go on.
 Exit status: 0 once the window is closed, 1 when there is no display to open
 it on (an X server or a Wayland compositor), 2 for bad options.
 )";
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
   browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));
+  window.KeepJournalsIn(browser::DefaultDataFolder() / "runs");
   window.ShowCentred();
   return QApplication::exec();
 }

@@ -114,6 +114,7 @@ class QuietDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
   QString ChooseSaveFile(QWidget*, const ui::SaveDialogTexts&) override { return {}; }
+  bool AskToContinue(QWidget*, const QString&) override { return false; }
 };
 
 double CurrentResidentMiB() {

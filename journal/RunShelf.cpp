@@ -1,16 +1,8 @@
 #include "journal/RunShelf.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace journal {
-
-std::filesystem::path RunShelf::DefaultFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data == '/') return std::filesystem::path(data) / "tervane" / "runs";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : "/tmp") / ".local" / "share" / "tervane" / "runs";
-}
 
 bool SameRun(const RunDescription& a, const RunDescription& b) {
   const collector::RunInputs& x = a.inputs;

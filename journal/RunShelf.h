@@ -15,9 +15,6 @@ class RunShelf {
  public:
   explicit RunShelf(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-  // $XDG_DATA_HOME/tervane/runs, or ~/.local/share/tervane/runs.
-  static std::filesystem::path DefaultFolder();
-
   // The journal of the latest run, opened to go on with, when that run did not finish (the user
   // or the service stopped it, or the program ended during it) and asked for what `run` asks
   // for: the same addresses and choices (its delay aside). Nothing otherwise.

@@ -7,10 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <ctime>
 #include <vector>
 
 #include "settings/CollectionSettings.h"
 #include "text/Conversions.h"
+#include "text/TextOps.h"
 #include "ui/CollectionPageTable.h"
 #include "ui/ControlNames.h"
 #include "ui/Desktop.h"
@@ -58,6 +60,7 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_interface(m_controls.Get<QComboBox>(names::kInterfaceChoice)),
       m_outputGroup(*m_controls.Get<QGroupBox>(names::kOutputGroup),
                     *m_controls.Get<QPlainTextEdit>(names::kOutput)),
+      m_serviceHost(setup.serviceHost),
       m_run(*this, pump, pages, std::move(setup)),
       m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
   for (std::size_t row = 0; row < m_choices.size(); ++row) {
@@ -93,9 +96,42 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   m_delay2->setText(QString::number(defaults.delay2Ms));
 }
 
+void CollectionPage::PrepareJournal() {
+  journal::RunDescription run;
+  run.inputs = Inputs();
+  run.serviceHost = m_serviceHost;
+  for (const text::Text& address : text::Split(AddressList(), "\r\n")) {
+    run.addresses.push_back(text::TrimBlanks(address));
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char started[32];
+  std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%S%z", &local);
+  run.started = started;
+  if (std::unique_ptr<journal::RunJournal> earlier = m_journals->UnfinishedLike(run)) {
+    if (m_desktop.AskToContinue(this, QStringLiteral("是否继续上次未完成的采集？"))) {
+      m_run.GoOnFrom(earlier->Resume(), earlier->Lines());
+      m_journal = std::move(earlier);
+      m_run.SetRecord(m_journal.get());
+      return;
+    }
+  }
+  // A run whose journal cannot be made still runs; it only cannot be resumed.
+  std::string error;
+  m_journal = m_journals->Start(run, error);
+  m_run.SetRecord(m_journal.get());
+}
+
 void CollectionPage::BindEvents() {
   connect(m_startButton, &QPushButton::clicked, this, [this] {
+    const bool starting = !m_run.running();
+    if (starting && m_journals) PrepareJournal();
     m_run.StartOrStopCollection();
+    if (starting) {
+      m_run.SetRecord(nullptr);
+      m_journal.reset();
+    }
     // A run has ended, or a press nested in it asked it to stop: the box shows every line.
     m_outputGroup.Flush();
   });

@@ -7,8 +7,13 @@
 #include <array>
 #include <functional>
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include "collector/CollectionPanel.h"
+
 #include "collector/CollectionRun.h"
+#include "journal/RunShelf.h"
 #include "settings/SettingsStore.h"
 #include "ui/ControlSet.h"
 #include "ui/OutputGroup.h"
@@ -35,6 +40,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
                  collector::RunSetup setup, const QString& serviceHost);
 
   collector::CollectionRun& run() { return m_run; }
+  // Each run from now on is recorded in a journal of its own in `folder`; a run with the same
+  // addresses and choices as a last run that did not finish asks whether to go on with it.
+  void KeepJournalsIn(const std::filesystem::path& folder) { m_journals.emplace(folder); }
   // Where the page sends the user to act on the service (log in, solve a captcha): the window's
   // browser page. Until it is set, nothing happens.
   void SetServicePageShower(std::function<void(const QString& address)> show) {
@@ -73,6 +81,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
 
   void ShowDefaultInputs(const QString& serviceHost);
   void BindEvents();
+  // Before a run: its journal, a new one or the unfinished last one the user goes on with.
+  void PrepareJournal();
 
   Desktop& m_desktop;
   ControlSet m_controls;
@@ -93,8 +103,11 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   QComboBox* m_interface;
   OutputGroup m_outputGroup;
   std::function<void(const QString&)> m_showServicePage;
+  text::Text m_serviceHost;
   collector::CollectionRun m_run;
   ResultTools m_resultTools;
+  std::optional<journal::RunShelf> m_journals;
+  std::unique_ptr<journal::RunJournal> m_journal;  // the journal of the run under way
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace ui {
@@ -14,6 +15,16 @@ void QtDesktop::ShowMessage(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::NoIcon, MessageTitle(), message, QMessageBox::Ok, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+bool QtDesktop::AskToContinue(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, MessageTitle(), question, QMessageBox::NoButton, parent);
+  QPushButton* goOn = box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("重新开始"), QMessageBox::RejectRole);
+  box.setDefaultButton(goOn);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.clickedButton() == goOn;
 }
 
 QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix) {

@@ -29,6 +29,8 @@ class Desktop {
   virtual void ShowMessage(QWidget* parent, const QString& message) = 0;
   // The full name of the file the user chose; empty when the dialog was cancelled.
   virtual QString ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
+  // Asks `question` under the title "信息：" with the buttons 继续 and 重新开始; true for 继续.
+  virtual bool AskToContinue(QWidget* parent, const QString& question) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog.
@@ -36,6 +38,7 @@ class QtDesktop final : public Desktop {
  public:
   void ShowMessage(QWidget* parent, const QString& message) override;
   QString ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
+  bool AskToContinue(QWidget* parent, const QString& question) override;
 };
 
 // The title of every message the window shows.

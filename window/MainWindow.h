@@ -36,6 +36,10 @@ class MainWindow : public QWidget {
              std::optional<double> pageTimeLimitSeconds = std::nullopt);
 
   collector::CollectionRun& collection() { return m_collectionPage.run(); }
+  // Records each run in a journal of its own in `folder` (see CollectionPage).
+  void KeepJournalsIn(const std::filesystem::path& folder) {
+    m_collectionPage.KeepJournalsIn(folder);
+  }
   CollectionPage& collectionPage() { return m_collectionPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 

@@ -165,6 +165,48 @@ class CollectionPageTest : public QObject {
     QCOMPARE(lines % 3, 0);
   }
 
+  // With journals kept, a run stopped by the user is offered to go on with when the same
+  // addresses and choices are started again: 继续 puts its lines back and collects the rest,
+  // exactly what an uninterrupted run collects; a finished run is not offered, and 重新开始
+  // starts from the first page.
+  void anUnfinishedRunGoesOnWhenAsked() {
+    Setup setup(SmallSim({"--pages", "4", "--fault", "delay=100@listing"}));
+    QVERIFY(setup.sim.running());
+    const test::TempDir journals;
+    setup.window.KeepJournalsIn(journals.path());
+    const auto stopWhenLinesArrive = [&] {
+      auto* stop = new QTimer(&setup.window);
+      QObject::connect(stop, &QTimer::timeout, [&setup, stop] {
+        if (setup.Output().empty()) return;
+        stop->stop();
+        setup.StartButton()->click();  // nested inside the run: it stops after this page
+        stop->deleteLater();
+      });
+      stop->start(5);
+    };
+    stopWhenLinesArrive();
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    const text::Text stoppedAt = setup.Output();
+    QVERIFY(!stoppedAt.empty() && stoppedAt.size() < setup.Expected().size());
+    QVERIFY(setup.desktop.questions.isEmpty());
+
+    setup.desktop.nextContinue = true;
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(setup.desktop.questions, QStringList{QStringLiteral("是否继续上次未完成的采集？")});
+    QCOMPARE(setup.Output(), setup.Expected());
+
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);  // the last run finished
+    QCOMPARE(setup.desktop.questions.size(), 1);
+    QCOMPARE(setup.Output(), setup.Expected());
+
+    stopWhenLinesArrive();
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    setup.desktop.nextContinue = false;
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(setup.desktop.questions.size(), 2);
+    QCOMPARE(setup.Output(), setup.Expected());
+  }
+
   // Every fault of the server, as tervane-collect meets them too: the run goes on to the end
   // and loses nothing it had.
   void faultsFromTheServerLoseNothingCollected_data() {

@@ -18,7 +18,14 @@ class RecordingDesktop final : public ui::Desktop {
     return nextSaveFile;
   }
 
+  bool AskToContinue(QWidget*, const QString& question) override {
+    questions.append(question);
+    return nextContinue;
+  }
+
   QStringList messages;
+  QStringList questions;
+  bool nextContinue = true;  // the answer to the next question: 继续
   QStringList dialogs;
   ui::SaveDialogTexts lastDialog;
   QString nextSaveFile;  // empty: the user cancels
