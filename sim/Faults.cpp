@@ -39,6 +39,7 @@ constexpr KindName kKinds[] = {
     {"login-page", FaultKind::LoginPage, ValueKind::None},
     {"login-redirect", FaultKind::LoginRedirect, ValueKind::None},
     {"no-listing", FaultKind::NoListing, ValueKind::None},
+    {"cap", FaultKind::Cap, ValueKind::Number},
 };
 
 // Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
@@ -110,7 +111,7 @@ bool IsCurrentInterfaceFault(FaultKind kind) {
   return kind == FaultKind::LoginExpiry || kind == FaultKind::Captcha ||
          kind == FaultKind::Throttle || kind == FaultKind::HtmlError ||
          kind == FaultKind::LoginPage || kind == FaultKind::LoginRedirect ||
-         kind == FaultKind::NoListing;
+         kind == FaultKind::NoListing || kind == FaultKind::Cap;
 }
 
 bool Fault::ChangesContent() const {

@@ -29,6 +29,7 @@ enum class FaultKind {
   LoginPage,      // answer 200 with the HTML login form
   LoginRedirect,  // redirect to the login form
   NoListing,      // answer JSON that holds no listing
+  Cap,            // serve no page past page `value`: an empty list while the count says more
 };
 
 // Which requests a fault applies to.
@@ -55,10 +56,10 @@ bool IsCurrentInterfaceFault(FaultKind kind);
 
 // Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
-// login-expiry, captcha, throttle, html-error, login-page, login-redirect or no-listing; delay,
-// status, oversize and huge-comment need a number, totalpage any text, throttle "COUNT" or
-// "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an explanation in `error` when the text is not a
-// fault.
+// login-expiry, captcha, throttle, html-error, login-page, login-redirect, no-listing or cap;
+// delay, status, oversize, huge-comment and cap need a number, totalpage any text, throttle "COUNT"
+// or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an explanation in `error` when the text is not
+// a fault.
 std::optional<Fault> ParseFault(std::string_view description, std::string& error);
 
 }  // namespace sim

@@ -369,6 +369,12 @@ bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page) {
       case FaultKind::NoListing:
         response.set_content(R"({"ok":1,"data":{"list":"none"}})", kJsonUtf8);
         return true;
+      case FaultKind::Cap:
+        if (page <= fault.value) continue;
+        // What the service answers past what it serves of a big post: an end, whatever the
+        // count its earlier pages gave.
+        response.set_content(R"({"ok":1,"data":[],"rootComment":[],"max_id":0})", kJsonUtf8);
+        return true;
       case FaultKind::HtmlError:
         response.set_content(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>出错了 - 微博</title>"

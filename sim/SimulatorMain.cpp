@@ -27,7 +27,7 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
                        what it holds: bad-utf8, truncate-escape, totalpage=TEXT, empty-item,
                        huge-comment=BYTES; the current interface's answers: login-expiry,
                        captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
-                       login-page, login-redirect, no-listing
+                       login-page, login-redirect, no-listing, cap=PAGES
   --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
                        and expected-current-LISTING[-date].txt over http) into DIR
   --log                print each request to standard error

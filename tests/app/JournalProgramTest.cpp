@@ -174,6 +174,38 @@ TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
   }
 }
 
+// Each post's end says how much of its list was collected against the service's own count and
+// why the list ended, on standard error and in the journal's report.
+TEST_F(JournalTest, CoverageSaysHowMuchAndWhyEachListEnded) {
+  // The service serves two pages of each post, though its count says four pages' worth.
+  const test::SimProcess sim(SimArguments({"cap=2"}));
+  ASSERT_TRUE(sim.running());
+  const std::string journal = Path("capped.sqlite");
+  const Outcome run = Collect(RunArguments(sim, "current", {"--journal", journal}));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // 5 users a page, the third item of every even page without a user: 5 + 4 listed.
+  for (const char* line :
+       {"post 1 of 2: 9 of 20 listed (the service's count); ended: the service served no more "
+        "pages\n",
+        "post 2 of 2: 9 of 20 listed (the service's count); ended: the service served no more "
+        "pages\n"}) {
+    EXPECT_NE(run.errors.find(line), std::string::npos) << run.errors;
+  }
+  const Outcome report = Collect({"--report", journal});
+  EXPECT_EQ(report.status, 0);
+  const std::vector<std::string> rows = test::SplitLines(report.output, "\n");
+  ASSERT_EQ(rows.size(), 3u) << report.output;
+  EXPECT_EQ(rows[0], "post\tstate\tcollected\tcount\tended\taddress");
+  EXPECT_EQ(rows[1], "1\tdone\t9\t20\tthe service served no more pages\t" + Posts(sim)[0]);
+
+  const test::SimProcess whole(SimArguments({}));
+  const Outcome ended = Collect(RunArguments(whole, "current", {"--end", "3"}));
+  EXPECT_NE(ended.errors.find("post 1 of 2: 14 of 20 listed (the service's count); ended: the "
+                              "end page asked for"),
+            std::string::npos)
+      << ended.errors;
+}
+
 // What is not a journal of a collection run this program can go on with is refused with one
 // line, and left as it was; a journal is never overwritten.
 TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
