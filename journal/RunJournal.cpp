@@ -28,7 +28,6 @@ constexpr std::string_view kCollectionRun = "collect";
 constexpr std::string_view kConnectionSettings = "PRAGMA synchronous = NORMAL;";
 
 constexpr std::string_view kSchema = R"(
-PRAGMA page_size = 1024;
 PRAGMA journal_mode = WAL;
 BEGIN;
 PRAGMA application_id = 1417040433;
