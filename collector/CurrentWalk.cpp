@@ -135,8 +135,9 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   ListingPosition at{kind.paging == Paging::kCursor ? 1 : start, 0};
   if (post.resume && post.resume->interface == ServiceInterface::kCurrent) {
     at = post.resume->position;
-    for (const std::string& key : post.resume->itemKeys)
+    for (const std::string& key : post.resume->itemKeys) {
       tally.IsNew(key);
+    }
   }
   if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
   const Index firstPage = at.nextPage;

@@ -110,8 +110,9 @@ class Repairer {
       return;
     }
     std::size_t end = m_at;
-    while (end < m_in.size() && IsNumberByte(m_in[end]))
+    while (end < m_in.size() && IsNumberByte(m_in[end])) {
       ++end;
+    }
     const std::string_view token = m_in.substr(m_at, end - m_at);
     if (NumberFits(token)) {
       Copy(token.size());

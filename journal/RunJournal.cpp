@@ -130,8 +130,9 @@ std::optional<std::string> Refusal(Database& database) {
   }
   Statement kind = database.Prepare("SELECT kind FROM run");
   if (!kind.Step()) return "is damaged (it records no run)";
-  if (kind.Bytes(0) != kCollectionRun)
+  if (kind.Bytes(0) != kCollectionRun) {
     return "records a run of another kind (" + kind.Bytes(0) + ")";
+  }
   return std::nullopt;
 }
 
@@ -233,8 +234,9 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     run.inputs.dateOnly = select.Integer(9) != 0;
     run.inputs.interface = InterfaceOf(select.Bytes(10));
     Statement posts = reading.Prepare("SELECT address FROM post ORDER BY number");
-    while (posts.Step())
+    while (posts.Step()) {
       run.addresses.push_back(posts.Bytes(0));
+    }
   }
   auto database = std::make_unique<Database>(path.string(), false, !forWriting, error);
   if (!database->open()) return nullptr;
@@ -264,8 +266,9 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.counts.totalPages = select.OptionalInteger(7);
     post.collected = select.Integer(8);
     keys.Bind(1, static_cast<std::int64_t>(posts.size()));
-    while (keys.Step())
+    while (keys.Step()) {
       post.itemKeys.push_back(keys.Bytes(0));
+    }
     keys.Reset();
   }
   return posts;

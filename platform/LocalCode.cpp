@@ -49,7 +49,7 @@ bool IsSurrogate(char32_t c) {
 struct Tables {
   std::array<std::uint32_t, 0x10000> encoded{};
   // By (lead - 0x81) * 191 + (trail - 0x40): the unit of a two-byte pair; 0 where none.
-  std::array<char16_t, 126 * 191> pairs{};
+  std::array<char16_t, std::size_t{126} * 191> pairs{};
   std::array<char16_t, kBmpFourByteCount> fourBytes{};
 
   Tables() {
@@ -84,10 +84,12 @@ struct Tables {
                               packed & 0xFF)] = unit;
       }
     }
-    for (char32_t c = 0; c < 0x80; ++c)
+    for (char32_t c = 0; c < 0x80; ++c) {
       encoded[c] = c;
-    for (char32_t c = 0xD800; c <= 0xDFFF; ++c)
+    }
+    for (char32_t c = 0xD800; c <= 0xDFFF; ++c) {
       encoded[c] = kUnencodable;
+    }
   }
 };
 
@@ -138,8 +140,9 @@ std::size_t AsciiRun(std::string_view bytes, std::size_t at) {
     if (word & kHighBits) break;
     end += 8;
   }
-  while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
+  while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
     ++end;
+  }
   return end - at;
 }
 

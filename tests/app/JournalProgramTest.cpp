@@ -21,12 +21,12 @@ namespace {
 using test::FileContent;
 
 struct Outcome {
-  int status;
+  int status = 0;
   std::string output;
   std::string errors;
 };
 
-Outcome Collect(std::vector<std::string> arguments) {
+Outcome Collect(const std::vector<std::string>& arguments) {
   test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, "", true);
   const int status = process.Finish();
   return {status, process.output(), process.errors()};
@@ -76,8 +76,9 @@ class JournalTest : public testing::Test {
         "--service-host", sim.serviceHost(), "--delay", "0,0", "--encoding", "gbk",
         "--interface",    interface};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    for (const std::string& post : Posts(sim))
+    for (const std::string& post : Posts(sim)) {
       arguments.push_back(post);
+    }
     return arguments;
   }
   std::string Path(const std::string& name) const { return (m_folder.path() / name).string(); }
