@@ -5,10 +5,12 @@
 
 #include "text/Conversions.h"
 #include "text/TextOps.h"
+#include "web/CallerTransfers.h"
 #include "web/ExecuteRequest.h"
 #include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
 #include "web/RequestJob.h"
+#include "web/TransferThread.h"
 
 namespace web {
 

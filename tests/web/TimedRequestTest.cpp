@@ -25,6 +25,7 @@
 #include "text/TextOps.h"
 #include "web/PageDecoding.h"
 #include "web/Session.h"
+#include "web/TransferThread.h"
 
 namespace {
 
