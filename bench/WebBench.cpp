@@ -30,8 +30,9 @@ void FetchListingPages(benchmark::State& state) {
   platform::HeadlessEventPump pump;
   web::Session session;
   const auto fetch = [&] {
-    for (std::string address : addresses) {
-      if (web::FetchPage(session, pump, address).find("totalpage") == std::string::npos) {
+    for (const std::string& address : addresses) {
+      if (web::FetchPageResult(session, pump, {.address = address}).text.find("totalpage") ==
+          std::string::npos) {
         return false;
       }
     }

@@ -1,12 +1,8 @@
 #include "web/ExecuteRequest.h"
 
-#include <optional>
-
-#include "text/Conversions.h"
 #include "text/TextOps.h"
 #include "web/HttpTransfer.h"
 #include "web/RequestHeaders.h"
-#include "web/RequestRecord.h"
 #include "web/UrlParts.h"
 
 namespace web {
@@ -23,22 +19,6 @@ std::vector<Text> HeaderLinesOf(TextView headers) {
     if (!line.empty()) lines.push_back(std::move(line));
   }
   return lines;
-}
-
-// The request a record carries; nullopt for a method other than GET and POST, which sends
-// nothing.
-std::optional<Request> RequestOf(const RequestRecord& record) {
-  const Text method = text::ToText(record[kMethodSlot]);
-  if (method != "GET" && method != "POST") return std::nullopt;
-  Request request;
-  request.address = text::ToText(record[kAddressSlot]);
-  request.method = method == "POST" ? Method::kPost : Method::kGet;
-  request.proxy = text::ToText(record[kProxySlot]);
-  request.extraHeaders = text::ToText(record[kHeadersSlot]);
-  request.postData = record[kPostDataSlot];
-  request.cookies = text::ToText(record[kCookiesSlot]);
-  request.followRedirects = text::ToText(record[kFollowRedirectsSlot]) == text::kTrueText;
-  return request;
 }
 
 }  // namespace
@@ -80,29 +60,6 @@ Result Execute(SessionShare& share, const Request& request) {
 
 Text FinalHeadBlock(const Result& result) {
   return result.heads.empty() ? Text() : result.heads.back().block;
-}
-
-Text FinalResponseCookies(const Result& result) {
-  return ResponseCookieList(SetCookieValues(text::UpToNul(FinalHeadBlock(result))));
-}
-
-void ExecuteRequest(SessionShare& share, text::ByteStream& stream) {
-  RequestRecord record(kRequestRecordSlots);
-  if (!text::StreamSeekToStart(stream) || !text::StreamReadData(stream, record)) return;
-  const std::optional<Request> request = RequestOf(record);
-  // Any other method sends nothing and reads nothing.
-  Result result;
-  if (request) result = Execute(share, *request);
-  if (request && result.failure == TransferFailure::kBadAddress) {
-    record[kBodySlot].clear();
-    record[kFollowRedirectsSlot].clear();
-  } else {
-    record[kResponseCookiesSlot] = text::ToBytes(FinalResponseCookies(result));
-    record[kResponseHeadSlot] = text::ToBytes(FinalHeadBlock(result));
-    record[kBodySlot] = std::move(result.body);
-  }
-  text::StreamSeekToStart(stream);
-  text::StreamWriteData(stream, record);
 }
 
 }  // namespace web

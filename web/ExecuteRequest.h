@@ -1,9 +1,7 @@
 #pragma once
 
-// Making one request on the calling thread: the typed request answered
-// with its typed result, and the design's record form of it over a byte stream.
+// Making one request on the calling thread: the typed request answered with its typed result.
 
-#include "text/ByteStream.h"
 #include "web/FetchTypes.h"
 #include "web/HttpTransfer.h"
 #include "web/SessionShare.h"
@@ -23,16 +21,7 @@ void KeepResponseCookies(SessionShare& share, const Result& result);
 // response sets is also stored for the host that set it.
 Result Execute(SessionShare& share, const Request& request);
 
-// The raw header block of the final response, and the cookies it set ("name=value;" each);
-// empty when no response came.
+// The raw header block of the final response; empty when no response came.
 text::Text FinalHeadBlock(const Result& result);
-text::Text FinalResponseCookies(const Result& result);
-
-// The same over a request record: reads the record from the start of `stream`, makes the
-// request and writes the record back: the body in the body slot, the cookies the final
-// response set ("name=value;" each) and its raw header block in theirs. An address that cannot
-// be requested empties the body and follow-redirects slots; a failed connection gives an empty
-// body. A record that cannot be read is left alone.
-void ExecuteRequest(SessionShare& share, text::ByteStream& stream);
 
 }  // namespace web

@@ -90,15 +90,4 @@ std::vector<Text> SetCookieValues(TextView headerBlock) {
   return HeaderValues(headerBlock, "Set-Cookie");
 }
 
-Text ResponseCookieList(const std::vector<Text>& setCookieValues) {
-  Text list;
-  for (const Text& value : setCookieValues) {
-    // A cookie without attributes has no ";": the whole value is its name=value.
-    const Text nameValue = Find(value, ";") == text::kNotFound ? value : TextBefore(value, ";");
-    list += nameValue;
-    list += ';';
-  }
-  return list;
-}
-
 }  // namespace web

@@ -42,7 +42,5 @@ std::vector<text::Text> HeaderValues(text::TextView headerBlock, text::TextView 
 // The value of every Set-Cookie line of a raw header block (name=value and attributes), in
 // header order.
 std::vector<text::Text> SetCookieValues(text::TextView headerBlock);
-// The cookie list a response reports: name=value followed by ";" for each Set-Cookie value.
-text::Text ResponseCookieList(const std::vector<text::Text>& setCookieValues);
 
 }  // namespace web

@@ -82,12 +82,11 @@ TEST(RequestHeadersTest, ConditionsAreSubstringSearches) {
             "Accept-Language: zh-cn\r\nContent-Length: 3\r\nCookie: a=1\r\n\r\n");
 }
 
-TEST(RequestHeadersTest, ResponseCookieListKeepsEveryCookieInOrder) {
+TEST(RequestHeadersTest, SetCookieValuesKeepEveryCookieInOrder) {
   const auto values = web::SetCookieValues(
       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/\r\nSet-Cookie: a=2\r\nX: Set-Cookie: b=1\r\n"
       "SET-COOKIE:c=3;\r\n\r\n");
   EXPECT_EQ(values, (std::vector<Text>{"a=1; Path=/", "a=2", "c=3;"}));
-  EXPECT_EQ(web::ResponseCookieList(values), "a=1;a=2;c=3;");
 }
 
 }  // namespace
