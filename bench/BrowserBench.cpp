@@ -20,7 +20,7 @@
 #include "browser/EngineSetup.h"
 #include "platform/HeadlessEventPump.h"
 #include "text/Conversions.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/HeadlessEventPump.h"
 #include "text/Conversions.h"
 #include "web/Cookie.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace {
 

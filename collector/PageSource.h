@@ -6,7 +6,7 @@
 
 #include "platform/EventPump.h"
 #include "web/Cookie.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace collector {
 

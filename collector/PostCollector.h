@@ -89,13 +89,14 @@ class PostCollector {
   std::optional<RunBlock> Walk(PostWork& post, CollectType type, const text::Text& lineTemplate,
                                ServiceInterface interface);
   // The current interface, from the post id in the address.
-  struct CurrentWalk;
+  struct CurrentInterfaceWalk;
   std::optional<RunBlock> CollectCurrent(PostWork& post, CollectType type,
                                          const text::Text& lineTemplate);
   // Fetches and reads page `page` of the walk; false when the walk ends there.
-  bool WalkCurrentPage(CurrentWalk& walk, text::Index page);
+  bool WalkCurrentPage(CurrentInterfaceWalk& walk, text::Index page);
   // Counts, records and shows a listing page that `answer` read; false when the walk ends there.
-  bool TakeCurrentListing(CurrentWalk& walk, text::Index page, const CurrentAnswer& answer);
+  bool TakeCurrentListing(CurrentInterfaceWalk& walk, text::Index page,
+                          const CurrentAnswer& answer);
   // A page that was read is counted and recorded, before its lines are shown.
   void KeepPage(PostWork& post, text::Index page, const PageLines& lines,
                 const ListingPosition& next);

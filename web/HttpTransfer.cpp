@@ -264,12 +264,4 @@ std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
   return outcome;
 }
 
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request) {
-  HttpExchange exchange(share, request);
-  if (exchange.Refusal()) return *exchange.Refusal();
-  const MultiHandle multi(curl_multi_init());
-  if (!multi) return FailedResult(TransferFailure::kOther, "out of memory");
-  return exchange.Finish(DriveExchange(multi.get(), exchange, std::nullopt).value());
-}
-
 }  // namespace web

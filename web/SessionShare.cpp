@@ -9,6 +9,7 @@
 
 #include "web/CookieJar.h"
 #include "web/CurlHandles.h"
+#include "web/RequestHeaders.h"
 
 namespace web {
 
@@ -169,6 +170,14 @@ bool SessionShare::StoreResponseCookie(text::TextView host, text::TextView reque
   }
   if (listener) listener(*cookie);
   return true;
+}
+
+void SessionShare::KeepResponseCookies(const Result& result) {
+  for (const ResponseHead& head : result.heads) {
+    for (const text::Text& value : SetCookieValues(text::UpToNul(head.block))) {
+      StoreResponseCookie(head.host, head.target, value);
+    }
+  }
 }
 
 std::vector<Cookie> SessionShare::Cookies() {

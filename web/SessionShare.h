@@ -15,6 +15,7 @@
 
 #include "text/Text.h"
 #include "web/Cookie.h"
+#include "web/FetchTypes.h"
 
 namespace web {
 
@@ -49,6 +50,9 @@ class SessionShare {
   // is never sent behind an older copy, and libcurl's store holds what the jar holds.
   bool StoreResponseCookie(text::TextView host, text::TextView requestPath,
                            text::TextView setCookie);
+  // Stores every cookie the responses of `result` set (StoreResponseCookie), each for the host
+  // that set it.
+  void KeepResponseCookies(const Result& result);
   // Every cookie stored and not expired, the least recently stored first.
   std::vector<Cookie> Cookies();
   // The value of the cookie `name` that a request to `host` (without a port) would carry, as

@@ -27,8 +27,8 @@
 #include "support/RawHttpServer.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
+#include "web/Fetch.h"
 #include "web/Session.h"
-#include "web/TimedRequest.h"
 
 Q_DECLARE_METATYPE(std::optional<web::Cookie>)
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "collector/CurrentListing.h"
+#include "collector/CurrentInterfaceReader.h"
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
@@ -125,9 +125,9 @@ std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer&
 }  // namespace
 
 // One post's walk through a current listing: what holds for all of its pages, and where it is.
-struct PostCollector::CurrentWalk {
-  CurrentWalk(PostWork& post, CollectType type, const Text& lineTemplate, std::uint64_t postId,
-              Text origin, const RunSetup& setup)
+struct PostCollector::CurrentInterfaceWalk {
+  CurrentInterfaceWalk(PostWork& post, CollectType type, const Text& lineTemplate,
+                       std::uint64_t postId, Text origin, const RunSetup& setup)
       : post(post),
         type(type),
         kind(KindOf(type)),
@@ -144,7 +144,7 @@ struct PostCollector::CurrentWalk {
   const Text& lineTemplate;
   const std::uint64_t postId;
   const Text origin;
-  CurrentListingReader reader;
+  CurrentInterfaceReader reader;
   ListingLines lines;
   PageLines pageLines;
   WalkTally tally;
@@ -163,8 +163,8 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
     post.Fail("the address names no post id");
     return std::nullopt;
   }
-  CurrentWalk walk(post, type, lineTemplate, *postId, CurrentOrigin(m_setup.serviceHost, address),
-                   m_setup);
+  CurrentInterfaceWalk walk(post, type, lineTemplate, *postId,
+                            CurrentOrigin(m_setup.serviceHost, address), m_setup);
   walk.start = std::max<Index>(m_panel.Inputs().startPage, 1);
   // A cursor list is walked from its first page, the pages before the start only for their
   // cursor; a numbered list starts at the start page. A run that goes on starts where the
@@ -184,7 +184,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   return walk.block;
 }
 
-bool PostCollector::WalkCurrentPage(CurrentWalk& walk, Index page) {
+bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
   m_pump.ProcessPendingEvents();
   if (m_stopRequested) return false;
   PostWork& post = walk.post;
@@ -230,7 +230,8 @@ bool PostCollector::WalkCurrentPage(CurrentWalk& walk, Index page) {
   return TakeCurrentListing(walk, page, answer);
 }
 
-bool PostCollector::TakeCurrentListing(CurrentWalk& walk, Index page, const CurrentAnswer& answer) {
+bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
+                                       const CurrentAnswer& answer) {
   PostWork& post = walk.post;
   const TextView address = post.address;
   const bool cursorPaging = walk.kind.paging == Paging::kCursor;

@@ -1,7 +1,7 @@
 // Typed requests made on the calling thread against loopback servers that keep each request
 // byte for byte, so the exact request line and headers can be compared.
 
-#include "web/ExecuteRequest.h"
+#include "web/Fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "support/TestText.h"
 #include "text/Conversions.h"
@@ -28,15 +29,17 @@ const std::string kAccept =
     "application/msword, */*\r\n";
 const std::string kAgent = "User-Agent: " + std::string(web::kDefaultUserAgent) + "\r\n";
 
+// Makes `request` on the calling thread, as a program without events of its own does.
 Result Execute(web::Session& session, const web::Request& request) {
-  return web::Execute(session.share(), request);
+  platform::HeadlessEventPump pump;
+  return web::Fetch(session, pump, request);
 }
 
 Text BodyOf(const Result& result) {
   return text::ToText(result.body);
 }
 
-class ExecuteRequestTest : public ::testing::Test {
+class RequestBytesTest : public ::testing::Test {
  protected:
   web::Session session;
 
@@ -44,7 +47,7 @@ class ExecuteRequestTest : public ::testing::Test {
   std::string host = "Host: " + server.HostAndPort() + "\r\n";
 };
 
-TEST_F(ExecuteRequestTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
+TEST_F(RequestBytesTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
   const std::string address = server.Address("/aj/comment/big?id=5&page=2#top");
   const Result back = Execute(session, {.address = address});
   EXPECT_EQ(BodyOf(back), "hello");
@@ -54,7 +57,7 @@ TEST_F(ExecuteRequestTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
                                       "\r\nAccept-Language: zh-cn\r\n\r\n");
 }
 
-TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
+TEST_F(RequestBytesTest, CallerHeadersDecideWhichDefaultsFollow) {
   struct Case {
     const char* name;
     Text headers;
@@ -82,7 +85,7 @@ TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
   }
 }
 
-TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) {
+TEST_F(RequestBytesTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) {
   const std::string address = server.Address("/login");
   Execute(session, {.address = address,
                     .method = Method::kPost,
@@ -99,7 +102,7 @@ TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne
   EXPECT_EQ(requests[1], head + "\r\n");
 }
 
-TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
+TEST_F(RequestBytesTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
   session.share().StoreSetCookie("127.0.0.1", "stored=1; Path=/");
   Execute(
       session,
@@ -114,7 +117,7 @@ TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
                              "Accept-Language: zh-cn\r\n\r\n");
 }
 
-TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
+TEST_F(RequestBytesTest, PortAndObjectFollowTheAddress) {
   Execute(session, {.address = server.Address(), .extraHeaders = "RefererNo"});
   Execute(session, {.address = "http://" + server.HostAndPort(), .extraHeaders = "RefererNo"});
   Execute(session, {.address = "http://" + server.HostAndPort() + "/Path/x.html?q=%41&r=s t",
@@ -128,7 +131,7 @@ TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
       << requests[2];
 }
 
-TEST_F(ExecuteRequestTest, ProxyCarriesPlainHttpOnly) {
+TEST_F(RequestBytesTest, ProxyCarriesPlainHttpOnly) {
   const Result back = Execute(session, {.address = "http://weibo.example/aj/x?id=1",
                                         .proxy = server.HostAndPort(),
                                         .extraHeaders = "RefererNo"});
@@ -143,7 +146,7 @@ TEST_F(ExecuteRequestTest, ProxyCarriesPlainHttpOnly) {
   EXPECT_EQ(server.Requests().size(), 1U);
 }
 
-TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
+TEST(RequestBytesHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
   web::Session session;
   test::RawHttpServer server([](const std::string& request) -> std::string {
     if (request.starts_with("GET /start")) {
@@ -175,7 +178,7 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
             (std::vector<std::string>{"a=2@127.0.0.1/", "b=3@127.0.0.1/", "hop=1@127.0.0.1/"}));
 }
 
-TEST(ExecuteRequestBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
+TEST(RequestBytesBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
   web::Session session;
   const std::string large(web::kMaxResponseBody + 4096, 'x');
   test::RawHttpServer server([&](const std::string& request) {
@@ -189,7 +192,7 @@ TEST(ExecuteRequestBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
   EXPECT_EQ(web::FinalHeadBlock(back).substr(0, 15), "HTTP/1.1 200 OK");
 }
 
-TEST(ExecuteRequestFailureTest, FailuresGiveNoResponse) {
+TEST(RequestBytesFailureTest, FailuresGiveNoResponse) {
   web::Session session;
   // Refused: no response, no body, no header block.
   Result back =

@@ -1,4 +1,4 @@
-#include "web/ExecuteRequest.h"
+#include "web/HttpRequestFor.h"
 
 #include "text/TextOps.h"
 #include "web/HttpTransfer.h"
@@ -42,24 +42,6 @@ HttpRequest HttpRequestFor(const Request& request) {
   transfer.followRedirects = secure || request.followRedirects;
   transfer.useCookieStore = secure || text::Trim(request.cookies).empty();
   return transfer;
-}
-
-void KeepResponseCookies(SessionShare& share, const Result& result) {
-  for (const ResponseHead& head : result.heads) {
-    for (const Text& value : SetCookieValues(text::UpToNul(head.block))) {
-      share.StoreResponseCookie(head.host, head.target, value);
-    }
-  }
-}
-
-Result Execute(SessionShare& share, const Request& request) {
-  Result result = PerformHttpRequest(share, HttpRequestFor(request));
-  KeepResponseCookies(share, result);
-  return result;
-}
-
-Text FinalHeadBlock(const Result& result) {
-  return result.heads.empty() ? Text() : result.heads.back().block;
 }
 
 }  // namespace web

@@ -1,7 +1,7 @@
 // Timed requests against the service simulator and raw loopback servers: the time limit, the
 // event pump, redirects, the login cookie, failures, and the cleanup of cancelled transfers.
 
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -23,7 +23,6 @@
 #include "support/TestText.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
-#include "web/ExecuteRequest.h"
 #include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
 #include "web/RequestHeaders.h"
@@ -90,7 +89,7 @@ Text Body(web::Session& session, platform::EventPump& pump, Text address,
   return text::ToText(Answer(session, pump, std::move(address), std::move(request)).body);
 }
 
-class TimedRequestTest : public ::testing::Test {
+class TimedFetchTest : public ::testing::Test {
  protected:
   static sim::SimulatorOptions Options(std::vector<sim::Fault> faults = {}) {
     sim::SimulatorOptions options;
@@ -108,7 +107,7 @@ class TimedRequestTest : public ::testing::Test {
   platform::HeadlessEventPump pump;
 };
 
-TEST_F(TimedRequestTest, BlankAddressMakesNoRequestAndStartsNoThread) {
+TEST_F(TimedFetchTest, BlankAddressMakesNoRequestAndStartsNoThread) {
   const std::size_t threads = EntriesIn("/proc/self/task");
   Text address = test::Gbk("  　 ");
   EXPECT_FALSE(web::CompleteAddress(address));
@@ -121,7 +120,7 @@ TEST_F(TimedRequestTest, BlankAddressMakesNoRequestAndStartsNoThread) {
   EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
 }
 
-TEST_F(TimedRequestTest, SchemeIsPutInFront) {
+TEST_F(TimedFetchTest, SchemeIsPutInFront) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
   EXPECT_EQ(web::FetchPageResult(session, pump, {.address = server.HostAndPort() + "/x"}).text,
             "page");
@@ -136,7 +135,7 @@ TEST_F(TimedRequestTest, SchemeIsPutInFront) {
   EXPECT_EQ(address, "http://HTTP://" + server.HostAndPort() + "/x");
 }
 
-TEST_F(TimedRequestTest, RedirectsAreFollowedUnlessAskedNot) {
+TEST_F(TimedFetchTest, RedirectsAreFollowedUnlessAskedNot) {
   sim::Simulator simulator(Options({{.kind = sim::FaultKind::Redirect}}));
   ASSERT_TRUE(simulator.Start());
   const Text listing = ListingAddress(simulator);
@@ -152,7 +151,7 @@ TEST_F(TimedRequestTest, RedirectsAreFollowedUnlessAskedNot) {
   EXPECT_NE(head.find("Location: "), Text::npos);
 }
 
-TEST_F(TimedRequestTest, LoginCookieRidesTheNextRequestsUntilLogout) {
+TEST_F(TimedFetchTest, LoginCookieRidesTheNextRequestsUntilLogout) {
   sim::SimulatorOptions options = Options();
   options.requireLogin = true;
   sim::Simulator simulator(options);
@@ -174,7 +173,7 @@ TEST_F(TimedRequestTest, LoginCookieRidesTheNextRequestsUntilLogout) {
   EXPECT_NE(Body(session, pump, listing).find("login required"), Text::npos);
 }
 
-TEST_F(TimedRequestTest, TimeLimitEndsTheRequestAtOnceWhileEventsKeepRunning) {
+TEST_F(TimedFetchTest, TimeLimitEndsTheRequestAtOnceWhileEventsKeepRunning) {
   sim::Simulator simulator(Options({{.kind = sim::FaultKind::Delay, .value = 20000}}));
   ASSERT_TRUE(simulator.Start());
   BusyPump busy;
@@ -192,14 +191,14 @@ TEST_F(TimedRequestTest, TimeLimitEndsTheRequestAtOnceWhileEventsKeepRunning) {
   EXPECT_TRUE(web::PageTextOf(result).empty());
 }
 
-TEST_F(TimedRequestTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
+TEST_F(TimedFetchTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   DialogPump dialog;
   EXPECT_EQ(Body(session, dialog, server.Address(), {.timeoutSeconds = 0.3}), "fast");
   EXPECT_TRUE(dialog.dialogShown);
 }
 
-TEST_F(TimedRequestTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
+TEST_F(TimedFetchTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   for (const double seconds : {0.0, -5.0}) {
     EXPECT_EQ(Answer(session, pump, server.Address(), {.timeoutSeconds = seconds}).outcome,
@@ -207,7 +206,7 @@ TEST_F(TimedRequestTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
   }
 }
 
-TEST_F(TimedRequestTest, ResetMidBodyKeepsWhatArrived) {
+TEST_F(TimedFetchTest, ResetMidBodyKeepsWhatArrived) {
   sim::Simulator simulator(
       Options({{.kind = sim::FaultKind::Reset, .scope = sim::FaultScope::Listings}}));
   ASSERT_TRUE(simulator.Start());
@@ -219,12 +218,12 @@ TEST_F(TimedRequestTest, ResetMidBodyKeepsWhatArrived) {
   EXPECT_TRUE(whole.starts_with(body));
 }
 
-TEST_F(TimedRequestTest, RefusedConnectionGivesAnEmptyBody) {
+TEST_F(TimedFetchTest, RefusedConnectionGivesAnEmptyBody) {
   EXPECT_EQ(Body(session, pump, "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"),
             "");
 }
 
-TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
+TEST_F(TimedFetchTest, UntrustedCertificateIsRefused) {
   const std::string folder = TERVANE_TEST_DATA "/tls/";
   httplib::SSLServer server((folder + "cert.pem").c_str(), (folder + "key.pem").c_str());
   ASSERT_TRUE(server.is_valid());
@@ -251,7 +250,7 @@ TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
   serving.join();
 }
 
-TEST_F(TimedRequestTest, BodyComesAsItWasSentForTheCallerToConvert) {
+TEST_F(TimedFetchTest, BodyComesAsItWasSentForTheCallerToConvert) {
   test::RawHttpServer server([](const std::string& request) {
     return test::HttpAnswer(request.starts_with("GET /big5") ? "\xA4\xA4\xB0\xEA"  // 中國
                                                              : "\xE4\xB8\xAD\xE6\x96\x87");  // 中文
@@ -264,7 +263,7 @@ TEST_F(TimedRequestTest, BodyComesAsItWasSentForTheCallerToConvert) {
       test::Gbk("中国"));
 }
 
-TEST_F(TimedRequestTest, FetchPageCutsAtTheFirstNulAndDecodes) {
+TEST_F(TimedFetchTest, FetchPageCutsAtTheFirstNulAndDecodes) {
   test::RawHttpServer server([](const std::string&) {
     return test::HttpAnswer(std::string_view("<meta charset=\"utf-8\">\xE4\xB8\xAD\0tail", 26));
   });
@@ -282,7 +281,7 @@ void WaitUntilNoneRunning(web::Session& session) {
 
 // Requests time out on the caller's own thread (a pump without events) and on the transfer
 // thread (a window's pump) alike.
-TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
+TEST_F(TimedFetchTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
   BusyPump busy;
   ASSERT_EQ(Body(session, busy, server.Address("/")), "page");
@@ -309,7 +308,7 @@ TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
 
 // A window's handler may make a request while another one waits: the transfer thread makes both
 // at once. The slow page is only answered once the other request has come.
-TEST_F(TimedRequestTest, ARequestMadeWhileAnotherWaitsIsNotHeldUpByIt) {
+TEST_F(TimedFetchTest, ARequestMadeWhileAnotherWaitsIsNotHeldUpByIt) {
   std::mutex mutex;
   std::condition_variable otherCame;
   bool other = false;

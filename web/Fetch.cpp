@@ -1,11 +1,10 @@
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 #include <chrono>
 #include <memory>
 
 #include "text/TextOps.h"
 #include "web/CallerTransfers.h"
-#include "web/ExecuteRequest.h"
 #include "web/PageDecoding.h"
 #include "web/RequestJob.h"
 #include "web/TransferThread.h"
