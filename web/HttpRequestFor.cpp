@@ -1,5 +1,7 @@
 #include "web/HttpRequestFor.h"
 
+#include <utility>
+
 #include "text/TextOps.h"
 #include "web/HttpTransfer.h"
 #include "web/RequestHeaders.h"
@@ -24,13 +26,14 @@ std::vector<Text> HeaderLinesOf(TextView headers) {
 }  // namespace
 
 HttpRequest HttpRequestFor(const Request& request) {
-  const bool secure = IsSecureAddress(request.address);
+  RequestUrl url = ParseRequestUrl(request.address);
+  const bool secure = url.secure;
   HttpRequest transfer;
   transfer.scheme = secure ? "https" : "http";
-  transfer.host = UrlHost(request.address);
-  transfer.port = RequestPort(request.address);
-  transfer.objectPath = UrlObjectPath(request.address);
-  transfer.method = request.method == Method::kPost ? "POST" : "GET";
+  transfer.host = std::move(url.host);
+  transfer.port = url.port;
+  transfer.objectPath = std::move(url.objectPath);
+  transfer.method = request.method;
   transfer.userAgent = RequestUserAgent(request.extraHeaders);
   transfer.body = request.postData;
   transfer.headerLines =

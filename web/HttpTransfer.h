@@ -29,8 +29,8 @@ struct HttpRequest {
   text::Text host;
   int port = 80;
   text::Text objectPath;  // path and query, sent as they stand
-  text::Text method;      // "GET" or "POST"
-  text::Text userAgent;   // no User-Agent line when empty (or when a header line gives one)
+  Method method = Method::kGet;
+  text::Text userAgent;  // no User-Agent line when empty (or when a header line gives one)
   std::vector<text::Text> headerLines;  // sent in this order, after Host and User-Agent
   text::ByteBuffer body;                // the POST body
   text::Text proxy;                     // host:port of an HTTP proxy, or empty
