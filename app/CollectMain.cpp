@@ -19,6 +19,7 @@
 #include "app/Interruption.h"
 #include "collector/CollectionRun.h"
 #include "collector/ResultLines.h"
+#include "collector/SessionPageSource.h"
 #include "journal/RunJournal.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/FileReplacement.h"

@@ -20,7 +20,7 @@
 #include "browser/EngineSetup.h"
 #include "platform/HeadlessEventPump.h"
 #include "text/Conversions.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace {
 
@@ -55,12 +55,11 @@ class OpenProfile {
 };
 
 bool PostLogin(web::Session& session, platform::EventPump& pump, const std::string& address) {
-  text::Text target = address;
-  web::RequestOptions options;
-  options.method = 1;
-  options.postData = text::ToBytes("username=bench");
-  options.followRedirects = false;
-  web::TimedRequest(session, pump, target, options);
+  web::Fetch(session, pump,
+             {.address = address,
+              .method = web::Method::kPost,
+              .postData = text::ToBytes("username=bench"),
+              .followRedirects = false});
   return true;
 }
 

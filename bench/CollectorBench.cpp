@@ -17,7 +17,7 @@
 #include "ChildRun.h"
 #include "RateComparison.h"
 #include "collector/ClassicListing.h"
-#include "collector/CurrentListing.h"
+#include "collector/CurrentInterfaceReader.h"
 #include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
 #include "collector/RunInputs.h"
@@ -80,7 +80,7 @@ void CurrentListingPerUser(benchmark::State& state) {
 
   const collector::RunInputs inputs;
   const collector::ClassicListingReader classicReader("weibo.com");
-  collector::CurrentListingReader currentReader("https://weibo.com");
+  collector::CurrentInterfaceReader currentReader("https://weibo.com");
   collector::ListingLines lines;
   text::Index made = 0;
   const auto add = [&](text::Text& out) {

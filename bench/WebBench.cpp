@@ -18,7 +18,7 @@
 #include "platform/HeadlessEventPump.h"
 #include "text/Conversions.h"
 #include "web/Cookie.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ void FetchListingPages(benchmark::State& state) {
   platform::HeadlessEventPump pump;
   web::Session session;
   const auto fetch = [&] {
-    for (std::string address : addresses) {
-      if (web::FetchPage(session, pump, address).find("totalpage") == std::string::npos) {
+    for (const std::string& address : addresses) {
+      if (web::FetchPageResult(session, pump, {.address = address}).text.find("totalpage") ==
+          std::string::npos) {
         return false;
       }
     }

@@ -35,6 +35,7 @@
 #include "browser/BrowserProfile.h"
 #include "browser/EngineSetup.h"
 #include "collector/CollectionRun.h"
+#include "collector/SessionPageSource.h"
 #include "collector/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
 #include "settings/SettingsStore.h"

@@ -6,8 +6,7 @@
 
 #include "platform/EventPump.h"
 #include "web/Cookie.h"
-#include "web/Session.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace collector {
 
@@ -26,28 +25,6 @@ class PageSource {
   }
   // The value of the cookie `name` that a request to `host` (without a port) would carry.
   virtual std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) = 0;
-};
-
-// Pages fetched in a web session, each under the time limit of the run (60 s when absent) unless
-// its request gives one.
-class SessionPageSource final : public PageSource {
- public:
-  SessionPageSource(web::Session& session, platform::EventPump& pump,
-                    std::optional<double> timeoutSeconds = std::nullopt)
-      : m_session(session), m_pump(pump), m_timeoutSeconds(timeoutSeconds) {}
-
-  web::FetchedPage FetchAnswer(web::Request request) override {
-    if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
-    return web::FetchAnswer(m_session, m_pump, std::move(request));
-  }
-  std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
-    return m_session.share().CookieValue(host, name);
-  }
-
- private:
-  web::Session& m_session;
-  platform::EventPump& m_pump;
-  std::optional<double> m_timeoutSeconds;
 };
 
 }  // namespace collector

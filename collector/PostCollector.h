@@ -17,6 +17,8 @@
 
 namespace collector {
 
+struct CurrentAnswer;
+
 // What stays the same for every post of a run.
 struct RunSetup {
   text::Text serviceHost = text::Text(kDefaultServiceHost);
@@ -91,8 +93,14 @@ class PostCollector {
   std::optional<RunBlock> Walk(PostWork& post, CollectType type, const text::Text& lineTemplate,
                                ServiceInterface interface);
   // The current interface, from the post id in the address.
+  struct CurrentInterfaceWalk;
   std::optional<RunBlock> CollectCurrent(PostWork& post, CollectType type,
                                          const text::Text& lineTemplate);
+  // Fetches and reads page `page` of the walk; false when the walk ends there.
+  bool WalkCurrentPage(CurrentInterfaceWalk& walk, text::Index page);
+  // Counts, records and shows a listing page that `answer` read; false when the walk ends there.
+  bool TakeCurrentListing(CurrentInterfaceWalk& walk, text::Index page,
+                          const CurrentAnswer& answer);
   // A page that was read is counted and recorded, before its lines are shown.
   void KeepPage(PostWork& post, text::Index page, const PageLines& lines,
                 const ListingPosition& next);

@@ -1,6 +1,7 @@
 #include "sim/CurrentAnswers.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/CodePage.h"
@@ -20,41 +21,25 @@ struct CurrentItem {
   std::u16string text;         // text_raw: the comment, with a line break now and then
 };
 
-long long DaysFromCivil(long long year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const long long era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
-}
-
 struct Civil {
   long long year;
   int month, day, hour, minute, second, weekday;  // weekday 0 = Sunday
 };
 
+// The date and clock of `unixTime` in China's time zone.
 Civil CivilOf(long long unixTime) {
-  const long long local = unixTime + kChinaOffset;
-  long long days = local / 86400;
-  const long long secondsOfDay = local % 86400;
-  const int weekday = static_cast<int>((days + 4) % 7);
-  days += 719468;
-  const long long era = days / 146097;
-  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-  const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  return {static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0),
-          month,
-          day,
-          static_cast<int>(secondsOfDay / 3600),
-          static_cast<int>(secondsOfDay / 60 % 60),
-          static_cast<int>(secondsOfDay % 60),
-          weekday};
+  using namespace std::chrono;
+  const sys_seconds time{seconds{unixTime + kChinaOffset}};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> clock{time - day};
+  return {static_cast<int>(date.year()),
+          static_cast<int>(unsigned{date.month()}),
+          static_cast<int>(unsigned{date.day()}),
+          static_cast<int>(clock.hours().count()),
+          static_cast<int>(clock.minutes().count()),
+          static_cast<int>(clock.seconds().count()),
+          static_cast<int>(weekday{day}.c_encoding())};
 }
 
 std::string CreatedAt(long long unixTime) {
@@ -92,7 +77,8 @@ CurrentItem ItemOf(const Fixture& fixture, const Post& post, Listing listing, in
                 62};
   CurrentItem item;
   // Some time in 2021 to 2024.
-  item.unixTime = DaysFromCivil(2021, 1, 1) * 86400 +
+  using namespace std::chrono;
+  item.unixTime = sys_seconds{sys_days{year{2021} / January / 1}}.time_since_epoch().count() +
                   static_cast<long long>(random.Next() % (4ULL * 365 * 86400));
   item.createdAtGiven = !random.OneIn(5);
   item.text = user.comment;

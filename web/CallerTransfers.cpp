@@ -1,6 +1,6 @@
 #include "web/CallerTransfers.h"
 
-#include "web/ExecuteRequest.h"
+#include "web/HttpRequestFor.h"
 #include "web/HttpTransfer.h"
 
 namespace web {
@@ -15,7 +15,7 @@ std::optional<Result> CallerTransfers::Run(const Request& request, platform::Ste
   const std::optional<CURLcode> code = DriveExchange(m_multi.get(), exchange, deadline);
   Result result = exchange.Finish(code.value_or(CURLE_OPERATION_TIMEDOUT));
   // What a response set before the deadline is kept, as the server meant.
-  KeepResponseCookies(m_share, result);
+  m_share.KeepResponseCookies(result);
   if (!code) return TimedOutResult();
   return result;
 }

@@ -43,6 +43,10 @@ const char* FailureWords(TransferFailure failure) {
 
 }  // namespace
 
+text::Text FinalHeadBlock(const Result& result) {
+  return result.heads.empty() ? text::Text() : result.heads.back().block;
+}
+
 Result FailedResult(TransferFailure failure, std::string detail) {
   Result result;
   result.failure = failure;

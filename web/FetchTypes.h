@@ -63,6 +63,9 @@ struct Result {
   text::ByteBuffer body{};            // the final response's body, as far as it came
 };
 
+// The raw header block of the final response; empty when no response came.
+text::Text FinalHeadBlock(const Result& result);
+
 // A result without a response, for `failure`.
 Result FailedResult(TransferFailure failure, std::string detail = {});
 

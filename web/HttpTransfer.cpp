@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "text/TextOps.h"
 #include "web/CurlHandles.h"
@@ -120,7 +121,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const char* url = nullptr;
     curl_easy_getinfo(collected.easy, CURLINFO_EFFECTIVE_URL, &url);
     const TextView address = url ? url : "";
-    collected.response.heads.push_back({UrlHost(address), {}, UrlObjectPath(address)});
+    RequestUrl answered = ParseRequestUrl(address);
+    collected.response.heads.push_back(
+        {std::move(answered.host), {}, std::move(answered.objectPath)});
     collected.headComplete = false;
   }
   // Lines after a block's empty line are trailers, which are not part of the block.
@@ -148,7 +151,7 @@ void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& reque
   if (request.useCookieStore) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  if (request.method == "POST") {
+  if (request.method == Method::kPost) {
     static constexpr char kNoBody[] = "";
     collected.postBody = request.body;
     const text::ByteBuffer& body = collected.postBody;
@@ -185,7 +188,7 @@ HeaderList HeaderLines(const HttpRequest& request) {
   }
   AppendLine(list, "Accept:");
   AppendLine(list, "Expect:");
-  if (request.method == "POST") {
+  if (request.method == Method::kPost) {
     AppendLine(list, "Content-Type:");
     if (request.body.empty()) AppendLine(list, "Content-Length:");
   }
@@ -262,14 +265,6 @@ std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
   curl_multi_remove_handle(multi, easy);
   if (timedOut) return std::nullopt;
   return outcome;
-}
-
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request) {
-  HttpExchange exchange(share, request);
-  if (exchange.Refusal()) return *exchange.Refusal();
-  const MultiHandle multi(curl_multi_init());
-  if (!multi) return FailedResult(TransferFailure::kOther, "out of memory");
-  return exchange.Finish(DriveExchange(multi.get(), exchange, std::nullopt).value());
 }
 
 }  // namespace web

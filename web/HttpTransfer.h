@@ -29,8 +29,8 @@ struct HttpRequest {
   text::Text host;
   int port = 80;
   text::Text objectPath;  // path and query, sent as they stand
-  text::Text method;      // "GET" or "POST"
-  text::Text userAgent;   // no User-Agent line when empty (or when a header line gives one)
+  Method method = Method::kGet;
+  text::Text userAgent;  // no User-Agent line when empty (or when a header line gives one)
   std::vector<text::Text> headerLines;  // sent in this order, after Host and User-Agent
   text::ByteBuffer body;                // the POST body
   text::Text proxy;                     // host:port of an HTTP proxy, or empty
@@ -40,9 +40,13 @@ struct HttpRequest {
 
 struct ExchangeState;
 
-// One request made ready on a libcurl easy handle, for whoever drives the handle: a multi handle
-// of its own (PerformHttpRequest) or the session's transfer thread. Not copied or moved: the
-// handle's callbacks write into it.
+// One request made ready on a libcurl easy handle, for whoever drives the handle: the caller's
+// own multi handle (CallerTransfers) or the session's transfer thread. Not copied or moved: the
+// handle's callbacks write into it. Failures to connect or to read end the response where they
+// happen: no head, or a partial body, and the result says why. An address that cannot be turned
+// into a request at all is refused (kBadAddress) and sends nothing. The result's outcome is kDone
+// once a response head came. The request uses the share's cookies (when it asks to),
+// connections and caches.
 class HttpExchange {
  public:
   // Sets the handle up over `share`'s cookies, connections and caches; `request` is copied.
@@ -70,12 +74,5 @@ class HttpExchange {
 // off `multi` again when this returns.
 std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
                                       std::optional<platform::SteadyTime> deadline);
-
-// Performs the request. Failures to connect or to read end the response where they happen: no
-// head, or a partial body, and the result says why. An address that cannot be turned into a
-// request at all fails with kBadAddress and sends nothing. The result's outcome is kDone once a
-// response head came. The request uses `share`'s cookies (when it asks to), connections and
-// caches.
-Result PerformHttpRequest(SessionShare& share, const HttpRequest& request);
 
 }  // namespace web

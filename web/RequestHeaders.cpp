@@ -51,7 +51,7 @@ Text RequestUserAgent(TextView headers) {
   return text::Trim(ValueBetween(headers, "User-Agent:", kCrLf));
 }
 
-Text CompleteRequestHeaders(TextView headers, TextView address, TextView method,
+Text CompleteRequestHeaders(TextView headers, TextView address, Method method,
                             std::size_t bodyLength, TextView cookies) {
   Text all(headers);
   if (!Contains(all, "Accept")) all += kAcceptLine;
@@ -61,8 +61,7 @@ Text CompleteRequestHeaders(TextView headers, TextView address, TextView method,
     all = text::Concat(all, "Referer: ", address, kCrLf);
   }
   if (!Contains(all, "Accept-Language")) all += kAcceptLanguageLine;
-  if (method != "GET" && method != "POST") return all;
-  if (method == "POST" && bodyLength > 0) {
+  if (method == Method::kPost && bodyLength > 0) {
     if (!Contains(all, "Content-Type")) all += kContentTypeLine;
     if (!Contains(all, "Content-Length")) {
       all = text::Concat(all, "Content-Length: ", std::to_string(bodyLength), kCrLf);
@@ -88,17 +87,6 @@ std::vector<Text> HeaderValues(TextView headerBlock, TextView name) {
 
 std::vector<Text> SetCookieValues(TextView headerBlock) {
   return HeaderValues(headerBlock, "Set-Cookie");
-}
-
-Text ResponseCookieList(const std::vector<Text>& setCookieValues) {
-  Text list;
-  for (const Text& value : setCookieValues) {
-    // A cookie without attributes has no ";": the whole value is its name=value.
-    const Text nameValue = Find(value, ";") == text::kNotFound ? value : TextBefore(value, ";");
-    list += nameValue;
-    list += ';';
-  }
-  return list;
 }
 
 }  // namespace web

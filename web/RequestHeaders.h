@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/Text.h"
+#include "web/FetchTypes.h"
 
 namespace web {
 
@@ -30,11 +31,9 @@ text::Text RequestUserAgent(text::TextView headers);
 
 // The caller's header text followed by the default lines it lacks, in order: Accept, Referer
 // (or the marker removed), Accept-Language, for a POST with a body Content-Type and
-// Content-Length, and the Cookie line when `cookies` is not empty. A method other than "GET"
-// and "POST" gets the first three only.
-text::Text CompleteRequestHeaders(text::TextView headers, text::TextView address,
-                                  text::TextView method, std::size_t bodyLength,
-                                  text::TextView cookies);
+// Content-Length, and the Cookie line when `cookies` is not empty.
+text::Text CompleteRequestHeaders(text::TextView headers, text::TextView address, Method method,
+                                  std::size_t bodyLength, text::TextView cookies);
 
 // The value of every line of header `name` (any letter case) of a raw header block, leading
 // spaces taken off, in header order.
@@ -42,7 +41,5 @@ std::vector<text::Text> HeaderValues(text::TextView headerBlock, text::TextView 
 // The value of every Set-Cookie line of a raw header block (name=value and attributes), in
 // header order.
 std::vector<text::Text> SetCookieValues(text::TextView headerBlock);
-// The cookie list a response reports: name=value followed by ";" for each Set-Cookie value.
-text::Text ResponseCookieList(const std::vector<text::Text>& setCookieValues);
 
 }  // namespace web

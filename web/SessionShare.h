@@ -8,18 +8,14 @@
 // goes to both, and a cookie a response set that the jar leaves out is taken out of the share
 // again. So libcurl's store, which it walks for each request, stays within the jar's limits.
 
-#include <curl/curl.h>
-
-#include <array>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "text/Text.h"
 #include "web/Cookie.h"
-#include "web/CookieJar.h"
-#include "web/CurlHandles.h"
+#include "web/FetchTypes.h"
 
 namespace web {
 
@@ -32,8 +28,10 @@ class SessionShare {
   SessionShare(const SessionShare&) = delete;
   SessionShare& operator=(const SessionShare&) = delete;
 
-  // Makes a request handle use the shared store, connections and caches.
-  void Attach(CURL* easy);
+  // Makes a libcurl request handle (a CURL*) use the shared store, connections and caches. The
+  // handle is untyped here so that this header, which the login browser's cookie bridge
+  // includes, does not bring in libcurl.
+  void Attach(void* easy);
 
   // Stores a cookie as CookieJar::Store does; one with an expiry in the past deletes the stored
   // cookie of that domain, path and name. A cookie that is not storable is left out.
@@ -52,6 +50,9 @@ class SessionShare {
   // is never sent behind an older copy, and libcurl's store holds what the jar holds.
   bool StoreResponseCookie(text::TextView host, text::TextView requestPath,
                            text::TextView setCookie);
+  // Stores every cookie the responses of `result` set (StoreResponseCookie), each for the host
+  // that set it.
+  void KeepResponseCookies(const Result& result);
   // Every cookie stored and not expired, the least recently stored first.
   std::vector<Cookie> Cookies();
   // The value of the cookie `name` that a request to `host` (without a port) would carry, as
@@ -64,29 +65,10 @@ class SessionShare {
   void SetCookieListener(CookieListener listener);
 
  private:
-  // Stores `cookie` in the jar and hands the change on to libcurl's store; the caller holds
-  // m_cookieMutex. `fromResponse`: libcurl has taken the cookie already, so one the jar leaves
-  // out is taken out of libcurl's store too.
-  JarChange::Kind StoreLocked(const Cookie& cookie, bool fromResponse);
-  // Writes one cookie-list line ("ALL" to empty it) into libcurl's store.
-  void SetCurlCookie(const char* line);
-  // Deletes the cookie of `cookie`'s key from libcurl's store.
-  void DeleteCurlCookie(const Cookie& cookie);
-  // Gives the cookie of `copy`'s key in libcurl's store back the jar's value, or deletes it when
-  // the jar holds none: libcurl took `copy` from a response on its own.
-  void UndoCurlCopy(const Cookie& copy);
+  // The libcurl share, its locks, the cookie jar and the handle that writes into libcurl's store.
+  struct State;
 
-  static void Lock(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
-  static void Unlock(CURL* handle, curl_lock_data data, void* self);
-
-  CURLSH* m_share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
-  // Guards the jar and the handle through which cookies go into libcurl's store.
-  std::mutex m_cookieMutex;
-  CookieJar m_jar;
-  EasyHandle m_cookieHandle;
-  std::mutex m_listenerMutex;
-  CookieListener m_listener;
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace web

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/WorkerSignals.h"
-#include "web/ExecuteRequest.h"
+#include "web/HttpRequestFor.h"
 
 namespace web {
 
@@ -95,7 +95,7 @@ void TransferThread::EndFinishedTransfers(std::vector<Transfer>& running) {
   const auto end = [&](Transfer& transfer, CURLcode code) {
     Remove(transfer);
     Result result = transfer.exchange->Finish(code);
-    KeepResponseCookies(m_share, result);
+    m_share.KeepResponseCookies(result);
     transfer.job->Complete(std::move(result));
     transfer.exchange.reset();
   };

@@ -43,6 +43,25 @@ Index SchemeLength(TextView address) {
   return 0;
 }
 
+// UrlObjectPath of `address`, whose host (UrlHost) is `host`.
+Text ObjectPathAfter(TextView address, TextView host) {
+  // The host is looked for after the scheme, so that a host such as "h" is not found in it.
+  const Index hostAt = Find(address, host, SchemeLength(address) + 1, true);
+  if (hostAt == text::kNotFound) return "/";
+  const Index slash = Find(address, "/", hostAt);
+  if (slash == text::kNotFound) return "/";
+  return Text(address.substr(static_cast<std::size_t>(slash - 1)));
+}
+
+// RequestPort of `address`, which is a TLS address when `secure`.
+int PortOf(TextView address, bool secure) {
+  if (!secure) return UrlPort(address);
+  if (StartsWithScheme(address, kHttpsScheme)) {
+    if (const auto port = ExplicitPort(AuthorityAfter(address, 8))) return *port;
+  }
+  return 443;
+}
+
 }  // namespace
 
 Text UrlHost(TextView address) {
@@ -54,12 +73,7 @@ Text UrlHost(TextView address) {
 }
 
 Text UrlObjectPath(TextView address) {
-  // The host is looked for after the scheme, so that a host such as "h" is not found in it.
-  const Index hostAt = Find(address, UrlHost(address), SchemeLength(address) + 1, true);
-  if (hostAt == text::kNotFound) return "/";
-  const Index slash = Find(address, "/", hostAt);
-  if (slash == text::kNotFound) return "/";
-  return Text(address.substr(static_cast<std::size_t>(slash - 1)));
+  return ObjectPathAfter(address, UrlHost(address));
 }
 
 int UrlPort(TextView address) {
@@ -76,11 +90,16 @@ bool IsSecureAddress(TextView address) {
 }
 
 int RequestPort(TextView address) {
-  if (!IsSecureAddress(address)) return UrlPort(address);
-  if (StartsWithScheme(address, kHttpsScheme)) {
-    if (const auto port = ExplicitPort(AuthorityAfter(address, 8))) return *port;
-  }
-  return 443;
+  return PortOf(address, IsSecureAddress(address));
+}
+
+RequestUrl ParseRequestUrl(TextView address) {
+  RequestUrl url;
+  url.secure = IsSecureAddress(address);
+  url.host = UrlHost(address);
+  url.port = PortOf(address, url.secure);
+  url.objectPath = ObjectPathAfter(address, url.host);
+  return url;
 }
 
 }  // namespace web

@@ -21,4 +21,14 @@ bool IsSecureAddress(text::TextView address);
 // address that begins with "https://", else 443; a plain one uses UrlPort.
 int RequestPort(text::TextView address);
 
+// An address read once into the parts a request is made of, each as the function of its name
+// above gives it.
+struct RequestUrl {
+  bool secure = false;    // IsSecureAddress
+  text::Text host;        // UrlHost
+  int port = 80;          // RequestPort
+  text::Text objectPath;  // UrlObjectPath
+};
+RequestUrl ParseRequestUrl(text::TextView address);
+
 }  // namespace web

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "browser/BrowserPage.h"
-#include "collector/PageSource.h"
+#include "collector/SessionPageSource.h"
 #include "settings/SettingsStore.h"
 #include "ui/CollectionPage.h"
 #include "ui/ControlSet.h"

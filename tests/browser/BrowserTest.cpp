@@ -27,8 +27,8 @@
 #include "support/RawHttpServer.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
+#include "web/Fetch.h"
 #include "web/Session.h"
-#include "web/TimedRequest.h"
 
 Q_DECLARE_METATYPE(std::optional<web::Cookie>)
 
@@ -77,8 +77,7 @@ bool ShareHolds(web::Session& session, const std::string& name,
 // What a collector request of `address` sends; the page's text is not needed.
 void CollectorRequest(web::Session& session, const std::string& address) {
   platform::HeadlessEventPump pump;
-  text::Text target = address;
-  web::FetchPage(session, pump, target);
+  web::FetchPageResult(session, pump, {.address = address});
 }
 
 // Loads `address` in a page of `profile` and waits for the load to end.

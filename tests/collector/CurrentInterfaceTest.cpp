@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/CurrentListing.h"
+#include "collector/CurrentInterfaceReader.h"
 #include "collector/PostIds.h"
 #include "support/CannedPages.h"
 #include "support/TestText.h"
@@ -85,7 +85,7 @@ struct Read {
 };
 
 Read ReadAnswer(const web::Result& result, ItemShape shape = ItemShape::kUserLink) {
-  collector::CurrentListingReader reader("https://weibo.com");
+  collector::CurrentInterfaceReader reader("https://weibo.com");
   Read read;
   read.answer = reader.Read(result, shape, [&](ListedUser& user) { read.users.push_back(user); });
   return read;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "collector/PageSource.h"
+#include "collector/SessionPageSource.h"
 #include "ui/CollectionPage.h"
 #include "ui/QtEventPump.h"
 #include "ui/WidgetText.h"

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "web/CookieJar.h"
-#include "web/ExecuteRequest.h"
+#include "web/Fetch.h"
 #include "web/SessionShare.h"
 
 namespace {
@@ -338,9 +339,9 @@ std::vector<std::string> SentCookieNames(const std::string& request) {
   return names;
 }
 
-web::Result Get(web::SessionShare& share, const test::RawHttpServer& server,
-                const std::string& path) {
-  return web::Execute(share, {.address = server.Address(path)});
+web::Result Get(web::Session& session, const test::RawHttpServer& server, const std::string& path) {
+  platform::HeadlessEventPump pump;
+  return web::Fetch(session, pump, {.address = server.Address(path)});
 }
 
 // A server that sets 50 new cookies with each answer fills its domain up to the limit and no
@@ -356,11 +357,12 @@ TEST(SessionShareTest, CookiesPastADomainsLimitAreNeitherKeptNorSent) {
     }
     return test::HttpAnswer("ok", setCookies);
   });
-  web::SessionShare share;
+  web::Session session;
+  web::SessionShare& share = session.share();
   std::size_t heard = 0;
   share.SetCookieListener([&heard](const Cookie&) { ++heard; });
   for (int request = 0; request < 8; ++request) {
-    Get(share, server, "/ajax/statuses/buildComments?id=" + std::to_string(request));
+    Get(session, server, "/ajax/statuses/buildComments?id=" + std::to_string(request));
   }
   EXPECT_EQ(heard, web::kMaxCookiesPerDomain);
   const std::vector<Cookie> kept = share.Cookies();
@@ -385,15 +387,16 @@ TEST(SessionShareTest, CookiesPastADomainsLimitAreNeitherKeptNorSent) {
 // request no longer sends it.
 TEST(SessionShareTest, CookieLetGoFromAFullStoreIsNotSent) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer(""); });
-  web::SessionShare share;
+  web::Session session;
+  web::SessionShare& share = session.share();
   share.StoreCookie(Named("127.0.0.1", "old"));
   share.StoreCookie(Named("127.0.0.1", "kept"));
-  Get(share, server, "/");
+  Get(session, server, "/");
   for (std::size_t i = 1; i < web::kMaxCookies; ++i) {
     share.StoreCookie(Named(("d" + std::to_string(i) + ".cn").c_str(), "c"));
   }
   share.StoreCookie(Named("127.0.0.1", "kept", "again"));
-  Get(share, server, "/");
+  Get(session, server, "/");
   const std::vector<std::string> requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   std::vector<std::string> first = SentCookieNames(requests[0]);
@@ -411,9 +414,10 @@ TEST(SessionShareTest, CookieWithoutPathIsSentOnceWithItsLatestValue) {
     if (request.starts_with("GET /b/y ")) return test::HttpAnswer("", "Set-Cookie: t=2\r\n");
     return test::HttpAnswer("");
   });
-  web::SessionShare share;
+  web::Session session;
+  web::SessionShare& share = session.share();
   for (const char* path : {"/a/x", "/b/y", "/a/z"}) {
-    Get(share, server, path);
+    Get(session, server, path);
   }
   const std::vector<std::string> requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);

@@ -6,7 +6,7 @@
 #include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "text/Conversions.h"
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 namespace {
 

@@ -32,6 +32,10 @@ TEST(UrlPartsTest, HostPathAndPort) {
     EXPECT_EQ(web::UrlHost(c.address), c.host) << c.address;
     EXPECT_EQ(web::UrlObjectPath(c.address), c.path) << c.address;
     EXPECT_EQ(web::UrlPort(c.address), c.port) << c.address;
+    // Read once into a value, the address gives the same parts.
+    const web::RequestUrl url = web::ParseRequestUrl(c.address);
+    EXPECT_EQ(url.host, c.host) << c.address;
+    EXPECT_EQ(url.objectPath, c.path) << c.address;
   }
 }
 
@@ -52,6 +56,9 @@ TEST(UrlPartsTest, TlsRequestsAndTheirPort) {
   for (const Case& c : cases) {
     EXPECT_EQ(web::IsSecureAddress(c.address), c.secure) << c.address;
     EXPECT_EQ(web::RequestPort(c.address), c.port) << c.address;
+    const web::RequestUrl url = web::ParseRequestUrl(c.address);
+    EXPECT_EQ(url.secure, c.secure) << c.address;
+    EXPECT_EQ(url.port, c.port) << c.address;
   }
 }
 
@@ -74,20 +81,20 @@ TEST(RequestHeadersTest, UserAgentComesFromTheCallersLine) {
 TEST(RequestHeadersTest, ConditionsAreSubstringSearches) {
   const Text address = "http://h/accept";
   // The Referer line carries the address, and the address holds no "Accept-Language".
-  EXPECT_EQ(web::CompleteRequestHeaders("X-Accepted: 1\r\nrefererno\r\n", address, "GET", 0, ""),
+  EXPECT_EQ(web::CompleteRequestHeaders("X-Accepted: 1\r\nrefererno\r\n", address,
+                                        web::Method::kGet, 0, ""),
             "X-Accepted: 1\r\nrefererno\r\nAccept-Language: zh-cn\r\n");
   EXPECT_EQ(web::CompleteRequestHeaders("Accept: */*\r\nX-Content-Type-Options: n\r\n", address,
-                                        "POST", 3, "a=1"),
+                                        web::Method::kPost, 3, "a=1"),
             "Accept: */*\r\nX-Content-Type-Options: n\r\nReferer: http://h/accept\r\n"
             "Accept-Language: zh-cn\r\nContent-Length: 3\r\nCookie: a=1\r\n\r\n");
 }
 
-TEST(RequestHeadersTest, ResponseCookieListKeepsEveryCookieInOrder) {
+TEST(RequestHeadersTest, SetCookieValuesKeepEveryCookieInOrder) {
   const auto values = web::SetCookieValues(
       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/\r\nSet-Cookie: a=2\r\nX: Set-Cookie: b=1\r\n"
       "SET-COOKIE:c=3;\r\n\r\n");
   EXPECT_EQ(values, (std::vector<Text>{"a=1; Path=/", "a=2", "c=3;"}));
-  EXPECT_EQ(web::ResponseCookieList(values), "a=1;a=2;c=3;");
 }
 
 }  // namespace

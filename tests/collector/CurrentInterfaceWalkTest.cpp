@@ -72,9 +72,9 @@ class Recorder final : public collector::CollectionObserver {
   std::function<void()> onWait;
 };
 
-class CurrentWalkTest : public testing::Test {
+class CurrentInterfaceWalkTest : public testing::Test {
  protected:
-  CurrentWalkTest() {
+  CurrentInterfaceWalkTest() {
     panel.inputs.lineTemplate = Gbk("#昵称#,#ID#,#时间#,#地址#,#评论#");
     panel.inputs.delay1Ms = 0;
     panel.inputs.delay2Ms = 0;
@@ -103,7 +103,7 @@ class CurrentWalkTest : public testing::Test {
   std::unique_ptr<test::CannedPages> pages;
 };
 
-TEST_F(CurrentWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHeaders) {
+TEST_F(CurrentInterfaceWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHeaders) {
   panel.inputs.startPage = 2;
   Collect([](const std::string& target) {
     if (target == kComments) return test::Answer(CommentPage("a", 2, "111"));
@@ -132,7 +132,7 @@ TEST_F(CurrentWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheServicesHe
             std::vector<text::Text>{Gbk("采集完成！\r\n共 1 条微博，采集到 3 行。")});
 }
 
-TEST_F(CurrentWalkTest, LikesGoByPageNumberToAnEmptyPage) {
+TEST_F(CurrentInterfaceWalkTest, LikesGoByPageNumberToAnEmptyPage) {
   panel.inputs.type = collector::CollectType::Like;
   Collect([](const std::string& target) {
     const std::string base =
@@ -149,7 +149,7 @@ TEST_F(CurrentWalkTest, LikesGoByPageNumberToAnEmptyPage) {
 }
 
 // Reposts by page number from the start page to the end page; max_page ends the list too.
-TEST_F(CurrentWalkTest, RepostPagesFromTheStartToTheEndPage) {
+TEST_F(CurrentInterfaceWalkTest, RepostPagesFromTheStartToTheEndPage) {
   panel.inputs.type = collector::CollectType::Repost;
   panel.inputs.lineTemplate = Gbk("#昵称#");
   const auto reposts = [](const std::string& target) {
@@ -175,7 +175,7 @@ TEST_F(CurrentWalkTest, RepostPagesFromTheStartToTheEndPage) {
 // read: a classic post after a current one is still read the classic way, a post whose page
 // shows a classic id but whose classic listing gives nothing is tried the current way, and no
 // request asks for a listing with an empty id.
-TEST_F(CurrentWalkTest, AutoDecidesEachPostOnItsOwn) {
+TEST_F(CurrentInterfaceWalkTest, AutoDecidesEachPostOnItsOwn) {
   panel.inputs.interface = ServiceInterface::kAuto;
   const std::string classicPost = test::CannedAddress("/classic");
   const std::string emptyClassic = test::CannedAddress("/1234567890/N4xlMvjhI?classic");
@@ -205,7 +205,7 @@ TEST_F(CurrentWalkTest, AutoDecidesEachPostOnItsOwn) {
 
 // What the service answers instead of a listing: a login or a captcha stops the run, keeping
 // what it collected, and shows the user where to act; anything else stops the post only.
-TEST_F(CurrentWalkTest, AnswersThatStopThePostOrTheRun) {
+TEST_F(CurrentInterfaceWalkTest, AnswersThatStopThePostOrTheRun) {
   struct Case {
     const char* name;
     std::string second;  // the answer to page 2 of the first post
@@ -259,7 +259,7 @@ TEST_F(CurrentWalkTest, AnswersThatStopThePostOrTheRun) {
   EXPECT_EQ(recorder.failures.size(), 2u);  // the error page, for each post
 }
 
-TEST_F(CurrentWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
+TEST_F(CurrentInterfaceWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
   int refusals = 2;
   Collect([&](const std::string&) {
     if (refusals-- > 0) {
@@ -285,7 +285,7 @@ TEST_F(CurrentWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
 
 // A stop during a ten-minute wait after a refusal ends the wait and the run at once, as an
 // ordinary end: not as a block.
-TEST_F(CurrentWalkTest, AStopEndsTheWaitAfterARefusal) {
+TEST_F(CurrentInterfaceWalkTest, AStopEndsTheWaitAfterARefusal) {
   stopWhenWaiting = true;
   Collect([](const std::string&) { return test::Answer("", 432); }, 600000);
   EXPECT_EQ(recorder.waits, std::vector<std::string>{"600s#1"});
@@ -325,7 +325,7 @@ std::string NamedCommentPage(const std::vector<std::string>& names, const std::s
 // A service that repeats itself ends the post with a word, never holds the run: a page that
 // lists only items already listed, or a cursor already given. Items listed again on a page that
 // also lists new ones are written once.
-TEST_F(CurrentWalkTest, ListingsThatRepeatThemselvesEndThePost) {
+TEST_F(CurrentInterfaceWalkTest, ListingsThatRepeatThemselvesEndThePost) {
   struct Case {
     const char* name;
     collector::CollectType type;
@@ -390,7 +390,7 @@ TEST_F(CurrentWalkTest, ListingsThatRepeatThemselvesEndThePost) {
 // Values that are no value of their kind are named and cost no more than their own field: a
 // cursor that is none ends the list with a word, a page count that is none is ignored, an id
 // that is no whole number is written as it came, and a count past any page number saturates.
-TEST_F(CurrentWalkTest, OddValuesAreNamed) {
+TEST_F(CurrentInterfaceWalkTest, OddValuesAreNamed) {
   struct Case {
     const char* name;
     collector::CollectType type;
@@ -493,7 +493,7 @@ std::string JsonEscaped(std::u16string_view text) {
 // Both interfaces write a user the same way: every character the service sends comes back
 // unchanged (those on which the two Chinese code tables disagree included), control characters
 // become spaces so a user is one line, and a value holding a placeholder is written as it is.
-TEST_F(CurrentWalkTest, BothInterfacesWriteEveryCharacterAndOneLinePerUser) {
+TEST_F(CurrentInterfaceWalkTest, BothInterfacesWriteEveryCharacterAndOneLinePerUser) {
   const std::u16string characters = CharactersTheTablesDisagreeOn();
   ASSERT_GT(characters.size(), 160u);
   const std::string charactersUtf8 = platform::EncodeCodePage(characters, platform::kUtf8);

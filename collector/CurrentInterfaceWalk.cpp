@@ -4,9 +4,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "collector/CurrentListing.h"
+#include "collector/CurrentInterfaceReader.h"
 #include "collector/PageEstimate.h"
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
@@ -112,6 +113,37 @@ std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer&
 
 }  // namespace
 
+// One post's walk through a current listing: what holds for all of its pages, and where it is.
+struct PostCollector::CurrentInterfaceWalk {
+  CurrentInterfaceWalk(PostWork& post, CollectType type, const Text& lineTemplate,
+                       std::uint64_t postId, Text origin, Clock clock, bool recording)
+      : post(post),
+        type(type),
+        kind(KindOf(type)),
+        lineTemplate(lineTemplate),
+        postId(postId),
+        origin(std::move(origin)),
+        reader(this->origin),
+        lines(clock),
+        pageLines(lines, recording) {}
+
+  PostWork& post;
+  const CollectType type;
+  const ListingKind& kind;
+  const Text& lineTemplate;
+  const std::uint64_t postId;
+  const Text origin;
+  CurrentInterfaceReader reader;
+  ListingLines lines;
+  PageLines pageLines;
+  WalkTally tally;
+  Index start = 1;          // the first page whose lines are written
+  Index firstPage = 1;      // the first page fetched
+  Index servedPerPage = 0;  // the items of the first page read: what the service puts on a page
+  ListingPosition at{};
+  std::optional<RunBlock> block;
+};
+
 std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectType type,
                                                       const Text& lineTemplate) {
   const TextView address = post.address;
@@ -121,112 +153,124 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
     post.Fail("the address names no post id");
     return std::nullopt;
   }
-  const ListingKind& kind = KindOf(type);
-  const Text origin = CurrentOrigin(m_setup.serviceHost, address);
-  CurrentListingReader reader(origin);
-  ListingLines lines(m_setup.clock);
-  PageLines pageLines(lines, m_record != nullptr);
-  WalkTally tally;
-  const Index start = std::max<Index>(m_panel.Inputs().startPage, 1);
-  post.fromFirstPage = start == 1;
+  CurrentInterfaceWalk walk(post, type, lineTemplate, *postId,
+                            CurrentOrigin(m_setup.serviceHost, address), m_setup.clock,
+                            m_record != nullptr);
+  walk.start = std::max<Index>(m_panel.Inputs().startPage, 1);
+  post.fromFirstPage = walk.start == 1;
   // A cursor list is walked from its first page, the pages before the start only for their
   // cursor; a numbered list starts at the start page. A run that goes on starts where the
   // earlier one stopped, knowing the items it listed.
-  ListingPosition at{kind.paging == Paging::kCursor ? 1 : start, 0};
+  walk.at = {walk.kind.paging == Paging::kCursor ? 1 : walk.start, 0};
   if (post.resume && post.resume->interface == ServiceInterface::kCurrent) {
-    at = post.resume->position;
+    walk.at = post.resume->position;
     for (const std::string& key : post.resume->itemKeys) {
-      tally.IsNew(key);
+      walk.tally.IsNew(key);
     }
   }
   if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
-  const Index firstPage = at.nextPage;
-  Index servedPerPage = 0;  // the items of the first page read: what the service puts on a page
-  std::optional<RunBlock> block;
-  for (Index page = firstPage;; ++page) {
-    m_pump.ProcessPendingEvents();
-    if (m_stopRequested) break;
-    const std::optional<web::FetchedPage> fetched =
-        FetchCurrent(CurrentListingAddress(origin, type, *postId, page, at.cursor), address);
-    if (!fetched) {
-      if (!m_stopRequested) block = Block(RunBlock::kRateLimited, address);
-      break;
-    }
-    const Index reportedPage = page == firstPage ? 0 : page;
-    if (fetched->result.outcome != web::Outcome::kDone) {
-      Report(address, PostProblem::kNoCurrentListing, reportedPage, fetched->problem);
-      post.Fail(fetched->problem);
-      break;
-    }
-    const RunInputs inputs = m_panel.Inputs();
-    const bool writes = page >= start;
-    pageLines.Clear();
-    const CurrentAnswer answer = reader.Read(
-        fetched->result, inputs.ItemShapeToRead(),
-        [&](ListedUser& user) {
-          if (writes) pageLines.Add(user, lineTemplate, inputs.dateOnly);
-        },
-        [&](std::string_view itemKey) {
-          if (!tally.IsNew(itemKey)) return false;
-          pageLines.AddKey(itemKey);
-          return true;
-        });
-    if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
-        answer.kind == CurrentAnswerKind::kCaptcha) {
-      block = Block(
-          answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
-          answer.address);
-      break;
-    }
-    if (answer.kind != CurrentAnswerKind::kListing) {
-      const std::string cause = NoListingCause(*fetched, answer);
-      Report(address, PostProblem::kNoCurrentListing, reportedPage, cause);
-      post.Fail(cause);
-      break;
-    }
-    tally.Add(answer);
-    post.NoteCount(answer.totalNumber, answer.maxPage);
-    if (answer.items == 0) {  // past the list's end, or past what the service serves
-      post.EndOfList();
-      break;
-    }
-    if (answer.repeatedItems == answer.items) {
-      Warn(address, "the service repeated page " + std::to_string(page) + "; the list ends there");
-      post.coverage.end = ListEnd::kRepeated;
-      break;
-    }
-    tally.AddRepeatedItems(answer.repeatedItems);
-    if (servedPerPage == 0) servedPerPage = answer.items;
-    at = {page + 1, kind.paging == Paging::kCursor ? answer.nextCursor : 0};
-    KeepPage(post, page, pageLines, at);
-    if (writes) {
-      const Index total =
-          EstimatedPageCount(answer.maxPage, answer.totalNumber, servedPerPage, page);
-      m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
-      m_panel.AppendOutput(pageLines.text);
-      if (m_setup.observer) m_setup.observer->PageCollected(page, total);
-    }
-    if (answer.oddCursor || (kind.paging == Paging::kCursor && at.cursor == 0) ||
-        (answer.maxPage && page >= *answer.maxPage)) {
-      break;
-    }
-    if (kind.paging == Paging::kCursor) {
-      if (const std::optional<Index> first = tally.RepeatedCursor(at.cursor, page)) {
-        Warn(address, "the service gave page " + std::to_string(page) + " the cursor of page " +
-                          std::to_string(*first) + " again; the list ends there");
-        post.coverage.end = ListEnd::kRepeated;
-        break;
-      }
-    }
-    const RunInputs after = m_panel.Inputs();
-    if (writes && after.endPage > 0 && page >= after.endPage) {
-      post.coverage.end = ListEnd::kEndPage;
-      break;
-    }
-    WaitAfterPage(after);
+  walk.firstPage = walk.at.nextPage;
+  Index page = walk.firstPage;
+  while (WalkCurrentPage(walk, page)) {
+    ++page;
   }
-  if (m_setup.observer) tally.Tell(*m_setup.observer, address);
-  return block;
+  if (m_setup.observer) walk.tally.Tell(*m_setup.observer, address);
+  return walk.block;
+}
+
+bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
+  m_pump.ProcessPendingEvents();
+  if (m_stopRequested) return false;
+  PostWork& post = walk.post;
+  const TextView address = post.address;
+  const std::optional<web::FetchedPage> fetched = FetchCurrent(
+      CurrentListingAddress(walk.origin, walk.type, walk.postId, page, walk.at.cursor), address);
+  if (!fetched) {
+    if (!m_stopRequested) walk.block = Block(RunBlock::kRateLimited, address);
+    return false;
+  }
+  const Index reportedPage = page == walk.firstPage ? 0 : page;
+  if (fetched->result.outcome != web::Outcome::kDone) {
+    Report(address, PostProblem::kNoCurrentListing, reportedPage, fetched->problem);
+    post.Fail(fetched->problem);
+    return false;
+  }
+  const RunInputs inputs = m_panel.Inputs();
+  const bool writes = page >= walk.start;
+  walk.pageLines.Clear();
+  const CurrentAnswer answer = walk.reader.Read(
+      fetched->result, inputs.ItemShapeToRead(),
+      [&](ListedUser& user) {
+        if (writes) walk.pageLines.Add(user, walk.lineTemplate, inputs.dateOnly);
+      },
+      [&](std::string_view itemKey) {
+        if (!walk.tally.IsNew(itemKey)) return false;
+        walk.pageLines.AddKey(itemKey);
+        return true;
+      });
+  if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
+      answer.kind == CurrentAnswerKind::kCaptcha) {
+    walk.block = Block(
+        answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
+        answer.address);
+    return false;
+  }
+  if (answer.kind != CurrentAnswerKind::kListing) {
+    const std::string cause = NoListingCause(*fetched, answer);
+    Report(address, PostProblem::kNoCurrentListing, reportedPage, cause);
+    post.Fail(cause);
+    return false;
+  }
+  return TakeCurrentListing(walk, page, answer);
+}
+
+bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
+                                       const CurrentAnswer& answer) {
+  PostWork& post = walk.post;
+  const TextView address = post.address;
+  const bool cursorPaging = walk.kind.paging == Paging::kCursor;
+  const bool writes = page >= walk.start;
+  walk.tally.Add(answer);
+  post.NoteCount(answer.totalNumber, answer.maxPage);
+  if (answer.items == 0) {  // past the list's end, or past what the service serves
+    post.EndOfList();
+    return false;
+  }
+  if (answer.repeatedItems == answer.items) {
+    Warn(address, "the service repeated page " + std::to_string(page) + "; the list ends there");
+    post.coverage.end = ListEnd::kRepeated;
+    return false;
+  }
+  walk.tally.AddRepeatedItems(answer.repeatedItems);
+  if (walk.servedPerPage == 0) walk.servedPerPage = answer.items;
+  walk.at = {page + 1, cursorPaging ? answer.nextCursor : 0};
+  KeepPage(post, page, walk.pageLines, walk.at);
+  if (writes) {
+    const Index total =
+        EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
+    m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - walk.start + 1));
+    m_panel.AppendOutput(walk.pageLines.text);
+    if (m_setup.observer) m_setup.observer->PageCollected(page, total);
+  }
+  if (answer.oddCursor || (cursorPaging && walk.at.cursor == 0) ||
+      (answer.maxPage && page >= *answer.maxPage)) {
+    return false;
+  }
+  if (cursorPaging) {
+    if (const std::optional<Index> first = walk.tally.RepeatedCursor(walk.at.cursor, page)) {
+      Warn(address, "the service gave page " + std::to_string(page) + " the cursor of page " +
+                        std::to_string(*first) + " again; the list ends there");
+      post.coverage.end = ListEnd::kRepeated;
+      return false;
+    }
+  }
+  const RunInputs after = m_panel.Inputs();
+  if (writes && after.endPage > 0 && page >= after.endPage) {
+    post.coverage.end = ListEnd::kEndPage;
+    return false;
+  }
+  WaitAfterPage(after);
+  return true;
 }
 
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,

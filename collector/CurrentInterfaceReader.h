@@ -57,7 +57,7 @@ std::optional<text::Text> CreatedAtTime(std::string_view createdAt);
 // The time a numeric item id carries, in +0800, written the same way.
 text::Text ItemIdTime(std::uint64_t itemId);
 
-class CurrentListingReader {
+class CurrentInterfaceReader {
  public:
   using UserTaker = std::function<void(ListedUser& user)>;
   // Told the key of each listed item (its id, else its user's id, else its JSON text); an item
@@ -65,10 +65,10 @@ class CurrentListingReader {
   using ItemFilter = std::function<bool(std::string_view itemKey)>;
 
   // Profile addresses are `origin` (scheme and service host) + "/u/" + the user's id.
-  explicit CurrentListingReader(text::TextView origin);
-  ~CurrentListingReader();
-  CurrentListingReader(const CurrentListingReader&) = delete;
-  CurrentListingReader& operator=(const CurrentListingReader&) = delete;
+  explicit CurrentInterfaceReader(text::TextView origin);
+  ~CurrentInterfaceReader();
+  CurrentInterfaceReader(const CurrentInterfaceReader&) = delete;
+  CurrentInterfaceReader& operator=(const CurrentInterfaceReader&) = delete;
 
   // Reads a response that came (outcome kDone) to a listing request and hands each listed user
   // to `take`. Likes (`shape` kLiker) have an empty time and comment. A byte or value that would

@@ -1,4 +1,4 @@
-#include "collector/CurrentListing.h"
+#include "collector/CurrentInterfaceReader.h"
 
 #include <simdjson.h>
 
@@ -10,7 +10,6 @@
 #include "collector/JsonRepair.h"
 #include "platform/LocalCode.h"
 #include "text/TextOps.h"
-#include "web/ExecuteRequest.h"
 #include "web/RequestHeaders.h"
 
 namespace collector {
@@ -147,14 +146,14 @@ Text ItemIdTime(std::uint64_t itemId) {
                     static_cast<int>(clock.minutes().count()));
 }
 
-struct CurrentListingReader::Parser {
+struct CurrentInterfaceReader::Parser {
   simdjson::dom::parser json;
 };
 
-CurrentListingReader::CurrentListingReader(TextView origin)
+CurrentInterfaceReader::CurrentInterfaceReader(TextView origin)
     : m_origin(origin), m_parser(std::make_unique<Parser>()) {}
 
-CurrentListingReader::~CurrentListingReader() = default;
+CurrentInterfaceReader::~CurrentInterfaceReader() = default;
 
 namespace {
 
@@ -250,7 +249,7 @@ std::string ItemKey(simdjson::dom::element item) {
 
 // Hands the item's user to `take`; an item without a user is counted and skipped.
 void ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin, CurrentAnswer& answer,
-              const CurrentListingReader::UserTaker& take) {
+              const CurrentInterfaceReader::UserTaker& take) {
   simdjson::dom::object user;
   if (item["user"].get_object().get(user)) {
     ++answer.itemsWithoutUser;
@@ -281,8 +280,8 @@ void ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin, Cur
 
 }  // namespace
 
-CurrentAnswer CurrentListingReader::Read(const web::Result& result, ItemShape shape,
-                                         const UserTaker& take, const ItemFilter& filter) {
+CurrentAnswer CurrentInterfaceReader::Read(const web::Result& result, ItemShape shape,
+                                           const UserTaker& take, const ItemFilter& filter) {
   CurrentAnswer answer;
   const std::string_view raw(reinterpret_cast<const char*>(result.body.data()), result.body.size());
   if (IsRefusal(result, raw, answer)) return answer;

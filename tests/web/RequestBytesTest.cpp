@@ -1,7 +1,7 @@
-// Requests made through the worker's record against loopback servers that keep each request
+// Typed requests made on the calling thread against loopback servers that keep each request
 // byte for byte, so the exact request line and headers can be compared.
 
-#include "web/ExecuteRequest.h"
+#include "web/Fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "support/TestText.h"
-#include "text/ByteStream.h"
 #include "text/Conversions.h"
 #include "web/HttpTransfer.h"
 #include "web/RequestHeaders.h"
-#include "web/RequestRecord.h"
 #include "web/Session.h"
 
 namespace {
 
 using text::Text;
-using web::RequestRecord;
+using web::Method;
+using web::Result;
 
 const std::string kAccept =
     "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -29,38 +29,17 @@ const std::string kAccept =
     "application/msword, */*\r\n";
 const std::string kAgent = "User-Agent: " + std::string(web::kDefaultUserAgent) + "\r\n";
 
-struct Call {
-  Text address{};
-  Text method = "GET";
-  Text proxy{};
-  Text headers{};
-  Text body{};
-  Text cookies{};
-  bool follow = true;
-};
-
-RequestRecord Execute(web::Session& session, const Call& call) {
-  RequestRecord record{text::ToBytes(call.address),
-                       text::ToBytes(call.method),
-                       text::ToBytes(call.proxy),
-                       text::ToBytes(call.headers),
-                       text::ToBytes(call.body),
-                       text::ToBytes(call.cookies),
-                       text::ToBytes(text::ToText(call.follow))};
-  text::ByteStream stream = text::OpenMemoryStream();
-  EXPECT_TRUE(text::StreamWriteData(stream, record));
-  web::ExecuteRequest(session.share(), stream);
-  RequestRecord back(web::kRequestRecordSlots);
-  EXPECT_TRUE(text::StreamSeekToStart(stream));
-  EXPECT_TRUE(text::StreamReadData(stream, back));
-  return back;
+// Makes `request` on the calling thread, as a program without events of its own does.
+Result Execute(web::Session& session, const web::Request& request) {
+  platform::HeadlessEventPump pump;
+  return web::Fetch(session, pump, request);
 }
 
-Text Slot(const RequestRecord& record, web::RequestSlot slot) {
-  return text::ToText(record[slot]);
+Text BodyOf(const Result& result) {
+  return text::ToText(result.body);
 }
 
-class ExecuteRequestTest : public ::testing::Test {
+class RequestBytesTest : public ::testing::Test {
  protected:
   web::Session session;
 
@@ -68,17 +47,17 @@ class ExecuteRequestTest : public ::testing::Test {
   std::string host = "Host: " + server.HostAndPort() + "\r\n";
 };
 
-TEST_F(ExecuteRequestTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
+TEST_F(RequestBytesTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
   const std::string address = server.Address("/aj/comment/big?id=5&page=2#top");
-  const RequestRecord back = Execute(session, {.address = address});
-  EXPECT_EQ(Slot(back, web::kBodySlot), "hello");
+  const Result back = Execute(session, {.address = address});
+  EXPECT_EQ(BodyOf(back), "hello");
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_EQ(server.Requests()[0], "GET /aj/comment/big?id=5&page=2 HTTP/1.1\r\n" + host + kAgent +
                                       kAccept + "Referer: " + address +
                                       "\r\nAccept-Language: zh-cn\r\n\r\n");
 }
 
-TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
+TEST_F(RequestBytesTest, CallerHeadersDecideWhichDefaultsFollow) {
   struct Case {
     const char* name;
     Text headers;
@@ -97,7 +76,7 @@ TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
   };
   const std::string address = server.Address("/p");
   for (const Case& c : cases) {
-    Execute(session, {.address = address, .headers = c.headers});
+    Execute(session, {.address = address, .extraHeaders = c.headers});
     std::string expected = "GET /p HTTP/1.1\r\n" + host + c.expectedHeaders + "\r\n";
     if (const auto at = expected.find("ADDRESS"); at != std::string::npos) {
       expected.replace(at, 7, address);
@@ -106,11 +85,13 @@ TEST_F(ExecuteRequestTest, CallerHeadersDecideWhichDefaultsFollow) {
   }
 }
 
-TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) {
+TEST_F(RequestBytesTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) {
   const std::string address = server.Address("/login");
-  Execute(session,
-          {.address = address, .method = "POST", .headers = "RefererNo", .body = "a=1&b=2"});
-  Execute(session, {.address = address, .method = "POST", .headers = "RefererNo"});
+  Execute(session, {.address = address,
+                    .method = Method::kPost,
+                    .extraHeaders = "RefererNo",
+                    .postData = text::ToBytes("a=1&b=2")});
+  Execute(session, {.address = address, .method = Method::kPost, .extraHeaders = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   const std::string head =
@@ -121,11 +102,12 @@ TEST_F(ExecuteRequestTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne
   EXPECT_EQ(requests[1], head + "\r\n");
 }
 
-TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
+TEST_F(RequestBytesTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
   session.share().StoreSetCookie("127.0.0.1", "stored=1; Path=/");
-  Execute(session,
-          {.address = server.Address("/a"), .headers = "RefererNo", .cookies = "SUB=abc; x=1"});
-  Execute(session, {.address = server.Address("/b"), .headers = "RefererNo"});
+  Execute(
+      session,
+      {.address = server.Address("/a"), .extraHeaders = "RefererNo", .cookies = "SUB=abc; x=1"});
+  Execute(session, {.address = server.Address("/b"), .extraHeaders = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0], "GET /a HTTP/1.1\r\n" + host + kAgent + kAccept +
@@ -135,11 +117,11 @@ TEST_F(ExecuteRequestTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
                              "Accept-Language: zh-cn\r\n\r\n");
 }
 
-TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
-  Execute(session, {.address = server.Address(), .headers = "RefererNo"});
-  Execute(session, {.address = "http://" + server.HostAndPort(), .headers = "RefererNo"});
+TEST_F(RequestBytesTest, PortAndObjectFollowTheAddress) {
+  Execute(session, {.address = server.Address(), .extraHeaders = "RefererNo"});
+  Execute(session, {.address = "http://" + server.HostAndPort(), .extraHeaders = "RefererNo"});
   Execute(session, {.address = "http://" + server.HostAndPort() + "/Path/x.html?q=%41&r=s t",
-                    .headers = "RefererNo"});
+                    .extraHeaders = "RefererNo"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3U);
   EXPECT_TRUE(requests[0].starts_with("GET / HTTP/1.1\r\n" + host)) << requests[0];
@@ -149,11 +131,11 @@ TEST_F(ExecuteRequestTest, PortAndObjectFollowTheAddress) {
       << requests[2];
 }
 
-TEST_F(ExecuteRequestTest, ProxyCarriesPlainHttpOnly) {
-  const RequestRecord back = Execute(session, {.address = "http://weibo.example/aj/x?id=1",
-                                               .proxy = server.HostAndPort(),
-                                               .headers = "RefererNo"});
-  EXPECT_EQ(Slot(back, web::kBodySlot), "hello");
+TEST_F(RequestBytesTest, ProxyCarriesPlainHttpOnly) {
+  const Result back = Execute(session, {.address = "http://weibo.example/aj/x?id=1",
+                                        .proxy = server.HostAndPort(),
+                                        .extraHeaders = "RefererNo"});
+  EXPECT_EQ(BodyOf(back), "hello");
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_TRUE(server.Requests()[0].starts_with(
       "GET http://weibo.example/aj/x?id=1 HTTP/1.1\r\nHost: weibo.example\r\n"))
@@ -164,7 +146,7 @@ TEST_F(ExecuteRequestTest, ProxyCarriesPlainHttpOnly) {
   EXPECT_EQ(server.Requests().size(), 1U);
 }
 
-TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
+TEST(RequestBytesHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
   web::Session session;
   test::RawHttpServer server([](const std::string& request) -> std::string {
     if (request.starts_with("GET /start")) {
@@ -177,14 +159,15 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
            "set-cookie: a=2\nSet-Cookie:  b=3; Max-Age=600\nTransfer-Encoding: chunked\n\n"
            "4\r\nbody\r\n0\r\nX-Trailer: t\r\n\r\n";
   });
-  const RequestRecord back =
-      Execute(session, {.address = server.Address("/start"), .headers = "RefererNo"});
-  EXPECT_EQ(Slot(back, web::kBodySlot), "body");
-  EXPECT_EQ(Slot(back, web::kResponseHeadSlot),
+  const Result back =
+      Execute(session, {.address = server.Address("/start"), .extraHeaders = "RefererNo"});
+  EXPECT_EQ(BodyOf(back), "body");
+  EXPECT_EQ(web::FinalHeadBlock(back),
             "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nX-Note: Set-Cookie: fake=1\r\n"
             "set-cookie: a=2\r\nSet-Cookie:  b=3; Max-Age=600\r\nTransfer-Encoding: chunked\r\n"
             "\r\n");
-  EXPECT_EQ(Slot(back, web::kResponseCookiesSlot), "a=1;a=2;b=3;");
+  EXPECT_EQ(web::SetCookieValues(web::FinalHeadBlock(back)),
+            (std::vector<Text>{"a=1; Path=/; HttpOnly", "a=2", "b=3; Max-Age=600"}));
   // The redirect's cookie is kept too, for the host that set it.
   std::vector<std::string> stored;
   for (const web::Cookie& cookie : session.share().Cookies()) {
@@ -195,54 +178,38 @@ TEST(ExecuteRequestHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
             (std::vector<std::string>{"a=2@127.0.0.1/", "b=3@127.0.0.1/", "hop=1@127.0.0.1/"}));
 }
 
-TEST(ExecuteRequestBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
+TEST(RequestBytesBodyTest, BodyKeepsNulBytesAndStopsAtTheLimit) {
   web::Session session;
   const std::string large(web::kMaxResponseBody + 4096, 'x');
   test::RawHttpServer server([&](const std::string& request) {
     return test::HttpAnswer(request.starts_with("GET /large") ? std::string_view(large)
                                                               : std::string_view("ab\0cd", 5));
   });
-  RequestRecord back = Execute(session, {.address = server.Address("/nul")});
-  EXPECT_EQ(back[web::kBodySlot], text::ToBytes(std::string_view("ab\0cd", 5)));
+  Result back = Execute(session, {.address = server.Address("/nul")});
+  EXPECT_EQ(back.body, text::ToBytes(std::string_view("ab\0cd", 5)));
   back = Execute(session, {.address = server.Address("/large")});
-  EXPECT_EQ(back[web::kBodySlot].size(), web::kMaxResponseBody);
-  EXPECT_EQ(Slot(back, web::kResponseHeadSlot).substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_EQ(back.body.size(), web::kMaxResponseBody);
+  EXPECT_EQ(web::FinalHeadBlock(back).substr(0, 15), "HTTP/1.1 200 OK");
 }
 
-TEST(ExecuteRequestFailureTest, FailuresGiveAnEmptyBody) {
+TEST(RequestBytesFailureTest, FailuresGiveNoResponse) {
   web::Session session;
-  // Refused: the body is empty and the follow flag stays.
-  RequestRecord back =
+  // Refused: no response, no body, no header block.
+  Result back =
       Execute(session, {.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x",
                         .cookies = "c=1"});
-  EXPECT_EQ(Slot(back, web::kBodySlot), "");
-  EXPECT_EQ(Slot(back, web::kResponseHeadSlot), "");
-  EXPECT_EQ(Slot(back, web::kFollowRedirectsSlot), test::Gbk("真"));
+  EXPECT_EQ(back.outcome, web::Outcome::kFailed);
+  EXPECT_EQ(back.failure, web::TransferFailure::kConnectionRefused);
+  EXPECT_EQ(BodyOf(back), "");
+  EXPECT_EQ(web::FinalHeadBlock(back), "");
 
-  // No usable host: nothing is requested; the body and follow slots are emptied, the others
-  // keep what went in.
+  // No usable host: nothing is requested.
   for (const char* address : {"http://", "http://a b/", "http://host:70000/", "http://[::1]/"}) {
     back = Execute(session, {.address = address, .cookies = "c=1"});
-    EXPECT_EQ(Slot(back, web::kBodySlot), "") << address;
-    EXPECT_EQ(Slot(back, web::kFollowRedirectsSlot), "") << address;
-    EXPECT_EQ(Slot(back, web::kMethodSlot), "GET") << address;
-    EXPECT_EQ(Slot(back, web::kCookiesSlot), "c=1") << address;
+    EXPECT_EQ(back.outcome, web::Outcome::kFailed) << address;
+    EXPECT_EQ(back.failure, web::TransferFailure::kBadAddress) << address;
+    EXPECT_EQ(BodyOf(back), "") << address;
   }
-
-  // A method other than GET and POST sends nothing.
-  test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("x"); });
-  back = Execute(session, {.address = server.Address("/"), .method = "PUT"});
-  EXPECT_EQ(Slot(back, web::kBodySlot), "");
-  EXPECT_TRUE(server.Requests().empty());
-}
-
-TEST(ExecuteRequestFailureTest, UnreadableRecordIsLeftAlone) {
-  text::ByteStream stream = text::OpenMemoryStream();
-  ASSERT_TRUE(text::StreamWriteData(stream, {text::ToBytes("http://127.0.0.1/")}));
-  const text::Index length = text::StreamLength(stream);
-  web::Session session;
-  web::ExecuteRequest(session.share(), stream);
-  EXPECT_EQ(text::StreamLength(stream), length);
 }
 
 }  // namespace

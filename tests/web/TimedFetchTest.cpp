@@ -1,7 +1,7 @@
 // Timed requests against the service simulator and raw loopback servers: the time limit, the
 // event pump, redirects, the login cookie, failures, and the cleanup of cancelled transfers.
 
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -23,8 +23,11 @@
 #include "support/TestText.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
+#include "web/LocalConversions.h"
 #include "web/PageDecoding.h"
+#include "web/RequestHeaders.h"
 #include "web/Session.h"
+#include "web/TransferThread.h"
 
 namespace {
 
@@ -74,12 +77,19 @@ std::size_t EntriesIn(const char* folder) {
   return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
-Text Body(web::Session& session, platform::EventPump& pump, Text address,
-          const web::RequestOptions& options = {}) {
-  return text::ToText(web::TimedRequest(session, pump, address, options));
+// The answer to `request` for `address`, made with `pump` as the caller's.
+web::Result Answer(web::Session& session, platform::EventPump& pump, Text address,
+                   web::Request request = {}) {
+  request.address = std::move(address);
+  return web::Fetch(session, pump, std::move(request));
 }
 
-class TimedRequestTest : public ::testing::Test {
+Text Body(web::Session& session, platform::EventPump& pump, Text address,
+          web::Request request = {}) {
+  return text::ToText(Answer(session, pump, std::move(address), std::move(request)).body);
+}
+
+class TimedFetchTest : public ::testing::Test {
  protected:
   static sim::SimulatorOptions Options(std::vector<sim::Fault> faults = {}) {
     sim::SimulatorOptions options;
@@ -97,40 +107,51 @@ class TimedRequestTest : public ::testing::Test {
   platform::HeadlessEventPump pump;
 };
 
-TEST_F(TimedRequestTest, BlankAddressMakesNoRequestAndStartsNoThread) {
+TEST_F(TimedFetchTest, BlankAddressMakesNoRequestAndStartsNoThread) {
   const std::size_t threads = EntriesIn("/proc/self/task");
   Text address = test::Gbk("  　 ");
-  EXPECT_TRUE(web::TimedRequest(session, pump, address).empty());
+  EXPECT_FALSE(web::CompleteAddress(address));
   EXPECT_EQ(address, test::Gbk("  　 "));
+  const web::FetchedPage fetched = web::FetchPageResult(session, pump, {.address = address});
+  EXPECT_EQ(fetched.result.failure, web::TransferFailure::kBadAddress);
+  EXPECT_TRUE(fetched.text.empty());
+  EXPECT_EQ(web::Fetch(session, pump, {.address = address}).failure,
+            web::TransferFailure::kBadAddress);
   EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
 }
 
-TEST_F(TimedRequestTest, SchemeIsPutInFrontInTheCallersVariable) {
+TEST_F(TimedFetchTest, SchemeIsPutInFront) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
+  EXPECT_EQ(web::FetchPageResult(session, pump, {.address = server.HostAndPort() + "/x"}).text,
+            "page");
+  ASSERT_EQ(server.Requests().size(), 1U);
+  EXPECT_TRUE(server.Requests()[0].starts_with("GET /x HTTP/1.1\r\n"));
   Text address = server.HostAndPort() + "/x";
-  EXPECT_EQ(text::ToText(web::TimedRequest(session, pump, address)), "page");
+  EXPECT_TRUE(web::CompleteAddress(address));
   EXPECT_EQ(address, server.Address("/x"));
   // A scheme in capitals is not recognised as one.
   address = "HTTP://" + server.HostAndPort() + "/x";
-  web::TimedRequest(session, pump, address);
+  EXPECT_TRUE(web::CompleteAddress(address));
   EXPECT_EQ(address, "http://HTTP://" + server.HostAndPort() + "/x");
 }
 
-TEST_F(TimedRequestTest, RedirectsAreFollowedUnlessAskedNot) {
+TEST_F(TimedFetchTest, RedirectsAreFollowedUnlessAskedNot) {
   sim::Simulator simulator(Options({{.kind = sim::FaultKind::Redirect}}));
   ASSERT_TRUE(simulator.Start());
   const Text listing = ListingAddress(simulator);
-  Text head = "untouched";
-  EXPECT_NE(Body(session, pump, listing, {.responseHeaders = &head}).find("totalpage"), Text::npos);
+  web::Result result = Answer(session, pump, listing);
+  EXPECT_NE(text::ToText(result.body).find("totalpage"), Text::npos);
+  Text head = web::FinalHeadBlock(result);
   EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
   EXPECT_TRUE(head.ends_with("\r\n\r\n"));
 
-  Body(session, pump, listing, {.responseHeaders = &head, .followRedirects = false});
+  result = Answer(session, pump, listing, {.followRedirects = false});
+  head = web::FinalHeadBlock(result);
   EXPECT_TRUE(head.starts_with("HTTP/1.1 302 Found\r\n")) << head;
   EXPECT_NE(head.find("Location: "), Text::npos);
 }
 
-TEST_F(TimedRequestTest, LoginCookieRidesTheNextRequestsUntilLogout) {
+TEST_F(TimedFetchTest, LoginCookieRidesTheNextRequestsUntilLogout) {
   sim::SimulatorOptions options = Options();
   options.requireLogin = true;
   sim::Simulator simulator(options);
@@ -139,57 +160,53 @@ TEST_F(TimedRequestTest, LoginCookieRidesTheNextRequestsUntilLogout) {
   const Text site = "http://" + simulator.ServiceHost();
   EXPECT_NE(Body(session, pump, listing).find("login required"), Text::npos);
 
-  Text cookies = "untouched";
-  Body(session, pump, site + "/login",
-       {.method = 1,
-        .postData = text::ToBytes("username=tester&password=x"),
-        .responseCookies = &cookies,
-        .followRedirects = false});
-  EXPECT_TRUE(cookies.starts_with("SUB=tervane-")) << cookies;
-  EXPECT_TRUE(cookies.ends_with(";"));
+  const web::Result login = Answer(session, pump, site + "/login",
+                                   {.method = web::Method::kPost,
+                                    .postData = text::ToBytes("username=tester&password=x"),
+                                    .followRedirects = false});
+  const std::vector<Text> cookies = web::SetCookieValues(web::FinalHeadBlock(login));
+  ASSERT_FALSE(cookies.empty());
+  EXPECT_TRUE(cookies[0].starts_with("SUB=tervane-")) << cookies[0];
   EXPECT_NE(Body(session, pump, listing).find("totalpage"), Text::npos);
 
   Body(session, pump, site + "/logout");
   EXPECT_NE(Body(session, pump, listing).find("login required"), Text::npos);
 }
 
-TEST_F(TimedRequestTest, TimeLimitGivesTheMessageAtOnceWhileEventsKeepRunning) {
+TEST_F(TimedFetchTest, TimeLimitEndsTheRequestAtOnceWhileEventsKeepRunning) {
   sim::Simulator simulator(Options({{.kind = sim::FaultKind::Delay, .value = 20000}}));
   ASSERT_TRUE(simulator.Start());
   BusyPump busy;
-  Text head = "untouched";
-  Text cookies = "untouched";
   const auto start = std::chrono::steady_clock::now();
-  const Text body =
-      Body(session, busy, ListingAddress(simulator),
-           {.timeoutSeconds = 0.3, .responseHeaders = &head, .responseCookies = &cookies});
+  const web::Result result =
+      Answer(session, busy, ListingAddress(simulator), {.timeoutSeconds = 0.3});
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(body, web::kTimeoutMessage);
+  EXPECT_EQ(result.outcome, web::Outcome::kTimedOut);
   EXPECT_GE(elapsed, 300ms);
   EXPECT_LT(elapsed, 10s);  // not the server's 20 s
   EXPECT_GE(busy.processed, 10);
-  EXPECT_EQ(head, "untouched");
-  EXPECT_EQ(cookies, "untouched");
-  // The message passes the page decoding unchanged, so a page fetch returns it as it is.
-  EXPECT_EQ(web::DecodePageText(web::kTimeoutMessage), web::kTimeoutMessage);
+  EXPECT_TRUE(result.heads.empty());
+  EXPECT_TRUE(result.body.empty());
+  // A page that did not come in time has no text.
+  EXPECT_TRUE(web::PageTextOf(result).empty());
 }
 
-TEST_F(TimedRequestTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
+TEST_F(TimedFetchTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   DialogPump dialog;
   EXPECT_EQ(Body(session, dialog, server.Address(), {.timeoutSeconds = 0.3}), "fast");
   EXPECT_TRUE(dialog.dialogShown);
 }
 
-TEST_F(TimedRequestTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
+TEST_F(TimedFetchTest, NoTimeLeftTimesOutAtTheFirstWakeUp) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("fast"); });
   for (const double seconds : {0.0, -5.0}) {
-    EXPECT_EQ(Body(session, pump, server.Address(), {.timeoutSeconds = seconds}),
-              web::kTimeoutMessage);
+    EXPECT_EQ(Answer(session, pump, server.Address(), {.timeoutSeconds = seconds}).outcome,
+              web::Outcome::kTimedOut);
   }
 }
 
-TEST_F(TimedRequestTest, ResetMidBodyKeepsWhatArrived) {
+TEST_F(TimedFetchTest, ResetMidBodyKeepsWhatArrived) {
   sim::Simulator simulator(
       Options({{.kind = sim::FaultKind::Reset, .scope = sim::FaultScope::Listings}}));
   ASSERT_TRUE(simulator.Start());
@@ -201,12 +218,12 @@ TEST_F(TimedRequestTest, ResetMidBodyKeepsWhatArrived) {
   EXPECT_TRUE(whole.starts_with(body));
 }
 
-TEST_F(TimedRequestTest, RefusedConnectionGivesAnEmptyBody) {
+TEST_F(TimedFetchTest, RefusedConnectionGivesAnEmptyBody) {
   EXPECT_EQ(Body(session, pump, "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"),
             "");
 }
 
-TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
+TEST_F(TimedFetchTest, UntrustedCertificateIsRefused) {
   const std::string folder = TERVANE_TEST_DATA "/tls/";
   httplib::SSLServer server((folder + "cert.pem").c_str(), (folder + "key.pem").c_str());
   ASSERT_TRUE(server.is_valid());
@@ -233,22 +250,25 @@ TEST_F(TimedRequestTest, UntrustedCertificateIsRefused) {
   serving.join();
 }
 
-TEST_F(TimedRequestTest, DecodeAsConvertsTheBody) {
+TEST_F(TimedFetchTest, BodyComesAsItWasSentForTheCallerToConvert) {
   test::RawHttpServer server([](const std::string& request) {
     return test::HttpAnswer(request.starts_with("GET /big5") ? "\xA4\xA4\xB0\xEA"  // 中國
                                                              : "\xE4\xB8\xAD\xE6\x96\x87");  // 中文
   });
-  EXPECT_EQ(Body(session, pump, server.Address("/utf8"), {.decodeAs = 1}), test::Gbk("中文"));
-  EXPECT_EQ(Body(session, pump, server.Address("/big5"), {.decodeAs = 2}), test::Gbk("中国"));
-  EXPECT_EQ(Body(session, pump, server.Address("/utf8")), "\xE4\xB8\xAD\xE6\x96\x87");
+  const Text utf8 = Body(session, pump, server.Address("/utf8"));
+  EXPECT_EQ(utf8, "\xE4\xB8\xAD\xE6\x96\x87");
+  EXPECT_EQ(web::Utf8ToLocal(utf8), test::Gbk("中文"));
+  EXPECT_EQ(
+      web::ToSimplifiedChinese(web::Big5ToLocal(Body(session, pump, server.Address("/big5")))),
+      test::Gbk("中国"));
 }
 
-TEST_F(TimedRequestTest, FetchPageCutsAtTheFirstNulAndDecodes) {
+TEST_F(TimedFetchTest, FetchPageCutsAtTheFirstNulAndDecodes) {
   test::RawHttpServer server([](const std::string&) {
     return test::HttpAnswer(std::string_view("<meta charset=\"utf-8\">\xE4\xB8\xAD\0tail", 26));
   });
-  Text address = server.Address("/page");
-  EXPECT_EQ(web::FetchPage(session, pump, address), test::Gbk("<meta charset=\"utf-8\">中"));
+  EXPECT_EQ(web::FetchPageResult(session, pump, {.address = server.Address("/page")}).text,
+            test::Gbk("<meta charset=\"utf-8\">中"));
 }
 
 // Cancelled transfers are dropped by the transfer thread soon after their callers leave.
@@ -261,7 +281,7 @@ void WaitUntilNoneRunning(web::Session& session) {
 
 // Requests time out on the caller's own thread (a pump without events) and on the transfer
 // thread (a window's pump) alike.
-TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
+TEST_F(TimedFetchTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
   test::RawHttpServer server([](const std::string&) { return test::HttpAnswer("page"); });
   BusyPump busy;
   ASSERT_EQ(Body(session, busy, server.Address("/")), "page");
@@ -272,8 +292,8 @@ TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
     {
       test::SilentServer silent;
       for (int i = 0; i < 500; ++i) {
-        ASSERT_EQ(Body(session, *caller, silent.Address(), {.timeoutSeconds = 0.002}),
-                  web::kTimeoutMessage);
+        ASSERT_EQ(Answer(session, *caller, silent.Address(), {.timeoutSeconds = 0.002}).outcome,
+                  web::Outcome::kTimedOut);
       }
       WaitUntilNoneRunning(session);
     }
@@ -288,7 +308,7 @@ TEST_F(TimedRequestTest, ManyTimedOutRequestsLeaveNoThreadAndNoSocket) {
 
 // A window's handler may make a request while another one waits: the transfer thread makes both
 // at once. The slow page is only answered once the other request has come.
-TEST_F(TimedRequestTest, ARequestMadeWhileAnotherWaitsIsNotHeldUpByIt) {
+TEST_F(TimedFetchTest, ARequestMadeWhileAnotherWaitsIsNotHeldUpByIt) {
   std::mutex mutex;
   std::condition_variable otherCame;
   bool other = false;

@@ -1,51 +1,18 @@
-#include "web/TimedRequest.h"
+#include "web/Fetch.h"
 
 #include <chrono>
 #include <memory>
 
-#include "text/Conversions.h"
 #include "text/TextOps.h"
-#include "web/ExecuteRequest.h"
-#include "web/LocalConversions.h"
+#include "web/CallerTransfers.h"
 #include "web/PageDecoding.h"
 #include "web/RequestJob.h"
+#include "web/TransferThread.h"
 
 namespace web {
 
-using text::ByteBuffer;
 using text::Text;
 using text::TextView;
-
-namespace {
-
-Request RequestFor(const Text& address, const RequestOptions& options) {
-  Request request;
-  request.address = address;
-  request.method = options.method == 1 ? Method::kPost : Method::kGet;
-  request.proxy = options.proxy;
-  request.extraHeaders = options.extraHeaders;
-  request.postData = options.postData;
-  request.cookies = options.cookies;
-  request.followRedirects = options.followRedirects;
-  request.timeoutSeconds = options.timeoutSeconds;
-  return request;
-}
-
-// The result turned into what TimedRequest gives its caller.
-ByteBuffer CallersResults(Result& result, const RequestOptions& options) {
-  if (options.responseHeaders) *options.responseHeaders = FinalHeadBlock(result);
-  if (options.responseCookies) *options.responseCookies = FinalResponseCookies(result);
-  switch (options.decodeAs) {
-    case 1:
-      return text::ToBytes(Utf8ToLocal(text::ToText(result.body)));
-    case 2:
-      return text::ToBytes(ToSimplifiedChinese(Big5ToLocal(text::ToText(result.body))));
-    default:
-      return std::move(result.body);
-  }
-}
-
-}  // namespace
 
 Result Fetch(Session& session, platform::EventPump& pump, Request request) {
   if (text::Trim(request.address).empty()) return FailedResult(TransferFailure::kBadAddress);
@@ -85,14 +52,6 @@ bool CompleteAddress(Text& address) {
   return true;
 }
 
-ByteBuffer TimedRequest(Session& session, platform::EventPump& pump, Text& address,
-                        const RequestOptions& options) {
-  if (!CompleteAddress(address)) return {};
-  Result result = Fetch(session, pump, RequestFor(address, options));
-  if (result.outcome == Outcome::kTimedOut) return text::ToBytes(kTimeoutMessage);
-  return CallersResults(result, options);
-}
-
 FetchedPage AnswerOfResult(Result result, const Request& request) {
   FetchedPage fetched;
   fetched.problem = FetchProblem(result, request);
@@ -101,7 +60,6 @@ FetchedPage AnswerOfResult(Result result, const Request& request) {
 }
 
 Text PageTextOf(const Result& result) {
-  if (result.outcome == Outcome::kTimedOut) return Text(kTimeoutMessage);
   const TextView body(reinterpret_cast<const char*>(result.body.data()), result.body.size());
   return DecodePageText(text::UpToNul(body));
 }
@@ -118,18 +76,6 @@ FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request
   FetchedPage fetched = FetchAnswer(session, pump, std::move(request));
   fetched.text = PageTextOf(fetched.result);
   return fetched;
-}
-
-FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Text& address,
-                            std::optional<double> timeoutSeconds) {
-  CompleteAddress(address);
-  return FetchPageResult(session, pump,
-                         Request{.address = address, .timeoutSeconds = timeoutSeconds});
-}
-
-Text FetchPage(Session& session, platform::EventPump& pump, Text& address,
-               std::optional<double> timeoutSeconds) {
-  return FetchPageResult(session, pump, address, timeoutSeconds).text;
 }
 
 }  // namespace web

@@ -1,0 +1,50 @@
+#include "web/HttpRequestFor.h"
+
+#include <utility>
+
+#include "text/TextOps.h"
+#include "web/HttpTransfer.h"
+#include "web/RequestHeaders.h"
+#include "web/UrlParts.h"
+
+namespace web {
+
+using text::Text;
+using text::TextView;
+
+namespace {
+
+std::vector<Text> HeaderLinesOf(TextView headers) {
+  std::vector<Text> lines;
+  for (Text line : text::Split(headers, "\n")) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+HttpRequest HttpRequestFor(const Request& request) {
+  RequestUrl url = ParseRequestUrl(request.address);
+  const bool secure = url.secure;
+  HttpRequest transfer;
+  transfer.scheme = secure ? "https" : "http";
+  transfer.host = std::move(url.host);
+  transfer.port = url.port;
+  transfer.objectPath = std::move(url.objectPath);
+  transfer.method = request.method;
+  transfer.userAgent = RequestUserAgent(request.extraHeaders);
+  transfer.body = request.postData;
+  transfer.headerLines =
+      HeaderLinesOf(CompleteRequestHeaders(request.extraHeaders, request.address, transfer.method,
+                                           transfer.body.size(), request.cookies));
+  // The proxy is one for http only, as the platform client was told ("http=host:port").
+  if (!secure) transfer.proxy = request.proxy;
+  // A TLS request always follows redirects and always uses the store, explicit cookies or not.
+  transfer.followRedirects = secure || request.followRedirects;
+  transfer.useCookieStore = secure || text::Trim(request.cookies).empty();
+  return transfer;
+}
+
+}  // namespace web
