@@ -67,6 +67,8 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
     m_interface->addItem(QStringFromLocal(name.settingsValue));
   }
   m_interface->setToolTip(QStringLiteral("接口：自动先试经典接口，不行再用新版接口"));
+  m_controls.SetAccessibleNames(CollectionPageFieldNames());
+  m_endPage->SetWordForEnd(kLastPageText);
   ShowDefaultInputs(serviceHost);
   BindEvents();
 }
@@ -80,9 +82,11 @@ void CollectionPage::resizeEvent(QResizeEvent* event) {
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   const collector::RunInputs defaults;
   const collector::KindChoices chosen = collector::ChoicesFor(defaults.type);
-  for (std::size_t row = 0; row < m_choices.size(); ++row) {
-    m_choices[row]->setChecked(chosen[row]);
-  }
+  SetChoicesOneByOne([&] {
+    for (std::size_t row = 0; row < m_choices.size(); ++row) {
+      m_choices[row]->setChecked(chosen[row]);
+    }
+  });
   m_dateOnly->setChecked(defaults.dateOnly);
   m_interface->setCurrentIndex(static_cast<int>(defaults.interface));
   m_addressList->setPlainText(ExamplePostAddresses(serviceHost).join(QLatin1Char('\n')));
@@ -91,6 +95,16 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   m_endPage->setText(EndPageText(defaults.endPage));
   m_delay1->setText(QString::number(defaults.delay1Ms));
   m_delay2->setText(QString::number(defaults.delay2Ms));
+}
+
+void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
+  for (QRadioButton* choice : m_choices) {
+    choice->setAutoExclusive(false);
+  }
+  set();
+  for (QRadioButton* choice : m_choices) {
+    choice->setAutoExclusive(true);
+  }
 }
 
 void CollectionPage::BindEvents() {
@@ -102,10 +116,13 @@ void CollectionPage::BindEvents() {
   connect(m_pasteButton, &QPushButton::clicked, this, [this] { m_resultTools.PasteAddresses(); });
   connect(m_dedupeButton, &QPushButton::clicked, this,
           [this] { m_resultTools.RemoveDuplicateLines(); });
-  connect(m_copyButton, &QPushButton::clicked, this, [this] { m_resultTools.CopyOutput(); });
+  // A screen reader tells the button's new description: what the press copied.
+  connect(m_copyButton, &QPushButton::clicked, this, [this] {
+    m_copyButton->setAccessibleDescription(
+        QStringLiteral("已复制 %1 行").arg(m_resultTools.CopyOutput()));
+  });
   connect(m_saveAsButton, &QPushButton::clicked, this, [this] { m_resultTools.SaveOutputAs(); });
-  // Choosing one listing clears the other choices, as in any radio group; they are not Qt's
-  // auto-exclusive buttons so that loading the settings can set each one on its own.
+  // Choosing one listing clears every other choice, also when the settings file restored two.
   for (QRadioButton* choice : m_choices) {
     connect(choice, &QRadioButton::clicked, this, [this, choice] {
       for (QRadioButton* other : m_choices) {
@@ -155,7 +172,7 @@ bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
 
 void CollectionPage::LoadSettings(settings::SettingsStore& store) {
   StoredControlSet stored(*this);
-  settings::LoadSettings(store, stored.table());
+  SetChoicesOneByOne([&] { settings::LoadSettings(store, stored.table()); });
 }
 
 text::Text CollectionPage::AddressList() const {

@@ -72,6 +72,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   class StoredControlSet;
 
   void ShowDefaultInputs(const QString& serviceHost);
+  // Runs `set` with the listing choices free to be set each on its own, as the settings file
+  // may hold them (two chosen, or none), and makes them one group again after.
+  void SetChoicesOneByOne(const std::function<void()>& set);
   void BindEvents();
 
   Desktop& m_desktop;
