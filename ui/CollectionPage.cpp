@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +64,7 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
   for (std::size_t row = 0; row < m_choices.size(); ++row) {
     m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
+    m_choices[row]->installEventFilter(this);
   }
   for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
     m_interface->addItem(QStringFromLocal(name.settingsValue));
@@ -71,6 +74,18 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
   m_endPage->SetWordForEnd(kLastPageText);
   ShowDefaultInputs(serviceHost);
   BindEvents();
+}
+
+bool CollectionPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int along = key->key() == Qt::Key_Up     ? Qt::Key_Left
+                    : key->key() == Qt::Key_Down ? Qt::Key_Right
+                                                 : 0;
+  if (along == 0 || key->modifiers() != Qt::NoModifier) return false;
+  QKeyEvent moved(QEvent::KeyPress, along, Qt::NoModifier);
+  QCoreApplication::sendEvent(watched, &moved);
+  return true;
 }
 
 void CollectionPage::resizeEvent(QResizeEvent* event) {

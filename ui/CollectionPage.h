@@ -67,6 +67,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
  protected:
   // The address box and the output box take the room of a page larger than its design size.
   void resizeEvent(QResizeEvent* event) override;
+  // Up and Down move along the row of listing choices as Left and Right do.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class StoredControlSet;

@@ -141,7 +141,7 @@ class CollectionPageAccessTest : public QObject {
     }
   }
 
-  // The arrow keys move along the row of listing choices and choose the one they reach.
+  // The arrow keys move among the listing choices and choose the one they reach.
   void arrowKeysChooseTheListing() {
     Page page;
     QVERIFY(QTest::qWaitForWindowActive(&page.standalone.page));
@@ -153,11 +153,11 @@ class CollectionPageAccessTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), repost);
     QVERIFY(repost->isChecked() && !comment->isChecked() && !like->isChecked());
     QVERIFY(page.standalone.page.Inputs().type == collector::CollectType::Repost);
-    QTest::keyClick(repost, Qt::Key_Right);
+    QTest::keyClick(repost, Qt::Key_Down);  // Down and Up as Right and Left
     QCOMPARE(QApplication::focusWidget(), like);
     QVERIFY(like->isChecked() && !repost->isChecked());
     QVERIFY(page.standalone.page.Inputs().type == collector::CollectType::Like);
-    QTest::keyClick(like, Qt::Key_Left);
+    QTest::keyClick(like, Qt::Key_Up);
     QTest::keyClick(repost, Qt::Key_Left);
     QVERIFY(comment->isChecked() && !repost->isChecked() && !like->isChecked());
     // Tab from the chosen one goes on past the others.
