@@ -96,6 +96,7 @@ void MainWindow::BindEvents() {
   for (const auto& [picture, caption] : captioned) {
     label(picture)->setAccessibleName(label(caption)->text());
   }
+  label(names::kLogoPicture)->setAccessibleName(QStringLiteral("Tervane"));  // its drawn text
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });

@@ -102,16 +102,21 @@ class WindowAccessTest : public QObject {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     struct Row {
+      const char* picture;
       const char* caption;
       const char* name;
       std::function<qsizetype()> count;  // what the button does, counted
     };
     const Row rows[] = {
-        {names::kHelpLink, "操作帮助", [this] { return m_desktop->messages.size(); }},
-        {names::kSaveLink, "保存配置", [this] { return m_desktop->messages.size(); }},
-        {names::kHomeLink, "软件主页", [&] { return recorder.opened.size(); }},
-        {names::kContactLink, "联系我们", [&] { return recorder.opened.size(); }},
-        {names::kMoreSoftwareLink, "更多软件", [&] { return recorder.opened.size(); }},
+        {names::kHelpPicture, names::kHelpLink, "操作帮助",
+         [this] { return m_desktop->messages.size(); }},
+        {names::kSavePicture, names::kSaveLink, "保存配置",
+         [this] { return m_desktop->messages.size(); }},
+        {names::kHomePicture, names::kHomeLink, "软件主页", [&] { return recorder.opened.size(); }},
+        {names::kContactPicture, names::kContactLink, "联系我们",
+         [&] { return recorder.opened.size(); }},
+        {names::kMoreSoftwarePicture, names::kMoreSoftwareLink, "更多软件",
+         [&] { return recorder.opened.size(); }},
     };
     for (const Row& row : rows) {
       auto* caption = Get<ui::ClickableLabel>(row.caption);
@@ -130,6 +135,13 @@ class WindowAccessTest : public QObject {
       QCOMPARE(row.count(), before + 2);
       accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       QCOMPARE(row.count(), before + 3);
+      // The picture above is the same button to the mouse; to a screen reader it is a graphic
+      // of the same name, which takes no focus.
+      auto* picture = Get<ui::ClickableLabel>(row.picture);
+      QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+      QAccessibleInterface* graphic = QAccessible::queryAccessibleInterface(picture);
+      QCOMPARE(graphic->role(), QAccessible::Graphic);
+      QCOMPARE(graphic->text(QAccessible::Name), QString::fromUtf8(row.name));
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     // Tab goes from one button to the next.
