@@ -58,6 +58,7 @@ BrowserPage::BrowserPage(QWebEngineProfile& profile, const QString& homeAddress)
   m_view->setFont(ui::DesignFont(ui::kTextPixels));
   m_view->setPage(new QWebEnginePage(&profile, m_view));
   m_addressBox->setText(homeAddress);
+  m_addressBox->setAccessibleName(QStringLiteral("网址"));
   BindEvents();
 }
 
@@ -67,6 +68,7 @@ BrowserPage::BrowserPage(QWebEngineProfile& profile, const QString& homeAddress)
 void BrowserPage::BindEvents() {
   connect(m_visitButton, &ui::PushButton::clicked, this, [this] { VisitAddress(); });
   connect(m_visitButton, &ui::PushButton::rightPressed, this, [this] { VisitClipboardAddress(); });
+  connect(m_addressBox, &QLineEdit::returnPressed, this, [this] { VisitAddress(); });
   QWebEnginePage* page = m_view->page();
   connect(page, &QWebEnginePage::linkHovered, this,
           [this](const QString& text) { OnStatusTextChanged(text); });

@@ -26,6 +26,10 @@ void AddChromiumFlag(std::string_view flag, std::initializer_list<std::string_vi
 }  // namespace
 
 void PrepareBrowserEngine() {
+  // On Linux the engine hands its pages to screen readers only when asked to.
+  ::setenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1", 0);
+  // Its error pages and context menu speak the window's language, whatever the system locale.
+  AddChromiumFlag("--lang=zh-CN", {"--lang"});
   if (::geteuid() != 0) return;
   ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   AddChromiumFlag("--disable-gpu", {"--disable-gpu"});

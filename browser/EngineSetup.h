@@ -5,9 +5,12 @@
 
 namespace browser {
 
-// Chromium refuses to start as root with its sandbox on, and finds no GPU to use there. When the
-// program runs as root, turns the sandbox and the GPU off, unless the environment already says
-// how to run the sandbox or already passes --disable-gpu.
+// Turns on the engine's accessibility, so that screen readers read its pages like the rest of
+// the window, and makes Chinese its language (error pages, context menu), unless the
+// environment already says otherwise (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY, a --lang among the
+// Chromium flags). Chromium refuses to start as root with its sandbox on, and finds no GPU to use
+// there. When the program runs as root, turns the sandbox and the GPU off, unless the
+// environment already says how to run the sandbox or already passes --disable-gpu.
 void PrepareBrowserEngine();
 
 // Keeps the engine's own messages off standard error: the block of start-up parameters that Qt

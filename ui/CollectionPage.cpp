@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,13 +67,28 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
   for (std::size_t row = 0; row < m_choices.size(); ++row) {
     m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
+    m_choices[row]->installEventFilter(this);
   }
   for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
     m_interface->addItem(QStringFromLocal(name.settingsValue));
   }
   m_interface->setToolTip(QStringLiteral("接口：自动先试经典接口，不行再用新版接口"));
+  m_controls.SetAccessibleNames(CollectionPageFieldNames());
+  m_endPage->SetWordForEnd(kLastPageText);
   ShowDefaultInputs(serviceHost);
   BindEvents();
+}
+
+bool CollectionPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int along = key->key() == Qt::Key_Up     ? Qt::Key_Left
+                    : key->key() == Qt::Key_Down ? Qt::Key_Right
+                                                 : 0;
+  if (along == 0 || key->modifiers() != Qt::NoModifier) return false;
+  QKeyEvent moved(QEvent::KeyPress, along, Qt::NoModifier);
+  QCoreApplication::sendEvent(watched, &moved);
+  return true;
 }
 
 void CollectionPage::resizeEvent(QResizeEvent* event) {
@@ -83,9 +100,11 @@ void CollectionPage::resizeEvent(QResizeEvent* event) {
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   const collector::RunInputs defaults;
   const collector::KindChoices chosen = collector::ChoicesFor(defaults.type);
-  for (std::size_t row = 0; row < m_choices.size(); ++row) {
-    m_choices[row]->setChecked(chosen[row]);
-  }
+  SetChoicesOneByOne([&] {
+    for (std::size_t row = 0; row < m_choices.size(); ++row) {
+      m_choices[row]->setChecked(chosen[row]);
+    }
+  });
   m_dateOnly->setChecked(defaults.dateOnly);
   m_interface->setCurrentIndex(static_cast<int>(defaults.interface));
   m_addressList->setPlainText(ExamplePostAddresses(serviceHost).join(QLatin1Char('\n')));
@@ -123,6 +142,16 @@ void CollectionPage::PrepareJournal() {
   m_run.SetRecord(m_journal.get());
 }
 
+void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
+  for (QRadioButton* choice : m_choices) {
+    choice->setAutoExclusive(false);
+  }
+  set();
+  for (QRadioButton* choice : m_choices) {
+    choice->setAutoExclusive(true);
+  }
+}
+
 void CollectionPage::BindEvents() {
   connect(m_startButton, &QPushButton::clicked, this, [this] {
     const bool starting = !m_run.running();
@@ -138,10 +167,13 @@ void CollectionPage::BindEvents() {
   connect(m_pasteButton, &QPushButton::clicked, this, [this] { m_resultTools.PasteAddresses(); });
   connect(m_dedupeButton, &QPushButton::clicked, this,
           [this] { m_resultTools.RemoveDuplicateLines(); });
-  connect(m_copyButton, &QPushButton::clicked, this, [this] { m_resultTools.CopyOutput(); });
+  // A screen reader tells the button's new description: what the press copied.
+  connect(m_copyButton, &QPushButton::clicked, this, [this] {
+    m_copyButton->setAccessibleDescription(
+        QStringLiteral("已复制 %1 行").arg(m_resultTools.CopyOutput()));
+  });
   connect(m_saveAsButton, &QPushButton::clicked, this, [this] { m_resultTools.SaveOutputAs(); });
-  // Choosing one listing clears the other choices, as in any radio group; they are not Qt's
-  // auto-exclusive buttons so that loading the settings can set each one on its own.
+  // Choosing one listing clears every other choice, also when the settings file restored two.
   for (QRadioButton* choice : m_choices) {
     connect(choice, &QRadioButton::clicked, this, [this, choice] {
       for (QRadioButton* other : m_choices) {
@@ -191,7 +223,7 @@ bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
 
 void CollectionPage::LoadSettings(settings::SettingsStore& store) {
   StoredControlSet stored(*this);
-  settings::LoadSettings(store, stored.table());
+  SetChoicesOneByOne([&] { settings::LoadSettings(store, stored.table()); });
 }
 
 text::Text CollectionPage::AddressList() const {

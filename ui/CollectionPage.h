@@ -75,11 +75,16 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
  protected:
   // The address box and the output box take the room of a page larger than its design size.
   void resizeEvent(QResizeEvent* event) override;
+  // Up and Down move along the row of listing choices as Left and Right do.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class StoredControlSet;
 
   void ShowDefaultInputs(const QString& serviceHost);
+  // Runs `set` with the listing choices free to be set each on its own, as the settings file
+  // may hold them (two chosen, or none), and makes them one group again after.
+  void SetChoicesOneByOne(const std::function<void()>& set);
   void BindEvents();
   // Before a run: its journal, a new one or the unfinished last one the user goes on with.
   void PrepareJournal();

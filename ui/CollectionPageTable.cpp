@@ -124,6 +124,13 @@ constexpr ControlEntry kGroupRest[] = {
      "复制",
      kTextPixels,
      false},
+    {n::kSaveAsButton,
+     K::kPushButton,
+     n::kOutputGroup,
+     {222, 387, 72, 24},
+     "另存为",
+     kTextPixels,
+     false},
     // Beside the result buttons, where the output group had room.
     {n::kInterfaceChoice,
      K::kComboBox,
@@ -132,13 +139,13 @@ constexpr ControlEntry kGroupRest[] = {
      nullptr,
      kTextPixels,
      false},
-    {n::kSaveAsButton,
-     K::kPushButton,
-     n::kOutputGroup,
-     {222, 387, 72, 24},
-     "另存为",
-     kTextPixels,
-     false},
+};
+
+// The fields by their visible labels.
+constexpr AccessibleName kFieldNames[] = {
+    {n::kAddressList, "微博地址"}, {n::kStartPage, "开始页"},     {n::kEndPage, "结束页"},
+    {n::kDelay1, "最小延时"},      {n::kDelay2, "最大延时"},      {n::kLineTemplate, "采集格式"},
+    {n::kOutput, "输出结果"},      {n::kInterfaceChoice, "接口"},
 };
 
 // The collection group's share of the extra width; the output group has the rest.
@@ -191,6 +198,10 @@ std::span<const ControlEntry> CollectionPageTable() {
 
 std::span<const EdgeShares> CollectionPageGrowth() {
   return kGrowth;
+}
+
+std::span<const AccessibleName> CollectionPageFieldNames() {
+  return kFieldNames;
 }
 
 }  // namespace ui

@@ -24,4 +24,7 @@ std::span<const ControlEntry> CollectionPageTable();
 // alignment hold. Controls not named stay where the table puts them.
 std::span<const EdgeShares> CollectionPageGrowth();
 
+// The page's fields named by their visible labels, for screen readers.
+std::span<const AccessibleName> CollectionPageFieldNames();
+
 }  // namespace ui

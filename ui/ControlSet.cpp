@@ -38,6 +38,8 @@ QPlainTextEdit* MultiLineBox(QWidget* parent, bool wrap) {
   box->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  // An address or a result line never holds a tab, so Tab and Shift+Tab leave the box.
+  box->setTabChangesFocus(true);
   return box;
 }
 
@@ -62,7 +64,11 @@ QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
       auto* link = new ClickableLabel(parent);
       link->setText(caption);
       link->setAlignment(Qt::AlignCenter);
-      link->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+      // The caption is the keyboard's way to the picture above it.
+      link->setFocusPolicy(Qt::StrongFocus);
+      link->setStyleSheet(
+          QStringLiteral("QLabel { color: #1a5fb4; text-decoration: underline; }"
+                         "QLabel:focus { border: 1px dotted #1a5fb4; }"));
       return link;
     }
     case ControlKind::kSeparator: {
@@ -92,10 +98,9 @@ QWidget* MakeControl(const ControlEntry& entry, QWidget* parent) {
     case ControlKind::kLabel:
       return new QLabel(caption, parent);
     case ControlKind::kRadioButton: {
-      // The window keeps the three radio buttons exclusive itself, so that loading the settings
-      // can set each one on its own.
+      // The radio buttons of one parent form one group: one Tab stop, the arrow keys move and
+      // choose, and screen readers tell them as radio buttons.
       auto* radio = new QRadioButton(caption, parent);
-      radio->setAutoExclusive(false);
       radio->setChecked(entry.checked);
       return radio;
     }
@@ -136,6 +141,21 @@ ControlSet::ControlSet(QWidget& root, std::span<const ControlEntry> table) {
     control->setGeometry(entry.geometry);
     control->setFont(DesignFont(entry.fontPixels));
     m_controls.insert(control->objectName(), control);
+  }
+}
+
+void ControlSet::SetAccessibleNames(std::span<const AccessibleName> names) const {
+  for (const AccessibleName& named : names) {
+    QWidget* control = Find(named.control);
+    const QString name = QString::fromUtf8(named.name);
+    control->setAccessibleName(name);
+    // On Linux Qt names a choice box by its value and leaves its name to the label it is the
+    // buddy of; a box shown without one gets a label that only screen readers see.
+    if (qobject_cast<QComboBox*>(control) != nullptr) {
+      auto* label = new QLabel(name, control->parentWidget());
+      label->setBuddy(control);
+      label->hide();
+    }
   }
 }
 

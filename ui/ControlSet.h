@@ -21,6 +21,9 @@ class ControlSet {
   // design geometry, font, caption and state.
   ControlSet(QWidget& root, std::span<const ControlEntry> table);
 
+  // Gives each control of `names` its accessible name.
+  void SetAccessibleNames(std::span<const AccessibleName> names) const;
+
   QWidget* Find(const char* name) const { return m_controls.value(QString::fromUtf8(name)); }
   // The control named `name` as a `Control`. A name the table lacks, or a control of another
   // class, is a fault of the program that stops it at once.

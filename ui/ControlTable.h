@@ -41,4 +41,11 @@ struct ControlEntry {
   bool checked;
 };
 
+// The name a screen reader gives the control `control`: the visible label beside it, which Qt
+// would not find by itself (it would name the field after its group box).
+struct AccessibleName {
+  const char* control;
+  const char* name;  // UTF-8
+};
+
 }  // namespace ui

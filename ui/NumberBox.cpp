@@ -1,5 +1,8 @@
 #include "ui/NumberBox.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -13,8 +16,41 @@ namespace {
 
 constexpr int kSpinnerWidth = 14;
 
-QToolButton* SpinnerButton(QWidget* parent, Qt::ArrowType arrow) {
+// The box as a screen reader sees it: a spin box whose value is the number it reads, told as
+// the text it shows.
+class NumberBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit NumberBoxAccessible(NumberBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return box()->text();
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return box()->Number(); }
+  void setCurrentValue(const QVariant& value) override {
+    box()->setText(QString::number(value.toLongLong()));
+  }
+  QVariant maximumValue() const override { return NumberBox::kMaximum; }
+  QVariant minimumValue() const override { return NumberBox::kMinimum; }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  NumberBox* box() const { return static_cast<NumberBox*>(widget()); }
+};
+
+QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  auto* box = dynamic_cast<NumberBox*>(static_cast<QWidget*>(object));
+  return box ? new NumberBoxAccessible(box) : nullptr;
+}
+
+QToolButton* SpinnerButton(QWidget* parent, Qt::ArrowType arrow, const QString& name) {
   auto* button = new QToolButton(parent);
+  button->setAccessibleName(name);
   button->setArrowType(arrow);
   button->setAutoRepeat(true);
   button->setFocusPolicy(Qt::NoFocus);
@@ -26,8 +62,13 @@ QToolButton* SpinnerButton(QWidget* parent, Qt::ArrowType arrow) {
 
 NumberBox::NumberBox(QWidget* parent)
     : QLineEdit(parent),
-      m_up(SpinnerButton(this, Qt::UpArrow)),
-      m_down(SpinnerButton(this, Qt::DownArrow)) {
+      m_up(SpinnerButton(this, Qt::UpArrow, QStringLiteral("增加"))),
+      m_down(SpinnerButton(this, Qt::DownArrow, QStringLiteral("减少"))) {
+  static const bool installed = [] {
+    QAccessible::installFactory(MakeAccessible);
+    return true;
+  }();
+  Q_UNUSED(installed);
   setAlignment(Qt::AlignCenter);
   setMaxLength(std::numeric_limits<int>::max());
   setTextMargins(0, 0, kSpinnerWidth, 0);
@@ -35,9 +76,13 @@ NumberBox::NumberBox(QWidget* parent)
   connect(m_down, &QToolButton::clicked, this, [this] { StepBy(-1); });
 }
 
+long long NumberBox::Number() const {
+  return text::ToInteger(LocalFromQString(text()));
+}
+
 void NumberBox::StepBy(int steps) {
-  const long long current = text::ToInteger(LocalFromQString(text()));
-  const long long stepped = std::clamp<long long>(current + steps, kMinimum, kMaximum);
+  if (!m_wordForEnd.isEmpty() && text() == m_wordForEnd) return;
+  const long long stepped = std::clamp<long long>(Number() + steps, kMinimum, kMaximum);
   setText(QString::number(stepped));
 }
 

@@ -1,9 +1,12 @@
 #include "ui/PageControl.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <utility>
 
 namespace ui {
 
@@ -17,6 +20,20 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(
                      " border: 1px solid #a0a0a0; border-bottom: none; background: #e8e8e8; }"
                      "QTabBar::tab:selected { background: #fbfbfb; }"));
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+  // The keys that switch pages in any tabbed window, wherever the focus is in this one.
+  const std::pair<QKeySequence, int> switches[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [keys, step] : switches) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+      const int count = pageCount();
+      if (count > 0) SetCurrentPage((currentPage() + step + count) % count);
+    });
+  }
 }
 
 int PageControl::AddPage(const QString& title, QWidget* page) {

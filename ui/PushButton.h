@@ -4,7 +4,8 @@
 
 namespace ui {
 
-// A push button that also tells when the right button goes down on it.
+// A push button that also tells when the right button goes down on it, or when the keyboard
+// asks for its context menu (the menu key, Shift+F10). Enter presses it like Space.
 class PushButton : public QPushButton {
   Q_OBJECT
 
@@ -16,6 +17,8 @@ class PushButton : public QPushButton {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace ui

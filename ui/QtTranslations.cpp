@@ -12,10 +12,12 @@ QtTranslations::QtTranslations() {
   const QLocale chinese(QLocale::Chinese, QLocale::China);
   // The translator installed last is asked first.
   for (const QLocale& locale : {QLocale::system(), chinese}) {
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
-        QCoreApplication::installTranslator(translator.get())) {
-      m_installed.push_back(std::move(translator));
+    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
+      auto translator = std::make_unique<QTranslator>();
+      if (translator->load(locale, catalogue, QStringLiteral("_"), folder) &&
+          QCoreApplication::installTranslator(translator.get())) {
+        m_installed.push_back(std::move(translator));
+      }
     }
   }
   auto missing = std::make_unique<MissingQtTexts>();

@@ -33,8 +33,11 @@ void ResultTools::RemoveDuplicateLines() {
   if (lines != before) m_output.SetText(PlainLines(lines));
 }
 
-void ResultTools::CopyOutput() {
-  QGuiApplication::clipboard()->setText(m_output.Text());
+qsizetype ResultTools::CopyOutput() {
+  const QString text = m_output.Text();
+  QGuiApplication::clipboard()->setText(text);
+  if (text.isEmpty()) return 0;
+  return text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
 }
 
 void ResultTools::PasteAddresses() {

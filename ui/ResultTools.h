@@ -2,6 +2,8 @@
 
 // The four buttons that work on whole boxes: remove duplicates, copy, paste and save as.
 
+#include <QtGlobal>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -20,8 +22,8 @@ class ResultTools {
 
   // Leaves, of every set of equal output lines, only the last at its place.
   void RemoveDuplicateLines();
-  // Puts the output on the clipboard.
-  void CopyOutput();
+  // Puts the output on the clipboard and returns how many lines it holds.
+  qsizetype CopyOutput();
   // Replaces the address list with the clipboard's text (empty when it holds none).
   void PasteAddresses();
   // Asks for a file name and writes the output there in GBK with CR LF, with the CSV header line

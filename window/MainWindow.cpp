@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
+#include <utility>
 
 #include "platform/WaitResponsive.h"
 #include "ui/ClickableLabel.h"
@@ -36,7 +39,9 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_store(store),
       m_desktop(desktop),
       m_serviceHost(serviceHost),
-      m_controls(*this, WindowControlTable()),
+      m_scroll(this),
+      m_content(new QWidget),
+      m_controls(*m_content, WindowControlTable()),
       m_pages(session, m_pump, pageTimeLimitSeconds),
       m_browserPage(browserProfile, QStringLiteral("http://") + serviceHost),
       m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
@@ -57,6 +62,13 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
   // The design size is the smallest: the layout rule stretches the pages over anything larger.
   // A window manager offers to maximise only a window whose largest size is above its smallest.
   setMinimumSize(kClientSize);
+  // Below the design size (a small screen, a large scale) the content keeps it and scrolls.
+  m_content->setMinimumSize(kClientSize);
+  m_scroll.setFrameShape(QFrame::NoFrame);
+  m_scroll.setFocusPolicy(Qt::NoFocus);
+  m_scroll.setWidgetResizable(true);
+  m_scroll.setWidget(m_content);
+  m_content->installEventFilter(this);
   resize(kClientSize);
   SetDesignContents();
   BindEvents();
@@ -73,6 +85,21 @@ void MainWindow::SetDesignContents() {
 
 void MainWindow::BindEvents() {
   const auto label = [this](const char* name) { return m_controls.Get<ClickableLabel>(name); };
+  // A picture and the caption under it are one button; a screen reader names both by the
+  // caption, and only the caption takes the focus.
+  const std::pair<const char*, const char*> captioned[] = {
+      {names::kHelpPicture, names::kHelpLink},
+      {names::kSavePicture, names::kSaveLink},
+      {names::kHomePicture, names::kHomeLink},
+      {names::kContactPicture, names::kContactLink},
+      {names::kMoreSoftwarePicture, names::kMoreSoftwareLink}};
+  for (const auto& [picture, caption] : captioned) {
+    label(picture)->setAccessibleName(label(caption)->text());
+  }
+  label(names::kLogoPicture)->setAccessibleName(QStringLiteral("Tervane"));  // its drawn text
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
   connect(label(names::kSaveLink), &ClickableLabel::leftPressed, this,
           [this] { SaveSettingsAndConfirm(); });
   connect(label(names::kSavePicture), &ClickableLabel::clicked, this,
@@ -96,8 +123,17 @@ void MainWindow::BindEvents() {
           [] { OpenWebPage(QString::fromUtf8(kLogoAddress)); });
 }
 
+void MainWindow::FitToScreen(QSize available) {
+  // The title bar and the borders take their part of the room.
+  const QSize frame = frameGeometry().size() - size();
+  const QSize room = (available - frame).expandedTo(QSize(1, 1));
+  setMinimumSize(kClientSize.boundedTo(room));
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+}
+
 void MainWindow::ShowCentred() {
   if (const QScreen* screen = this->screen()) {
+    FitToScreen(screen->availableGeometry().size());
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
@@ -107,7 +143,7 @@ void MainWindow::ShowCentred() {
 
 void MainWindow::ResizeLayout() {
   QWidget* pages = m_controls.Find(names::kPageControl);
-  pages->setGeometry(0, pages->y(), width(), height() - pages->y());
+  pages->setGeometry(0, pages->y(), m_content->width(), m_content->height() - pages->y());
 }
 
 void MainWindow::FirstActivation() {
@@ -150,9 +186,14 @@ bool MainWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_content && event->type() == QEvent::Resize) ResizeLayout();
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ResizeLayout();
+  m_scroll.setGeometry(rect());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -43,10 +44,15 @@ class MainWindow : public QWidget {
   CollectionPage& collectionPage() { return m_collectionPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
-  // Shows the window centred on its screen.
+  // Shows the window centred on its screen, fitted to it.
   void ShowCentred();
+  // On a screen whose `available` room is smaller than the design size, lets the window be made
+  // as small as the room and makes it fit: its content then scrolls. On a larger screen the
+  // design size is the smallest, as it always was.
+  void FitToScreen(QSize available);
 
-  // Stretches the page control over the client area below its top; the pages follow it.
+  // Stretches the page control over the content below its top; the pages follow it. The
+  // content covers the window, and is never smaller than the design size.
   void ResizeLayout();
   // Once, when the window first becomes active: loads the settings and opens the service's home
   // page, twice, half a second apart.
@@ -64,6 +70,7 @@ class MainWindow : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -74,6 +81,8 @@ class MainWindow : public QWidget {
   settings::SettingsStore& m_store;
   Desktop& m_desktop;
   QString m_serviceHost;
+  QScrollArea m_scroll;
+  QWidget* m_content;  // the scroll area's
   ControlSet m_controls;
   QtEventPump m_pump;
   collector::SessionPageSource m_pages;

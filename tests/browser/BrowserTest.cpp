@@ -163,28 +163,35 @@ class BrowserTest : public QObject {
     QCOMPARE(back.cookie.isSessionCookie(), stored->expires == 0);
   }
 
-  // As root the engine runs without its sandbox and GPU; what the environment already says is
-  // kept, and the switch is added once. It changes the environment, so it comes before the
-  // first profile starts the engine's threads, which read it.
-  void engineEnvironmentForRoot() {
+  // The engine reads Chinese pages of its own and offers its pages to screen readers; as root
+  // it runs without its sandbox and GPU. What the environment already says is kept, and each
+  // switch is added once. It changes the environment, so it comes before the first profile
+  // starts the engine's threads, which read it.
+  void engineEnvironment() {
     const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=zh-CN");
+    const QByteArray savedAccessibility = qgetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=en-US");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "0");
     browser::PrepareBrowserEngine();
     browser::PrepareBrowserEngine();
     const bool root = ::geteuid() == 0;
     QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-             root ? QByteArray("--lang=zh-CN --disable-gpu") : QByteArray("--lang=zh-CN"));
+             root ? QByteArray("--lang=en-US --disable-gpu") : QByteArray("--lang=en-US"));
     QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("0"));
+    QCOMPARE(qgetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"), QByteArray("0"));
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
     browser::PrepareBrowserEngine();
     QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-             root ? QByteArray("--disable-gpu") : QByteArray());
+             root ? QByteArray("--lang=zh-CN --disable-gpu") : QByteArray("--lang=zh-CN"));
     QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), root ? QByteArray("1") : QByteArray());
+    QCOMPARE(qgetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"), QByteArray("1"));
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", savedAccessibility);
   }
 
   void statusTextNamesAWebAddress_data() {

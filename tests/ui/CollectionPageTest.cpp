@@ -394,6 +394,10 @@ class CollectionPageTest : public QObject {
         {false, true, true, CollectType::Repost, ItemShape::kLiker},
         {true, false, true, CollectType::Like, ItemShape::kLiker},
     };
+    // Two choices or none come from a settings file, which sets each choice on its own.
+    for (const char* name : {names::kCommentRadio, names::kRepostRadio, names::kLikeRadio}) {
+      standalone.page.findChild<QRadioButton*>(QString::fromUtf8(name))->setAutoExclusive(false);
+    }
     for (const Case& c : cases) {
       standalone.page.findChild<QRadioButton*>(QString::fromUtf8(names::kCommentRadio))
           ->setChecked(c.comment);

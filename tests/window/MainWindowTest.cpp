@@ -278,7 +278,10 @@ class MainWindowTest : public QObject {
     auto* end = Get<ui::NumberBox>(*m_window, names::kEndPage);
     QCOMPARE(end->text(), QStringLiteral("尾页"));
     end->StepBy(1);
-    QCOMPARE(end->text(), QStringLiteral("1"));  // "尾页" reads as 0
+    QCOMPARE(end->text(), QStringLiteral("尾页"));  // the last page is past every number
+    end->setText(QStringLiteral("0"));
+    end->StepBy(1);
+    QCOMPARE(end->text(), QStringLiteral("1"));
     end->setText(QStringLiteral("9999"));
     end->StepBy(5);
     QCOMPARE(end->text(), QStringLiteral("10000"));
