@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -260,7 +261,8 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.interface = InterfaceOf(select.Bytes(1));
     post.listingAddress = select.Bytes(2);
     post.position.nextPage = select.Integer(3);
-    post.position.cursor = std::stoull("0" + select.Bytes(4));
+    const std::string cursor = select.Bytes(4);
+    std::from_chars(cursor.data(), cursor.data() + cursor.size(), post.position.cursor);
     post.counts.totalNumber = select.OptionalInteger(5);
     post.counts.maxPage = select.OptionalInteger(6);
     post.counts.totalPages = select.OptionalInteger(7);

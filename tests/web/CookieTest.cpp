@@ -234,8 +234,9 @@ TEST(CookieJarTest, LimitsOfADomainAndOfTheJar) {
   login.expires = kNow + 100;
   EXPECT_EQ(jar.Store(login, kNow).kind, Kind::kAdded);
   for (std::size_t i = 1; i < web::kMaxCookiesPerDomain; ++i) {
-    ASSERT_EQ(jar.Store(Named("weibo.com", ("n" + std::to_string(i)).c_str()), kNow).kind,
-              Kind::kAdded);
+    std::string name = "n";
+    name += std::to_string(i);
+    ASSERT_EQ(jar.Store(Named("weibo.com", name.c_str()), kNow).kind, Kind::kAdded);
   }
   EXPECT_EQ(jar.Store(Named("weibo.com", "one-more"), kNow).kind, Kind::kRefused);
   EXPECT_EQ(jar.Store(Named("weibo.com", "n1", "new"), kNow).kind, Kind::kReplaced);
@@ -393,7 +394,10 @@ TEST(SessionShareTest, CookieLetGoFromAFullStoreIsNotSent) {
   share.StoreCookie(Named("127.0.0.1", "kept"));
   Get(session, server, "/");
   for (std::size_t i = 1; i < web::kMaxCookies; ++i) {
-    share.StoreCookie(Named(("d" + std::to_string(i) + ".cn").c_str(), "c"));
+    std::string domain = "d";
+    domain += std::to_string(i);
+    domain += ".cn";
+    share.StoreCookie(Named(domain.c_str(), "c"));
   }
   share.StoreCookie(Named("127.0.0.1", "kept", "again"));
   Get(session, server, "/");
