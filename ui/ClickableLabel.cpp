@@ -36,9 +36,11 @@ class ClickableLabelAccessible : public QAccessibleWidget {
   bool focusable() const { return widget()->focusPolicy() != Qt::NoFocus; }
 };
 
-QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
-  auto* label = qobject_cast<ClickableLabel*>(object);
-  return label ? new ClickableLabelAccessible(label) : nullptr;
+// Qt asks with each class name of the object's, most derived first. Only the name is looked at
+// until it is this class's: a widget under destruction is no longer one.
+QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(ClickableLabel::staticMetaObject.className())) return nullptr;
+  return new ClickableLabelAccessible(static_cast<ClickableLabel*>(object));
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ class NumberBoxAccessible : public QAccessibleWidget, public QAccessibleValueInt
   NumberBox* box() const { return static_cast<NumberBox*>(widget()); }
 };
 
-QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
-  if (object == nullptr || !object->isWidgetType()) return nullptr;
-  auto* box = dynamic_cast<NumberBox*>(static_cast<QWidget*>(object));
-  return box ? new NumberBoxAccessible(box) : nullptr;
+// Qt asks with each class name of the object's, most derived first. Only the name is looked at
+// until it is this class's: a widget under destruction is no longer one.
+QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(NumberBox::staticMetaObject.className())) return nullptr;
+  return new NumberBoxAccessible(static_cast<NumberBox*>(object));
 }
 
 QToolButton* SpinnerButton(QWidget* parent, Qt::ArrowType arrow, const QString& name) {

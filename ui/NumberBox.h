@@ -11,6 +11,8 @@ namespace ui {
 // with (0 for a text that starts with none) by one, within 0 to 10000. A screen reader sees it
 // as a spin box with its value and the spinner's buttons as 增加 and 减少.
 class NumberBox : public QLineEdit {
+  Q_OBJECT
+
  public:
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 10000;
