@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -154,7 +153,7 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
 
 // The run a journal records, as the options of a run that goes on with it: its addresses and
 // inputs, and a delay given anew.
-bool TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& options,
+void TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& options,
                     std::vector<text::Text>& addresses) {
   const collector::RunInputs given = options.inputs;
   options.inputs = journal.run().inputs;
@@ -164,17 +163,6 @@ bool TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& opt
   }
   options.serviceHost = journal.run().serviceHost;
   addresses = journal.run().addresses;
-  return true;
-}
-
-// The local time now, as a journal records a run's start.
-std::string StartTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char written[32];
-  std::strftime(written, sizeof written, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return written;
 }
 
 int Collect(app::CollectOptions options) {
@@ -207,7 +195,8 @@ int Collect(app::CollectOptions options) {
   }
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
-        *options.journalFile, {addresses, options.inputs, options.serviceHost, StartTime()}, error);
+        *options.journalFile,
+        {addresses, options.inputs, options.serviceHost, journal::StartTimeNow()}, error);
     if (!journal) {
       return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
     }

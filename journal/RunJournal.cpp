@@ -169,6 +169,34 @@ RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
 
 RunJournal::~RunJournal() = default;
 
+namespace {
+
+// Writes the schema and `run`'s inputs and posts into a new database; false with `error`.
+bool WriteNewJournal(Database& database, const RunDescription& run, std::string& error) {
+  if (!database.Execute(kConnectionSettings, error) || !database.Execute(kSchema, error)) {
+    return false;
+  }
+  const collector::RunInputs& inputs = run.inputs;
+  Statement insert = database.Prepare(
+      "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
+  insert.BindText(1, run.started).Bind(2, run.serviceHost);
+  insert.BindText(3, collector::KindOf(inputs.type).cliName);
+  if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
+  insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
+  insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
+  insert.BindText(11, InterfaceName(inputs.interface));
+  Statement post = database.Prepare("INSERT INTO post (number, address) VALUES (?, ?)");
+  bool written = database.Execute("BEGIN", error) && insert.Run();
+  for (std::size_t i = 0; written && i < run.addresses.size(); ++i) {
+    written = post.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, run.addresses[i]).Run();
+  }
+  if (written && database.Execute("COMMIT", error)) return true;
+  if (error.empty()) error = database.LastError();
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<RunJournal> RunJournal::Create(const std::filesystem::path& path,
                                                const RunDescription& run, std::string& error) {
   std::error_code exists;
@@ -178,25 +206,13 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::filesystem::path& path
   }
   auto database = std::make_unique<Database>(path.string(), true, false, error);
   if (!database->open()) return nullptr;
-  if (!database->Execute(kConnectionSettings, error) || !database->Execute(kSchema, error)) {
-    return nullptr;
-  }
-  const collector::RunInputs& inputs = run.inputs;
-  Statement insert = database->Prepare(
-      "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
-  insert.BindText(1, run.started).Bind(2, run.serviceHost);
-  insert.BindText(3, collector::KindOf(inputs.type).cliName);
-  if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
-  insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
-  insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
-  insert.BindText(11, InterfaceName(inputs.interface));
-  Statement post = database->Prepare("INSERT INTO post (number, address) VALUES (?, ?)");
-  bool written = database->Execute("BEGIN", error) && insert.Run();
-  for (std::size_t i = 0; written && i < run.addresses.size(); ++i) {
-    written = post.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, run.addresses[i]).Run();
-  }
-  if (!written || !database->Execute("COMMIT", error)) {
-    if (error.empty()) error = database->LastError();
+  if (!WriteNewJournal(*database, run, error)) {
+    // The file did not exist before: a half-made journal would only block the next attempt.
+    database.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code removed;
+      std::filesystem::remove(path.string() + suffix, removed);
+    }
     return nullptr;
   }
   return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), run));
@@ -378,6 +394,15 @@ void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& cove
 
 std::string PostStateName(PostState state) {
   return std::string(NameOf(kPostStates, state));
+}
+
+std::string StartTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char written[32];
+  std::strftime(written, sizeof written, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return written;
 }
 
 std::string JournalFileName() {

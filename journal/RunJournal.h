@@ -83,6 +83,9 @@ class RunJournal final : public collector::RunRecord {
 // A post state's name as the journal writes it ("done", "stopped-by-service").
 std::string PostStateName(collector::PostState state);
 
+// The local time now, as a journal records a run's start (ISO 8601 with its offset).
+std::string StartTimeNow();
+
 // The name of a new journal for a run that starts now: its start time, to the millisecond.
 std::string JournalFileName();
 

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <ctime>
 #include <vector>
 
 #include "settings/CollectionSettings.h"
@@ -122,12 +121,7 @@ void CollectionPage::PrepareJournal() {
   for (const text::Text& address : text::Split(AddressList(), "\r\n")) {
     run.addresses.push_back(text::TrimBlanks(address));
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char started[32];
-  std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%S%z", &local);
-  run.started = started;
+  run.started = journal::StartTimeNow();
   if (std::unique_ptr<journal::RunJournal> earlier = m_journals->UnfinishedLike(run)) {
     if (m_desktop.AskToContinue(this, QStringLiteral("是否继续上次未完成的采集？"))) {
       m_run.GoOnFrom(earlier->Resume(), earlier->Lines());
