@@ -37,7 +37,6 @@ struct ListingKind {
   // cursor to every page after the first.
   text::TextView currentQuery;
   Paging paging;
-  int perPage;                // users per page of the current listing
   std::string_view cliName;   // the value of tervane-collect's --type
   const char* windowChoice;   // the design name of the window's radio button (UTF-8)
   const char* windowCaption;  // its caption, which also keys its state in the settings file
@@ -49,13 +48,13 @@ inline constexpr std::array<ListingKind, 3> kListingKinds{{
     {CollectType::Comment, "comment", "id=", ItemShape::kUserLink,
      "/ajax/statuses/buildComments?flow=0&is_reload=1&id={id}&is_show_bulletin=2&is_mix=0"
      "&count=20&fetch_level=0",
-     Paging::kCursor, 20, "comment", "单选框评论", "评论区"},
+     Paging::kCursor, "comment", "单选框评论", "评论区"},
     {CollectType::Repost, "mblog/info", "id=", ItemShape::kUserLink,
      "/ajax/statuses/repostTimeline?id={id}&page={page}&moduleID=feed&count=10", Paging::kNumber,
-     10, "repost", "单选框转发", "转发区"},
+     "repost", "单选框转发", "转发区"},
     {CollectType::Like, "like", "mid=", ItemShape::kLiker,
      "/ajax/statuses/likeShow?id={id}&attitude_type=0&attitude_enable=1&page={page}&count=10",
-     Paging::kNumber, 10, "like", "单选框赞", "赞区"},
+     Paging::kNumber, "like", "单选框赞", "赞区"},
 }};
 
 constexpr const ListingKind& KindOf(CollectType type) {

@@ -193,6 +193,16 @@ void AppendCodePoint(char32_t codePoint, std::string& out) {
   }
 }
 
+std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail) {
+  if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+    return std::nullopt;
+  }
+  const Tables& tables = LocalTables();
+  const char16_t unit = tables.pairs[(lead - 0x81) * 191 + (trail - 0x40)];
+  if (unit == 0 || tables.encoded[unit] != (std::uint32_t{lead} << 8 | trail)) return std::nullopt;
+  return unit;
+}
+
 Character CharacterAt(std::string_view local, std::size_t at) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(local[k]); };
   const unsigned char lead = byte(at);

@@ -13,6 +13,7 @@
 // 0x80 ("€") and 0xFF (U+F8F5), which GB18030 lacks, are still read as windows-936 reads them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 
 // Appends the local bytes of `codePoint` (1, 2 or 4 bytes); a surrogate gives kUnencodable.
 void AppendCodePoint(char32_t codePoint, std::string& out);
+
+// The UTF-16 unit of the two-byte local character `lead trail` when it reads as one BMP unit
+// that is written back as the same two bytes; nullopt for any other pair, which the caller
+// reads with its context.
+std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail);
 
 // The character at `at` in local text and the number of bytes it takes (at least 1).
 struct Character {

@@ -11,7 +11,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/LocalCode.h"
-#include "text/LocalCharacters.h"
 #include "text/UnitSink.h"
 
 namespace text {
@@ -211,7 +210,7 @@ class LiteralReader {
     if (first < 0x80) return false;
     if constexpr (sizeof(Unit) == 1) {
       if (m_at + 1 == m_input.size()) return false;
-      const std::optional<char16_t> unit = local::RoundTripUnit(
+      const std::optional<char16_t> unit = platform::local_code::RoundTripUnit(
           static_cast<unsigned char>(m_input[m_at]), static_cast<unsigned char>(m_input[m_at + 1]));
       if (!unit || *unit == kApostropheStandIn) return false;
       m_sink.out().append(m_input.data() + m_at, 2);
@@ -220,7 +219,7 @@ class LiteralReader {
       if (first == kApostropheStandIn || IsLeadSurrogate(first) || IsTrailSurrogate(first)) {
         return false;
       }
-      local::AppendEncoded(first, m_sink.out());
+      platform::local_code::AppendCodePoint(first, m_sink.out());
       ++m_at;
     }
     return true;
@@ -278,8 +277,8 @@ class LiteralReader {
       } else if (sizeof(Unit) == 1 && unit >= 0x80) {
         const std::optional<char16_t> character =
             m_at + 1 < m_input.size()
-                ? local::RoundTripUnit(static_cast<unsigned char>(m_input[m_at]),
-                                       static_cast<unsigned char>(m_input[m_at + 1]))
+                ? platform::local_code::RoundTripUnit(static_cast<unsigned char>(m_input[m_at]),
+                                                      static_cast<unsigned char>(m_input[m_at + 1]))
                 : std::nullopt;
         if (!character) {
           m_needsUnits = true;

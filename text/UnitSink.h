@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/LocalCode.h"
-#include "text/LocalCharacters.h"
 #include "text/Text.h"
 
 namespace text::escape {
@@ -159,7 +158,7 @@ class UnitSink {
     } else if (IsTrailSurrogate(unit)) {
       m_out += platform::local_code::kUnencodable;
     } else {
-      local::AppendEncoded(unit, m_out);
+      platform::local_code::AppendCodePoint(unit, m_out);
     }
   }
 
