@@ -270,7 +270,6 @@ std::vector<collector::PostResume> RunJournal::Resume() {
   Statement select = m_database->Prepare(
       "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
       "total_pages, collected FROM post ORDER BY number");
-  Statement keys = m_database->Prepare("SELECT key FROM seen WHERE post = ?");
   while (select.Step()) {
     collector::PostResume& post = posts.emplace_back();
     post.state = ValueOf(kPostStates, select.Bytes(0));
@@ -283,11 +282,15 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.counts.maxPage = select.OptionalInteger(6);
     post.counts.totalPages = select.OptionalInteger(7);
     post.collected = select.Integer(8);
-    keys.Bind(1, static_cast<std::int64_t>(posts.size()));
-    while (keys.Step()) {
-      post.itemKeys.push_back(keys.Bytes(0));
+  }
+  // The keys in one pass, in the order they were kept: the table has no index to look them up
+  // by post, which keeps each page's write an append.
+  Statement keys = m_database->Prepare("SELECT post, key FROM seen");
+  while (keys.Step()) {
+    const std::int64_t post = keys.Integer(0);
+    if (post >= 1 && post <= static_cast<std::int64_t>(posts.size())) {
+      posts[static_cast<std::size_t>(post - 1)].itemKeys.push_back(keys.Bytes(1));
     }
-    keys.Reset();
   }
   return posts;
 }
