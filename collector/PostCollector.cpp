@@ -124,23 +124,23 @@ void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
 }
 
 void PostCollector::ShowPage(Text lines, Index page, Index total, Index ordinal) {
-  ShowKeptPage();
-  m_unshown = UnshownPage{std::move(lines), page, total, ordinal};
-  if (!m_record) ShowKeptPage();
+  m_unshown.push_back({std::move(lines), page, total, ordinal});
+  // At most two pages wait: a kill loses no more than the pages under work.
+  ShowKeptPages(!m_record || m_unshown.size() > 2);
 }
 
-void PostCollector::ShowKeptPage() {
-  if (!m_unshown) return;
-  if (m_record) m_record->Settle();
-  const UnshownPage shown = std::move(*m_unshown);
-  m_unshown.reset();
-  m_panel.SetOutputGroupCaption(OutputProgressCaption(shown.total, shown.page, shown.ordinal));
-  m_panel.AppendOutput(shown.lines);
-  if (m_setup.observer) m_setup.observer->PageCollected(shown.page, shown.total);
+void PostCollector::ShowKeptPages(bool wait) {
+  if (m_unshown.empty() || (m_record && !m_record->Settled(wait))) return;
+  for (const UnshownPage& shown : m_unshown) {
+    m_panel.SetOutputGroupCaption(OutputProgressCaption(shown.total, shown.page, shown.ordinal));
+    m_panel.AppendOutput(shown.lines);
+    if (m_setup.observer) m_setup.observer->PageCollected(shown.page, shown.total);
+  }
+  m_unshown.clear();
 }
 
 void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block) {
-  ShowKeptPage();
+  ShowKeptPages(true);
   PostCoverage& coverage = post.coverage;
   if (block) {
     coverage.state = PostState::kStoppedByService;
@@ -241,13 +241,13 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
   const long long delayMs = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
-  if (delayMs > 0) ShowKeptPage();
+  if (delayMs > 0) ShowKeptPages(true);
   platform::WaitResponsive(m_pump, delayMs, &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {
   web::FetchedPage fetched = m_pages.Fetch(web::Request{.address = std::move(address)});
-  ShowKeptPage();
+  ShowKeptPages(false);
   return fetched;
 }
 

@@ -2,6 +2,7 @@
 
 // Collecting one post: its page, its id, and the pages of its listing in the user's range.
 
+#include <deque>
 #include <random>
 
 #include "collector/ClassicListing.h"
@@ -104,10 +105,11 @@ class PostCollector {
   // A page that was read is counted and recorded; its items and keys go to the record.
   void KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
   // Shows a kept page's lines and progress once the record holds the page. While the record
-  // writes, the next request goes out: the lines wait for the next answer, a wait or the post's
-  // end, whichever comes first.
+  // writes, the next request goes out: the lines wait for an answer that finds the page kept, a
+  // wait, the post's end or a third page, whichever comes first.
   void ShowPage(text::Text lines, text::Index page, text::Index total, text::Index ordinal);
-  void ShowKeptPage();
+  // Shows the pages waiting when the record holds them; with `wait`, once it does.
+  void ShowKeptPages(bool wait);
   // Gives the post's end to the record and the observer.
   void EndPost(PostWork& post, const std::optional<RunBlock>& block);
   // A current listing answer (its body as it came, no page text), asked for again while the
@@ -135,7 +137,7 @@ class PostCollector {
     text::Index total;
     text::Index ordinal;  // counted from the start page
   };
-  std::optional<UnshownPage> m_unshown;
+  std::deque<UnshownPage> m_unshown;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
 };

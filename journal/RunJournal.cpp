@@ -159,7 +159,9 @@ struct RunJournal::Statements {
 };
 
 RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
-    : m_database(std::move(database)), m_run(std::move(run)) {
+    : m_database(std::move(database)),
+      m_run(std::move(run)),
+      m_writer([this](std::vector<WriterThread::Task>& batch) { WriteBatch(batch); }) {
   std::string error;
   m_database->Execute(kConnectionSettings, error);
   m_statements = std::make_unique<Statements>(*m_database);
@@ -259,13 +261,13 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
 }
 
 collector::RunState RunJournal::state() {
-  m_writer.Settle();
+  m_writer.Settled(true);
   Statement select = m_database->Prepare("SELECT state FROM run");
   return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
 }
 
 std::vector<collector::PostResume> RunJournal::Resume() {
-  m_writer.Settle();
+  m_writer.Settled(true);
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
       "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
@@ -296,7 +298,7 @@ std::vector<collector::PostResume> RunJournal::Resume() {
 }
 
 text::Text RunJournal::Lines() {
-  m_writer.Settle();
+  m_writer.Settled(true);
   text::Text lines;
   Statement select = m_database->Prepare("SELECT line FROM item ORDER BY post, seq");
   while (select.Step()) {
@@ -307,7 +309,7 @@ text::Text RunJournal::Lines() {
 }
 
 std::vector<PostReport> RunJournal::Report() {
-  m_writer.Settle();
+  m_writer.Settled(true);
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
       "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
@@ -328,18 +330,24 @@ void RunJournal::RunEnded(RunState state) {
   });
 }
 
-void RunJournal::Write(std::function<bool()> work) {
-  m_writer.Post([this, work = std::move(work)] {
-    if (!m_writeError.empty()) return;
-    Statements& s = *m_statements;
-    if (s.begin.Run() && work() && s.commit.Run()) return;
-    m_writeError = m_database->LastError();
-    s.rollback.Run();
-  });
+void RunJournal::Write(WriterThread::Task work) {
+  m_writer.Post(std::move(work));
+}
+
+void RunJournal::WriteBatch(std::vector<WriterThread::Task>& batch) {
+  if (!m_writeError.empty()) return;
+  Statements& s = *m_statements;
+  bool written = s.begin.Run();
+  for (std::size_t i = 0; written && i < batch.size(); ++i) {
+    written = batch[i]();
+  }
+  if (written && s.commit.Run()) return;
+  m_writeError = m_database->LastError();
+  s.rollback.Run();
 }
 
 const std::string& RunJournal::writeError() {
-  m_writer.Settle();
+  m_writer.Settled(true);
   return m_writeError;
 }
 

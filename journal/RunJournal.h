@@ -69,13 +69,15 @@ class RunJournal final : public collector::RunRecord {
                 const collector::ServiceCounts& counts) override;
   void PostEnded(text::Index post, const collector::PostCoverage& coverage) override;
   void RunEnded(collector::RunState state) override;
-  void Settle() override { m_writer.Settle(); }
+  bool Settled(bool wait) override { return m_writer.Settled(wait); }
 
  private:
   struct Statements;
   RunJournal(std::unique_ptr<Database> database, RunDescription run);
-  // Queues `work` as one transaction for the writer thread.
-  void Write(std::function<bool()> work);
+  // Queues `work` for the writer thread, which keeps it in one transaction with the work
+  // waiting beside it.
+  void Write(WriterThread::Task work);
+  void WriteBatch(std::vector<WriterThread::Task>& batch);
 
   std::unique_ptr<Database> m_database;
   RunDescription m_run;

@@ -2,7 +2,8 @@
 
 namespace journal {
 
-WriterThread::WriterThread() : m_thread([this] { Run(); }) {}
+WriterThread::WriterThread(BatchRunner runBatch)
+    : m_runBatch(std::move(runBatch)), m_thread([this] { Run(); }) {}
 
 WriterThread::~WriterThread() {
   {
@@ -13,29 +14,35 @@ WriterThread::~WriterThread() {
   m_thread.join();
 }
 
-void WriterThread::Post(std::function<void()> task) {
+void WriterThread::Post(Task task) {
+  bool wasIdle = false;
   {
     std::lock_guard lock(m_mutex);
-    m_tasks.push_back(std::move(task));
+    wasIdle = m_waiting.empty() && !m_busy;
+    m_waiting.push_back(std::move(task));
   }
-  m_changed.notify_all();
+  // A busy thread looks for more work on its own before it sleeps.
+  if (wasIdle) m_changed.notify_all();
 }
 
-void WriterThread::Settle() {
+bool WriterThread::Settled(bool wait) {
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
+  const auto settled = [this] { return m_waiting.empty() && !m_busy; };
+  if (wait) m_changed.wait(lock, settled);
+  return settled();
 }
 
 void WriterThread::Run() {
+  std::vector<Task> batch;
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_changed.wait(lock, [this] { return !m_tasks.empty() || m_ending; });
-    if (m_tasks.empty()) return;
-    std::function<void()> task = std::move(m_tasks.front());
-    m_tasks.pop_front();
+    m_changed.wait(lock, [this] { return !m_waiting.empty() || m_ending; });
+    if (m_waiting.empty()) return;
+    batch.swap(m_waiting);
     m_busy = true;
     lock.unlock();
-    task();
+    m_runBatch(batch);
+    batch.clear();
     lock.lock();
     m_busy = false;
     m_changed.notify_all();
