@@ -244,7 +244,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   if (writes) {
     const Index total =
         EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
-    ShowPage(std::move(walk.pageLines.text), page, total, page - walk.start + 1);
+    ShowPage(walk.pageLines.text, page, total, page - walk.start + 1);
   }
   if (answer.oddCursor || (cursorPaging && walk.at.cursor == 0) ||
       (answer.maxPage && page >= *answer.maxPage)) {
@@ -280,14 +280,12 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
   long long waitMs = m_setup.firstRetryWaitMs;
   for (int attempt = 1;; ++attempt) {
     web::FetchedPage fetched = m_pages.FetchAnswer(request);
-    ShowKeptPages(false);
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);
     // A Retry-After of hours or years would hold the run with nothing to show for it.
     const long long ms = after ? std::min(*after, kLongestRetryAfterSeconds) * 1000 : waitMs;
     waitMs *= 2;
-    ShowKeptPages(true);
     m_panel.SetOutputGroupCaption(RetryWaitCaption((ms + 999) / 1000, attempt, kRateLimitRetries));
     if (m_setup.observer) {
       m_setup.observer->WaitingToRetry((ms + 999) / 1000, attempt, kRateLimitRetries);

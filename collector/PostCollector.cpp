@@ -123,24 +123,13 @@ void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
   }
 }
 
-void PostCollector::ShowPage(Text lines, Index page, Index total, Index ordinal) {
-  m_unshown.push_back({std::move(lines), page, total, ordinal});
-  // At most two pages wait: a kill loses no more than the pages under work.
-  ShowKeptPages(!m_record || m_unshown.size() > 2);
-}
-
-void PostCollector::ShowKeptPages(bool wait) {
-  if (m_unshown.empty() || (m_record && !m_record->Settled(wait))) return;
-  for (const UnshownPage& shown : m_unshown) {
-    m_panel.SetOutputGroupCaption(OutputProgressCaption(shown.total, shown.page, shown.ordinal));
-    m_panel.AppendOutput(shown.lines);
-    if (m_setup.observer) m_setup.observer->PageCollected(shown.page, shown.total);
-  }
-  m_unshown.clear();
+void PostCollector::ShowPage(const Text& lines, Index page, Index total, Index ordinal) {
+  m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, ordinal));
+  m_panel.AppendOutput(lines);
+  if (m_setup.observer) m_setup.observer->PageCollected(page, total);
 }
 
 void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block) {
-  ShowKeptPages(true);
   PostCoverage& coverage = post.coverage;
   if (block) {
     coverage.state = PostState::kStoppedByService;
@@ -225,7 +214,7 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
     }
     KeepPage(post, page, pageLines, {page + 1, 0});
     if (pageLines.text.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
-    ShowPage(std::move(pageLines.text), page, total, page - start + 1);
+    ShowPage(pageLines.text, page, total, page - start + 1);
 
     const RunInputs inputs = m_panel.Inputs();
     if (inputs.endPage > 0 && page >= inputs.endPage) {
@@ -240,15 +229,12 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 }
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
-  const long long delayMs = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
-  if (delayMs > 0) ShowKeptPages(true);
-  platform::WaitResponsive(m_pump, delayMs, &m_stopRequested);
+  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
+                           &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {
-  web::FetchedPage fetched = m_pages.Fetch(web::Request{.address = std::move(address)});
-  ShowKeptPages(false);
-  return fetched;
+  return m_pages.Fetch(web::Request{.address = std::move(address)});
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

@@ -159,9 +159,7 @@ struct RunJournal::Statements {
 };
 
 RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
-    : m_database(std::move(database)),
-      m_run(std::move(run)),
-      m_writer([this](std::vector<WriterThread::Task>& batch) { WriteBatch(batch); }) {
+    : m_database(std::move(database)), m_run(std::move(run)) {
   std::string error;
   m_database->Execute(kConnectionSettings, error);
   m_statements = std::make_unique<Statements>(*m_database);
@@ -261,13 +259,11 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
 }
 
 collector::RunState RunJournal::state() {
-  m_writer.Settled(true);
   Statement select = m_database->Prepare("SELECT state FROM run");
   return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
 }
 
 std::vector<collector::PostResume> RunJournal::Resume() {
-  m_writer.Settled(true);
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
       "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
@@ -298,7 +294,6 @@ std::vector<collector::PostResume> RunJournal::Resume() {
 }
 
 text::Text RunJournal::Lines() {
-  m_writer.Settled(true);
   text::Text lines;
   Statement select = m_database->Prepare("SELECT line FROM item ORDER BY post, seq");
   while (select.Step()) {
@@ -309,7 +304,6 @@ text::Text RunJournal::Lines() {
 }
 
 std::vector<PostReport> RunJournal::Report() {
-  m_writer.Settled(true);
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
       "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
@@ -323,37 +317,25 @@ std::vector<PostReport> RunJournal::Report() {
 }
 
 void RunJournal::RunEnded(RunState state) {
-  Write([this, state] {
+  Write([&] {
     return m_database->Prepare("UPDATE run SET state = ?")
         .BindText(1, NameOf(kRunStates, state))
         .Run();
   });
 }
 
-void RunJournal::Write(WriterThread::Task work) {
-  m_writer.Post(std::move(work));
-}
-
-void RunJournal::WriteBatch(std::vector<WriterThread::Task>& batch) {
-  if (!m_writeError.empty()) return;
+bool RunJournal::Write(const std::function<bool()>& work) {
+  if (!m_writeError.empty()) return false;
   Statements& s = *m_statements;
-  bool written = s.begin.Run();
-  for (std::size_t i = 0; written && i < batch.size(); ++i) {
-    written = batch[i]();
-  }
-  if (written && s.commit.Run()) return;
+  if (s.begin.Run() && work() && s.commit.Run()) return true;
   m_writeError = m_database->LastError();
   s.rollback.Run();
-}
-
-const std::string& RunJournal::writeError() {
-  m_writer.Settled(true);
-  return m_writeError;
+  return false;
 }
 
 void RunJournal::PostStarted(text::Index post, ServiceInterface interface,
                              text::TextView listingAddress) {
-  Write([this, post, interface, listingAddress = text::Text(listingAddress)] {
+  Write([&] {
     return m_statements->started.BindText(1, InterfaceName(interface))
         .Bind(2, listingAddress)
         .Bind(3, post)
@@ -365,7 +347,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
                           std::vector<collector::RecordedItem> items,
                           std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                           const collector::ServiceCounts& counts) {
-  Write([this, post, page, items = std::move(items), itemKeys = std::move(itemKeys), next, counts] {
+  Write([&] {
     Statements& s = *m_statements;
     auto seq = s.nextSeq.find(post);
     if (seq == s.nextSeq.end()) {
@@ -400,7 +382,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
 }
 
 void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& coverage) {
-  Write([this, post, coverage] {
+  Write([&] {
     return m_statements->ended.BindText(1, NameOf(kPostStates, coverage.state))
         .BindText(2, NameOf(kListEnds, coverage.end))
         .BindText(3, coverage.cause)
