@@ -181,7 +181,8 @@ bool WriteNewJournal(Database& database, const RunDescription& run, std::string&
       "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
   insert.BindText(1, run.started).Bind(2, run.serviceHost);
   const std::vector<collector::CollectType> types = inputs.Types();
-  insert.BindText(3, collector::CliNames(types));
+  const std::string listing = collector::CliNames(types);  // bound, not copied: kept till run
+  insert.BindText(3, listing);
   if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
   insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
   insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
@@ -189,9 +190,9 @@ bool WriteNewJournal(Database& database, const RunDescription& run, std::string&
   Statement post = database.Prepare("INSERT INTO post (number, address) VALUES (?, ?)");
   bool written = database.Execute("BEGIN", error) && insert.Run();
   // One row for each listing of each post, in the order the run reads them.
-  std::int64_t listing = 0;
+  std::int64_t number = 0;
   for (std::size_t i = 0; written && i < run.addresses.size() * types.size(); ++i) {
-    written = post.Bind(1, ++listing).Bind(2, run.addresses[i / types.size()]).Run();
+    written = post.Bind(1, ++number).Bind(2, run.addresses[i / types.size()]).Run();
   }
   if (written && database.Execute("COMMIT", error)) return true;
   if (error.empty()) error = database.LastError();
