@@ -66,9 +66,12 @@ std::optional<std::vector<collector::CollectType>> KindList(std::string_view nam
                                                             std::string_view value, Error& error) {
   std::optional<std::vector<collector::CollectType>> types = collector::TypesByCliNames(value);
   if (!types) {
-    error = WithValue(std::string(name) + " must be " + NameChoices(collector::kListingKinds) +
-                          ", or several of them comma-separated, each once, not",
-                      value);
+    error =
+        WithValue(std::string(name) +
+                      (value.find(',') == std::string_view::npos ? " must be " : " must list ") +
+                      NameChoices(collector::kListingKinds) +
+                      (value.find(',') == std::string_view::npos ? ", not" : ", each once, not"),
+                  value);
   }
   return types;
 }

@@ -15,10 +15,10 @@ namespace participants {
 
 struct DrawRule {
   std::size_t winners = 1;
-  std::string seed;                              // UTF-8, any characters
-  std::vector<collector::CollectType> required;  // each done at least once
-  std::size_t minPosts = 1;                      // taken part in at least this many posts
-  std::unordered_set<std::string> excluded;      // user ids never drawn
+  std::string seed{};                              // UTF-8, any characters
+  std::vector<collector::CollectType> required{};  // each done at least once
+  std::size_t minPosts = 1;                        // taken part in at least this many posts
+  std::unordered_set<std::string> excluded{};      // user ids never drawn
 };
 
 struct Winner {
