@@ -47,7 +47,8 @@ TimedRunResult TimedRun(const sim::Simulator& simulator, collector::ValuePanel& 
 }
 
 // ratio_with_participants: the run's time with the table over its time without, at most 1.10.
-// Runs with and without alternate, so both see the same machine.
+// Runs with and without take turns, each first in every other round, so both see the same
+// machine.
 void MergeCostOfARun(benchmark::State& state) {
   sim::SimulatorOptions options;
   options.size = {.seed = 1, .posts = 1, .pages = kPages, .usersPerPage = kUsers, .crowd = 3000};
@@ -68,9 +69,15 @@ void MergeCostOfARun(benchmark::State& state) {
   std::size_t users = 0;
   std::size_t lines = 0;
   for (auto _ : state) {
-    const TimedRunResult without = TimedRun(simulator, panel, nullptr);
     participants::ParticipantTable table;
-    const TimedRunResult followed = TimedRun(simulator, panel, &table);
+    TimedRunResult without, followed;
+    if (state.iterations() % 2 == 0) {
+      without = TimedRun(simulator, panel, nullptr);
+      followed = TimedRun(simulator, panel, &table);
+    } else {
+      followed = TimedRun(simulator, panel, &table);
+      without = TimedRun(simulator, panel, nullptr);
+    }
     // Each listing's 200 pages: about 4 000 items, fewer likes (a user likes a post once).
     if (without.lines < 2 * kPages * kUsers || followed.lines != without.lines) {
       state.SkipWithError("a run did not collect every page");
@@ -89,7 +96,7 @@ void MergeCostOfARun(benchmark::State& state) {
   state.counters["distinct_users"] = static_cast<double>(users);
   state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(MergeCostOfARun)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeCostOfARun)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The heap in use, small blocks and mapped ones.
 std::size_t HeapInUse() {
