@@ -105,8 +105,20 @@ TEST_F(ParticipantsTest, SeveralListingsRunPostByPostAndMergeIntoOneTable) {
   const test::SimProcess sim(SimArguments());
   ASSERT_TRUE(sim.running());
   const std::string table = Path("participants.csv");
-  const Outcome run = Collect(RunArguments(sim, "like,comment,repost", {"--participants", table}));
+  std::vector<std::string> arguments =
+      RunArguments(sim, "like,comment,repost", {"--participants", table});
+  arguments.erase(std::find(arguments.begin(), arguments.end(), "--quiet"));
+  const Outcome run = Collect(arguments);
   ASSERT_EQ(run.status, 0) << run.errors;
+  // Progress and warnings name the post and the listing.
+  for (const std::string& said : std::vector<std::string>{
+           "\ntervane-collect: post 2 of 2, repost: 7 of 8 listed (the service's count); ended: "
+           "the "
+           "list's end\n",
+           "\ntervane-collect: warning: post 1, like (" + Posts(sim)[0] + "): ",
+           "\ntervane-collect: collected 36 lines; 6 of 6 listings collected\n"}) {
+    EXPECT_NE(run.errors.find(said), std::string::npos) << said << run.errors;
+  }
   std::string alone;
   for (const std::string& post : Posts(sim)) {
     for (const char* type : {"like", "comment", "repost"}) {
