@@ -20,12 +20,16 @@ constexpr TextView kDay = "\xC8\xD5";            // 日
 
 }  // namespace
 
-Text BlankControls(Text value) {
+void BlankControlsOf(Text& value) {
   // No byte below 0x40 is part of a two-byte character, and the digits inside a four-byte one
   // are no controls, so bytes can be replaced one by one.
   std::replace_if(
       value.begin(), value.end(),
       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }, ' ');
+}
+
+Text BlankControls(Text value) {
+  BlankControlsOf(value);
   return value;
 }
 
@@ -47,12 +51,22 @@ Text ListingLines::Lines(ListingAnswer&& answer, TextView lineTemplate, bool dat
   return lines;
 }
 
-void ListingLines::Add(ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
-  m_entry.nickname = BlankControls(std::move(user.nickname));
-  m_entry.userId = BlankControls(std::move(user.userId));
-  m_entry.profileAddress = BlankControls(std::move(user.profileAddress));
+namespace {
+
+// `value` into `entry`, in the memory the entry holds already, its controls blanked.
+void Take(Text& entry, TextView value) {
+  entry.assign(value);
+  BlankControlsOf(entry);
+}
+
+}  // namespace
+
+void ListingLines::Add(const ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
+  Take(m_entry.nickname, user.nickname);
+  Take(m_entry.userId, user.userId);
+  Take(m_entry.profileAddress, user.profileAddress);
   if (user.time) m_entry.time = BlankControls(NormaliseTime(*user.time, dateOnly, m_clock));
-  if (user.comment) m_entry.comment = BlankControls(std::move(*user.comment));
+  if (user.comment) Take(m_entry.comment, *user.comment);
   lines += FormatEntryLine(lineTemplate, m_entry);
   lines += kLineBreak;
 }

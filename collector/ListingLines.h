@@ -20,6 +20,8 @@ text::Text NormaliseTime(text::TextView time, bool dateOnly, Clock clock = &text
 // `value` with every control character (bytes below 0x20 and DEL: a line break, a tab, a NUL)
 // written as a space, so that one user always makes exactly one line and nothing cuts a value.
 text::Text BlankControls(text::Text value);
+// The same, in place.
+void BlankControlsOf(text::Text& value);
 
 // Makes the lines of one post. The entry carries over from user to user and page to page: each
 // user overwrites the values it holds, so a like leaves the time and the comment as they were
@@ -30,8 +32,8 @@ class ListingLines {
 
   // One line per user, each ended by CR LF; the empty text when there are none.
   text::Text Lines(ListingAnswer&& answer, text::TextView lineTemplate, bool dateOnly);
-  // Appends the line of one user, ended by CR LF, to `lines`; the user's values are moved away.
-  void Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly, text::Text& lines);
+  // Appends the line of one user, ended by CR LF, to `lines`.
+  void Add(const ListedUser& user, text::TextView lineTemplate, bool dateOnly, text::Text& lines);
 
  private:
   Clock m_clock;
