@@ -17,6 +17,8 @@ struct ListedUser {
   text::Text profileAddress;
   std::optional<text::Text> time;     // as listed, cleaned of parentheses and outer spaces
   std::optional<text::Text> comment;  // markup removed
+  // A reply: the nickname of the user it answers, when the answer names one.
+  std::optional<text::Text> repliesTo{};
 };
 
 struct ListingAnswer {

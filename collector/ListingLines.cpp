@@ -53,6 +53,8 @@ void ListingLines::Add(ListedUser& user, TextView lineTemplate, bool dateOnly, T
   m_entry.profileAddress = BlankControls(std::move(user.profileAddress));
   if (user.time) m_entry.time = BlankControls(NormaliseTime(*user.time, dateOnly, m_clock));
   if (user.comment) m_entry.comment = BlankControls(std::move(*user.comment));
+  // Unlike the time and the comment, whom a reply answers never carries over to the next line.
+  m_entry.repliesTo = user.repliesTo ? BlankControls(std::move(*user.repliesTo)) : text::Text();
   lines += FormatEntryLine(lineTemplate, m_entry);
   lines += kLineBreak;
 }

@@ -51,6 +51,10 @@ enum class RunState {
 struct ListingPosition {
   text::Index nextPage = 1;
   std::uint64_t cursor = 0;  // cursor lists: the cursor that asks for nextPage (0 for page 1)
+  // Inside the replies of a comment of page nextPage: that comment's id, and the cursor of its
+  // next reply page; both 0 when no comment's replies were begun on that page.
+  std::uint64_t replyOf = 0;
+  std::uint64_t replyCursor = 0;
 };
 
 // The service's own counts of a listing, as its answers gave them.
