@@ -202,6 +202,12 @@ int Collect(app::CollectOptions options) {
     }
   }
 
+  if (options.inputs.replies && options.inputs.interface == collector::ServiceInterface::kClassic) {
+    std::fprintf(stderr,
+                 "tervane-collect: replies need the current interface; --interface classic "
+                 "collects the comments without them\n");
+  }
+
   // Pages go to standard output as they come, unless duplicates must go first; the result is
   // kept in memory only when the end needs it.
   const bool keep = options.dedupe || options.saveFile;

@@ -49,15 +49,30 @@ Error SetDelay(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
+// The command-line names of a table's rows that are values of its option: every interface, and
+// the listings of the post itself (a kind read under another has an option of its own).
+template <typename Row, std::size_t N>
+std::vector<std::string_view> ValueNames(const std::array<Row, N>& rows) {
+  std::vector<std::string_view> names;
+  for (const Row& row : rows) {
+    if constexpr (requires { row.IsPostListing(); }) {
+      if (!row.IsPostListing()) continue;
+    }
+    names.push_back(row.cliName);
+  }
+  return names;
+}
+
 // The command-line names of a table's rows as "a, b or c".
 template <typename Row, std::size_t N>
 std::string NameChoices(const std::array<Row, N>& rows) {
-  std::string names;
-  for (std::size_t row = 0; row < N; ++row) {
-    if (row > 0) names += row + 1 == N ? " or " : ", ";
-    names += rows[row].cliName;
+  const std::vector<std::string_view> names = ValueNames(rows);
+  std::string choices;
+  for (std::size_t name = 0; name < names.size(); ++name) {
+    if (name > 0) choices += name + 1 == names.size() ? " or " : ", ";
+    choices += names[name];
   }
-  return names;
+  return choices;
 }
 
 Error SetType(std::string_view value, CollectOptions& options) {
@@ -160,10 +175,11 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 18>& Options() {
-  static const std::array<OptionSpec, 18> options{{
+const std::array<OptionSpec, 19>& Options() {
+  static const std::array<OptionSpec, 19> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
+      {"--replies", false, Flag(&CollectOptions::replies)},
       {"--interface", true, SetInterface},
       {"--template", true, SetTemplate},
       {"--start", true, PageNumber("--start", &collector::RunInputs::startPage)},
@@ -223,12 +239,12 @@ Error CheckJournalOptions(const CollectOptions& options) {
 // The command-line names of a table's rows as "a|b|c".
 template <typename Row, std::size_t N>
 std::string NameAlternatives(const std::array<Row, N>& rows) {
-  std::string names;
-  for (const Row& row : rows) {
-    if (!names.empty()) names += '|';
-    names += row.cliName;
+  std::string alternatives;
+  for (const std::string_view name : ValueNames(rows)) {
+    if (!alternatives.empty()) alternatives += '|';
+    alternatives += name;
   }
-  return names;
+  return alternatives;
 }
 
 std::string_view InterfaceName(collector::ServiceInterface interface) {
@@ -251,6 +267,12 @@ one line each.
       .append("listing to collect (default ")
       .append(collector::KindOf(defaults.type).cliName)
       .append(")\n");
+  usage.append(R"(  --replies                    with --type comment: each comment's replies too,
+                               each a line right after its comment (the current
+                               interface alone lists them: auto reads every
+                               post the current way; classic collects the
+                               comments without them and says so)
+)");
   usage.append("  --interface ")
       .append(NameAlternatives(collector::kServiceInterfaceNames))
       .append("\n                               the service's interface (default ")
@@ -269,7 +291,11 @@ one line each.
       .append(R"(  --template TEXT              line template
                                (default ")")
       .append(Utf8FromLocal(defaults.lineTemplate))
-      .append("\")\n");
+      .append(R"(")
+                               placeholders (any letter case): #昵称# #ID#
+                               #地址# #时间# #评论#, and #回复给#: whom a reply
+                               answers (empty on a comment's line)
+)");
   usage.append("  --start N                    first page (default ")
       .append(std::to_string(defaults.startPage))
       .append(")\n");
@@ -401,6 +427,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (Error error = CheckJournalOptions(parsed.options)) return fail(std::move(*error));
   if (parsed.options.resumeFile || parsed.options.reportFile) return parsed;
+  if (parsed.options.replies) {
+    const collector::ListingKind& replies = collector::KindOf(collector::CollectType::Reply);
+    if (replies.readUnder != parsed.options.inputs.type) {
+      return fail("--replies goes with --type " +
+                  std::string(collector::KindOf(*replies.readUnder).cliName) +
+                  ": only comments have replies");
+    }
+    parsed.options.inputs.replies = true;
+  }
   if (parsed.options.addresses.empty() && !parsed.options.addressFile) {
     return fail("no post addresses: give ADDRESS arguments or --addresses FILE");
   }
