@@ -154,9 +154,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   if (writes) {
     const Index total =
         EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
-    m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - walk.start + 1));
-    m_panel.AppendOutput(walk.pageLines.text);
-    if (m_setup.observer) m_setup.observer->PageCollected(page, total);
+    ShowPage(std::move(walk.pageLines.text), page, total, page - walk.start + 1);
   }
   if (answer.oddCursor || (cursorPaging && walk.at.cursor == 0) ||
       (answer.maxPage && page >= *answer.maxPage)) {
@@ -192,6 +190,7 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
   long long waitMs = m_setup.firstRetryWaitMs;
   for (int attempt = 1;; ++attempt) {
     web::FetchedPage fetched = m_pages.FetchAnswer(request);
+    ShowKeptPage();
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);

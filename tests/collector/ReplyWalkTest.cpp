@@ -76,8 +76,8 @@ web::Result ServeReplies(const std::string& target) {
 class PositionRecord final : public collector::RunRecord {
  public:
   void PostStarted(text::Index, ServiceInterface, text::TextView) override {}
-  void PageRead(text::Index, text::Index, std::span<const collector::RecordedItem>,
-                std::span<const std::string> itemKeys, const collector::ListingPosition& next,
+  void PageRead(text::Index, text::Index, std::vector<collector::RecordedItem>,
+                std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                 const collector::ServiceCounts&) override {
     resume.position = next;
     resume.itemKeys.insert(resume.itemKeys.end(), itemKeys.begin(), itemKeys.end());
@@ -86,6 +86,7 @@ class PositionRecord final : public collector::RunRecord {
     resume.state = coverage.state;
   }
   void RunEnded(collector::RunState) override {}
+  void Settle() override {}
 
   collector::PostResume resume{.interface = ServiceInterface::kCurrent};
 };
