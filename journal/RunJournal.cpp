@@ -169,6 +169,44 @@ RunJournal::~RunJournal() = default;
 
 namespace {
 
+// The listing a run collects: its --type name, and "+replies" when each item's replies are
+// collected too.
+std::string ListingText(const collector::RunInputs& inputs) {
+  std::string listing(collector::KindOf(inputs.type).cliName);
+  const collector::ListingKind* under = collector::KindReadUnder(inputs.type);
+  if (inputs.replies && under) listing.append("+").append(under->cliName);
+  return listing;
+}
+
+void ReadListingText(std::string_view listing, collector::RunInputs& inputs) {
+  const std::string_view type = listing.substr(0, listing.find('+'));
+  inputs.type = collector::TypeByCliName(type).value_or(inputs.type);
+  const collector::ListingKind* under = collector::KindReadUnder(inputs.type);
+  inputs.replies =
+      under && listing.size() > type.size() && listing.substr(type.size() + 1) == under->cliName;
+}
+
+// Where a post's list goes on, as the cursor column holds it: the cursor, and inside a comment's
+// replies the comment's id and the reply cursor after it, each after a space.
+std::string CursorText(const collector::ListingPosition& next) {
+  std::string text = std::to_string(next.cursor);
+  if (next.replyOf != 0) {
+    text.append(" ").append(std::to_string(next.replyOf));
+    text.append(" ").append(std::to_string(next.replyCursor));
+  }
+  return text;
+}
+
+void ReadCursorText(std::string_view text, collector::ListingPosition& position) {
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  for (std::uint64_t* value : {&position.cursor, &position.replyOf, &position.replyCursor}) {
+    while (at != end && *at == ' ')
+      ++at;
+    at = std::from_chars(at, end, *value).ptr;
+  }
+}
+
 // Writes the schema and `run`'s inputs and posts into a new database; false with `error`.
 bool WriteNewJournal(Database& database, const RunDescription& run, std::string& error) {
   if (!database.Execute(kConnectionSettings, error) || !database.Execute(kSchema, error)) {
@@ -178,7 +216,7 @@ bool WriteNewJournal(Database& database, const RunDescription& run, std::string&
   Statement insert = database.Prepare(
       "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
   insert.BindText(1, run.started).Bind(2, run.serviceHost);
-  insert.BindText(3, collector::KindOf(inputs.type).cliName);
+  insert.BindText(3, ListingText(inputs));
   if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
   insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
   insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
@@ -237,7 +275,7 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     select.Step();
     run.started = select.Bytes(0);
     run.serviceHost = select.Bytes(1);
-    run.inputs.type = collector::TypeByCliName(select.Bytes(2)).value_or(run.inputs.type);
+    ReadListingText(select.Bytes(2), run.inputs);
     if (const std::optional<std::int64_t> shape = select.OptionalInteger(3)) {
       run.inputs.itemShape = static_cast<collector::ItemShape>(*shape);
     }
@@ -276,8 +314,7 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.interface = InterfaceOf(select.Bytes(1));
     post.listingAddress = select.Bytes(2);
     post.position.nextPage = select.Integer(3);
-    const std::string cursor = select.Bytes(4);
-    std::from_chars(cursor.data(), cursor.data() + cursor.size(), post.position.cursor);
+    ReadCursorText(select.Bytes(4), post.position);
     post.counts.totalNumber = select.OptionalInteger(5);
     post.counts.maxPage = select.OptionalInteger(6);
     post.counts.totalPages = select.OptionalInteger(7);
@@ -379,7 +416,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
       if (!s.seen.Bind(1, post).Bind(2, key).Run()) return false;
     }
     seq->second = at;
-    const std::string cursor = std::to_string(next.cursor);
+    const std::string cursor = CursorText(next);
     return s.page.Bind(1, next.nextPage)
         .BindText(2, cursor)
         .Bind(3, Optional(counts.totalNumber))

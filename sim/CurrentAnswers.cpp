@@ -247,6 +247,18 @@ std::uint64_t ReplyCursor(const Fixture& fixture, const Post& post, int page, in
          (CommentPlace(fixture, page, index) << 8) + static_cast<std::uint64_t>(replyPage);
 }
 
+std::string ReplyListAnswer(const Fixture& fixture, const Post& post, int page, int index,
+                            int first, int count, int total, std::uint64_t next) {
+  const Comment comment = CommentAt(fixture, post, page, index);
+  std::string data;
+  for (int reply = first; reply < first + count; ++reply) {
+    if (!data.empty()) data += ",";
+    data += ReplyJson(fixture, comment, reply);
+  }
+  return R"({"ok":1,"data":[)" + data + R"(],"total_number":)" + std::to_string(total) +
+         R"(,"max_id":)" + std::to_string(next) + "}";
+}
+
 std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
                                               std::uint64_t cursor) {
   const int users = fixture.size().usersPerPage;
@@ -259,23 +271,18 @@ std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint6
     if (comment.id != commentId) continue;
     if (ReplyListFails(post, page, index)) return R"({"ok":0,"msg":"\u670d\u52a1\u7e41\u5fd9"})";
     const int count = ReplyCount(page, index);
-    const std::uint64_t first = ReplyCursor(fixture, post, page, index, 0);
+    const std::uint64_t noPage = ReplyCursor(fixture, post, page, index, 0);
     int replyPage = 1;
     if (cursor != 0) {
-      if (cursor < first || cursor - first > 1000) return R"({"ok":0,"msg":"bad max_id"})";
-      replyPage = static_cast<int>(cursor - first);
-    }
-    std::string data;
-    for (int reply = (replyPage - 1) * kRepliesPerPage;
-         reply < std::min(count, replyPage * kRepliesPerPage); ++reply) {
-      if (!data.empty()) data += ",";
-      data += ReplyJson(fixture, comment, reply);
+      if (cursor < noPage || cursor - noPage > 1000) return R"({"ok":0,"msg":"bad max_id"})";
+      replyPage = static_cast<int>(cursor - noPage);
     }
     const std::uint64_t next = replyPage * kRepliesPerPage < count
                                    ? ReplyCursor(fixture, post, page, index, replyPage + 1)
                                    : 0;
-    return R"({"ok":1,"data":[)" + data + R"(],"total_number":)" + std::to_string(count) +
-           R"(,"max_id":)" + std::to_string(next) + "}";
+    const int first = (replyPage - 1) * kRepliesPerPage;
+    return ReplyListAnswer(fixture, post, page, index, first,
+                           std::max(0, std::min(kRepliesPerPage, count - first)), count, next);
   }
   return std::nullopt;
 }

@@ -46,6 +46,10 @@ bool ReplyListFails(const Post& post, int page, int index);
 // The cursor (max_id) that leads to page `replyPage` of a comment's reply list.
 std::uint64_t ReplyCursor(const Fixture& fixture, const Post& post, int page, int index,
                           int replyPage);
+// A reply list answer of replies `first` to `first + count - 1` of comment `index` of `page`,
+// counting `total` replies, with `next` as its cursor.
+std::string ReplyListAnswer(const Fixture& fixture, const Post& post, int page, int index,
+                            int first, int count, int total, std::uint64_t next);
 // The answer of the reply list of the comment `commentId` at `cursor` (0 for its first page),
 // in UTF-8; nothing when no comment has that id.
 std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
