@@ -237,14 +237,15 @@ Text UserId(simdjson::dom::object user, CurrentAnswer& answer) {
 
 // What tells an item from the others of its post: its id, else its whole text (a like has no
 // id, and one user may comment many times).
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "i" + std::string here.
 std::string ItemKey(simdjson::dom::element item) {
   simdjson::dom::element value;
   if (!item["id"].get(value)) {
     if (const std::optional<std::uint64_t> id = WholeNumber(value)) {
-      return "i" + std::to_string(*id);
+      return std::string("i").append(std::to_string(*id));
     }
   }
-  return "j" + simdjson::minify(item);
+  return std::string("j").append(simdjson::minify(item));
 }
 
 // The fields of an item beyond its user, one reader per item shape.

@@ -119,7 +119,8 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
 
 void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
                              const ListingPosition& next) {
-  post.coverage.collected += lines.lineCount;
+  post.coverage.collected += lines.lineCount - lines.nestedCount;
+  post.coverage.replies += lines.nestedCount;
   if (m_record) {
     m_record->PageRead(post.number, page, std::move(lines.items), std::move(lines.keys), next,
                        post.counts);

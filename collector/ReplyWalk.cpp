@@ -15,11 +15,11 @@ using text::Text;
 void AddReply(PageLines& lines, ListedUser& reply, const std::optional<Text>& author,
               text::TextView lineTemplate, bool dateOnly) {
   if (!reply.repliesTo) reply.repliesTo = author;
-  lines.Add(reply, lineTemplate, dateOnly);
+  lines.AddNested(reply, lineTemplate, dateOnly);
 }
 
 std::string CommentName(std::uint64_t commentId) {
-  return "comment " + std::to_string(commentId);
+  return std::string("comment ").append(std::to_string(commentId));
 }
 
 }  // namespace
@@ -27,8 +27,9 @@ std::string CommentName(std::uint64_t commentId) {
 CurrentAnswer PostCollector::ReadThreads(CurrentInterfaceWalk& walk, const web::Result& result,
                                          const RunInputs& inputs) {
   walk.threads.clear();
-  const std::string resumed =
-      walk.resumeReplyOf != 0 ? "i" + std::to_string(walk.resumeReplyOf) : std::string();
+  const std::string resumed = walk.resumeReplyOf != 0
+                                  ? std::string("i").append(std::to_string(walk.resumeReplyOf))
+                                  : std::string();
   CurrentAnswer answer = walk.reader.Read(
       result, inputs.ItemShapeToRead(),
       [&](ListedUser& user) { walk.threads.back().user = std::move(user); },

@@ -67,6 +67,7 @@ struct ServiceCounts {
 struct RecordedItem {
   ListedUser user;
   text::Text line;
+  bool nested = false;  // listed under another item (a reply): no part of the service's count
 };
 
 // What a post's end says about how much of its list was collected.
@@ -76,6 +77,9 @@ struct PostCoverage {
   std::string cause{};               // kFailed: what went wrong; else empty
   text::Index collected = 0;         // users listed and written, over the whole run
   std::optional<long long> count{};  // the service's own count, when it gave one
+  // Replies listed and written after their comments, in this run; `collected` leaves them out,
+  // as the service's count does.
+  text::Index replies = 0;
 };
 
 class RunRecord {

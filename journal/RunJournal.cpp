@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -422,7 +423,8 @@ void RunJournal::PageRead(text::Index post, text::Index page,
         .Bind(3, Optional(counts.totalNumber))
         .Bind(4, Optional(counts.maxPage))
         .Bind(5, counts.totalPages ? std::optional<std::int64_t>(*counts.totalPages) : std::nullopt)
-        .Bind(6, static_cast<std::int64_t>(items.size()))
+        .Bind(6, static_cast<std::int64_t>(std::count_if(
+                     items.begin(), items.end(), [](const auto& item) { return !item.nested; })))
         .Bind(7, post)
         .Run();
   });

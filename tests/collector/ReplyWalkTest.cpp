@@ -160,7 +160,9 @@ TEST_F(ReplyWalkTest, RepliesFollowTheirCommentByteForByte) {
                                         Replies("4799762106156002") + kSecondPage + kUid}));
     EXPECT_TRUE(recorder.warnings.empty());
     ASSERT_EQ(recorder.coverages.size(), 1u);
-    EXPECT_EQ(recorder.coverages[0].collected, 8);
+    // The comments against the service's count, the replies apart.
+    EXPECT_EQ(recorder.coverages[0].collected, 3);
+    EXPECT_EQ(recorder.coverages[0].replies, 5);
   }
 }
 
