@@ -9,6 +9,7 @@
 #include "collector/RunCaptions.h"
 #include "platform/WaitResponsive.h"
 #include "text/TextOps.h"
+#include "web/UrlParts.h"
 
 namespace collector {
 namespace {
@@ -20,11 +21,6 @@ using text::TextView;
 constexpr TextView kXsrfCookie = "XSRF-TOKEN";
 // The longest wait a Retry-After header gets.
 constexpr long long kLongestRetryAfterSeconds = 600;
-
-// The host of a service host value, without its port.
-TextView HostName(TextView serviceHost) {
-  return serviceHost.substr(0, std::min(serviceHost.find(':'), serviceHost.size()));
-}
 
 // Why an answer that came is no listing: what went wrong with the transfer when something did
 // (a redirect loop, a body over the limit or cut short), else what the answer was.
@@ -154,7 +150,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   if (writes) {
     const Index total =
         EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
-    ShowPage(std::move(walk.pageLines.text), page, total, page - walk.start + 1);
+    ShowPage(walk.pageLines.text, page, total, page - walk.start + 1);
   }
   if (answer.oddCursor || (cursorPaging && walk.at.cursor == 0) ||
       (answer.maxPage && page >= *answer.maxPage)) {
@@ -179,18 +175,17 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
 
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,
                                                             TextView postAddress) {
-  web::Request request{.address = listingAddress};
-  request.extraHeaders =
-      text::Concat("Accept: application/json, text/plain, */*\r\n",
-                   "X-Requested-With: XMLHttpRequest\r\n", "Referer: ", postAddress, "\r\n");
+  web::Request request{.address = listingAddress,
+                       .headers = {{"Accept", "application/json, text/plain, */*"},
+                                   {"X-Requested-With", "XMLHttpRequest"}},
+                       .referer = Text(postAddress)};
   if (const std::optional<Text> token =
-          m_pages.CookieValue(HostName(m_setup.serviceHost), kXsrfCookie)) {
-    request.extraHeaders += text::Concat("X-XSRF-TOKEN: ", *token, "\r\n");
+          m_pages.CookieValue(web::ParseRequestUrl(listingAddress).host, kXsrfCookie)) {
+    request.headers.push_back({"X-XSRF-TOKEN", *token});
   }
   long long waitMs = m_setup.firstRetryWaitMs;
   for (int attempt = 1;; ++attempt) {
     web::FetchedPage fetched = m_pages.FetchAnswer(request);
-    ShowKeptPage();
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);

@@ -127,24 +127,13 @@ void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
   }
 }
 
-void PostCollector::ShowPage(Text lines, Index page, Index total, Index ordinal) {
-  ShowKeptPage();
-  m_unshown = UnshownPage{std::move(lines), page, total, ordinal};
-  if (!m_record) ShowKeptPage();
-}
-
-void PostCollector::ShowKeptPage() {
-  if (!m_unshown) return;
-  if (m_record) m_record->Settle();
-  const UnshownPage shown = std::move(*m_unshown);
-  m_unshown.reset();
-  m_panel.SetOutputGroupCaption(OutputProgressCaption(shown.total, shown.page, shown.ordinal));
-  m_panel.AppendOutput(shown.lines);
-  if (m_setup.observer) m_setup.observer->PageCollected(shown.page, shown.total);
+void PostCollector::ShowPage(const Text& lines, Index page, Index total, Index ordinal) {
+  m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, ordinal));
+  m_panel.AppendOutput(lines);
+  if (m_setup.observer) m_setup.observer->PageCollected(page, total);
 }
 
 void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block) {
-  ShowKeptPage();
   PostCoverage& coverage = post.coverage;
   if (block) {
     coverage.state = PostState::kStoppedByService;
@@ -229,7 +218,7 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
     }
     KeepPage(post, page, pageLines, {page + 1, 0});
     if (pageLines.text.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
-    ShowPage(std::move(pageLines.text), page, total, page - start + 1);
+    ShowPage(pageLines.text, page, total, page - start + 1);
 
     const RunInputs inputs = m_panel.Inputs();
     if (inputs.endPage > 0 && page >= inputs.endPage) {
@@ -244,15 +233,12 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 }
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
-  const long long delayMs = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
-  if (delayMs > 0) ShowKeptPage();
-  platform::WaitResponsive(m_pump, delayMs, &m_stopRequested);
+  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
+                           &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {
-  web::FetchedPage fetched = m_pages.Fetch(web::Request{.address = std::move(address)});
-  ShowKeptPage();
-  return fetched;
+  return m_pages.Fetch(web::Request{.address = std::move(address)});
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

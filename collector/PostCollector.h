@@ -115,11 +115,8 @@ class PostCollector {
   void KeepPiece(CurrentInterfaceWalk& walk, text::Index page, const ListingPosition& next);
   // A page that was read is counted and recorded; its items and keys go to the record.
   void KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
-  // Shows a kept page's lines and progress once the record holds the page. While the record
-  // writes, the next request goes out: the lines wait for the next answer, a wait or the post's
-  // end, whichever comes first.
-  void ShowPage(text::Text lines, text::Index page, text::Index total, text::Index ordinal);
-  void ShowKeptPage();
+  // Shows a kept page's lines and progress.
+  void ShowPage(const text::Text& lines, text::Index page, text::Index total, text::Index ordinal);
   // Gives the post's end to the record and the observer.
   void EndPost(PostWork& post, const std::optional<RunBlock>& block);
   // A current listing answer (its body as it came, no page text), asked for again while the
@@ -140,14 +137,6 @@ class PostCollector {
   PageSource& m_pages;
   const RunSetup m_setup;
   RunRecord* m_record;
-  // A kept page whose lines are not shown yet.
-  struct UnshownPage {
-    text::Text lines;
-    text::Index page;
-    text::Index total;
-    text::Index ordinal;  // counted from the start page
-  };
-  std::optional<UnshownPage> m_unshown;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
 };

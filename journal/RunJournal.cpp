@@ -202,8 +202,9 @@ void ReadCursorText(std::string_view text, collector::ListingPosition& position)
   const char* at = text.data();
   const char* const end = text.data() + text.size();
   for (std::uint64_t* value : {&position.cursor, &position.replyOf, &position.replyCursor}) {
-    while (at != end && *at == ' ')
+    while (at != end && *at == ' ') {
       ++at;
+    }
     at = std::from_chars(at, end, *value).ptr;
   }
 }
@@ -298,13 +299,11 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
 }
 
 collector::RunState RunJournal::state() {
-  m_writer.Settle();
   Statement select = m_database->Prepare("SELECT state FROM run");
   return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
 }
 
 std::vector<collector::PostResume> RunJournal::Resume() {
-  m_writer.Settle();
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
       "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
@@ -334,7 +333,6 @@ std::vector<collector::PostResume> RunJournal::Resume() {
 }
 
 text::Text RunJournal::Lines() {
-  m_writer.Settle();
   text::Text lines;
   Statement select = m_database->Prepare("SELECT line FROM item ORDER BY post, seq");
   while (select.Step()) {
@@ -345,7 +343,6 @@ text::Text RunJournal::Lines() {
 }
 
 std::vector<PostReport> RunJournal::Report() {
-  m_writer.Settle();
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
       "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
@@ -359,31 +356,25 @@ std::vector<PostReport> RunJournal::Report() {
 }
 
 void RunJournal::RunEnded(RunState state) {
-  Write([this, state] {
+  Write([&] {
     return m_database->Prepare("UPDATE run SET state = ?")
         .BindText(1, NameOf(kRunStates, state))
         .Run();
   });
 }
 
-void RunJournal::Write(std::function<bool()> work) {
-  m_writer.Post([this, work = std::move(work)] {
-    if (!m_writeError.empty()) return;
-    Statements& s = *m_statements;
-    if (s.begin.Run() && work() && s.commit.Run()) return;
-    m_writeError = m_database->LastError();
-    s.rollback.Run();
-  });
-}
-
-const std::string& RunJournal::writeError() {
-  m_writer.Settle();
-  return m_writeError;
+bool RunJournal::Write(const std::function<bool()>& work) {
+  if (!m_writeError.empty()) return false;
+  Statements& s = *m_statements;
+  if (s.begin.Run() && work() && s.commit.Run()) return true;
+  m_writeError = m_database->LastError();
+  s.rollback.Run();
+  return false;
 }
 
 void RunJournal::PostStarted(text::Index post, ServiceInterface interface,
                              text::TextView listingAddress) {
-  Write([this, post, interface, listingAddress = text::Text(listingAddress)] {
+  Write([&] {
     return m_statements->started.BindText(1, InterfaceName(interface))
         .Bind(2, listingAddress)
         .Bind(3, post)
@@ -395,7 +386,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
                           std::vector<collector::RecordedItem> items,
                           std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                           const collector::ServiceCounts& counts) {
-  Write([this, post, page, items = std::move(items), itemKeys = std::move(itemKeys), next, counts] {
+  Write([&] {
     Statements& s = *m_statements;
     auto seq = s.nextSeq.find(post);
     if (seq == s.nextSeq.end()) {
@@ -431,7 +422,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
 }
 
 void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& coverage) {
-  Write([this, post, coverage] {
+  Write([&] {
     return m_statements->ended.BindText(1, NameOf(kPostStates, coverage.state))
         .BindText(2, NameOf(kListEnds, coverage.end))
         .BindText(3, coverage.cause)

@@ -15,7 +15,6 @@
 
 #include "collector/RunRecord.h"
 #include "journal/Sqlite.h"
-#include "journal/WriterThread.h"
 
 namespace journal {
 
@@ -59,8 +58,8 @@ class RunJournal final : public collector::RunRecord {
   // Every line written so far, in the order written, each ended by CR LF.
   text::Text Lines();
   std::vector<PostReport> Report();
-  // Why a write failed, when one did; the run goes on without its journal then.
-  const std::string& writeError();
+  // Why the last write failed, when one did; the run goes on without its journal then.
+  const std::string& writeError() const { return m_writeError; }
 
   void PostStarted(text::Index post, collector::ServiceInterface interface,
                    text::TextView listingAddress) override;
@@ -69,21 +68,17 @@ class RunJournal final : public collector::RunRecord {
                 const collector::ServiceCounts& counts) override;
   void PostEnded(text::Index post, const collector::PostCoverage& coverage) override;
   void RunEnded(collector::RunState state) override;
-  void Settle() override { m_writer.Settle(); }
 
  private:
   struct Statements;
   RunJournal(std::unique_ptr<Database> database, RunDescription run);
-  // Queues `work` as one transaction for the writer thread.
-  void Write(std::function<bool()> work);
+  // Runs `work` as one transaction; false when it failed, or an earlier write did.
+  bool Write(const std::function<bool()>& work);
 
   std::unique_ptr<Database> m_database;
   RunDescription m_run;
   std::unique_ptr<Statements> m_statements;
-  std::string m_writeError;  // the writer thread's; read once it has settled
-  // Writes in the order given while the collector goes on; declared last, so that it has
-  // carried out every write before anything it uses goes.
-  WriterThread m_writer;
+  std::string m_writeError;
 };
 
 // A post state's name as the journal writes it ("done", "stopped-by-service").

@@ -86,7 +86,6 @@ class PositionRecord final : public collector::RunRecord {
     resume.state = coverage.state;
   }
   void RunEnded(collector::RunState) override {}
-  void Settle() override {}
 
   collector::PostResume resume{.interface = ServiceInterface::kCurrent};
 };
