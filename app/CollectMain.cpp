@@ -282,6 +282,12 @@ int Collect(app::CollectOptions options) {
     }
   }
 
+  if (options.inputs.replies && options.inputs.interface == collector::ServiceInterface::kClassic) {
+    std::fprintf(stderr,
+                 "tervane-collect: replies need the current interface; --interface classic "
+                 "collects the comments without them\n");
+  }
+
   // The participants follow the run's items, those of the run a journal goes on with first.
   const bool followParticipants = options.participantsFile || options.drawWinners;
   participants::ParticipantTable table;

@@ -50,15 +50,30 @@ Error SetDelay(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
+// The command-line names of a table's rows that are values of its option: every interface, and
+// the listings of the post itself (a kind read under another has an option of its own).
+template <typename Row, std::size_t N>
+std::vector<std::string_view> ValueNames(const std::array<Row, N>& rows) {
+  std::vector<std::string_view> names;
+  for (const Row& row : rows) {
+    if constexpr (requires { row.IsPostListing(); }) {
+      if (!row.IsPostListing()) continue;
+    }
+    names.push_back(row.cliName);
+  }
+  return names;
+}
+
 // The command-line names of a table's rows as "a, b or c".
 template <typename Row, std::size_t N>
 std::string NameChoices(const std::array<Row, N>& rows) {
-  std::string names;
-  for (std::size_t row = 0; row < N; ++row) {
-    if (row > 0) names += row + 1 == N ? " or " : ", ";
-    names += rows[row].cliName;
+  const std::vector<std::string_view> names = ValueNames(rows);
+  std::string choices;
+  for (std::size_t name = 0; name < names.size(); ++name) {
+    if (name > 0) choices += name + 1 == names.size() ? " or " : ", ";
+    choices += names[name];
   }
-  return names;
+  return choices;
 }
 
 // A list of listing kinds, "comment,like", for an option named `name`.
@@ -208,10 +223,11 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 26>& Options() {
-  static const std::array<OptionSpec, 26> options{{
+const std::array<OptionSpec, 27>& Options() {
+  static const std::array<OptionSpec, 27> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
+      {"--replies", false, Flag(&CollectOptions::replies)},
       {"--interface", true, SetInterface},
       {"--template", true, SetTemplate},
       {"--start", true, PageNumber("--start", &collector::RunInputs::startPage)},
@@ -283,6 +299,20 @@ Error CheckJournalOptions(const CollectOptions& options) {
 
 // The participant table's file must name its format; the draw's options need the draw, and the
 // draw needs its seed.
+// --replies asks for the replies of the listing they are read under, which must be collected.
+Error TakeReplies(CollectOptions& options) {
+  if (!options.replies) return std::nullopt;
+  const collector::ListingKind& replies = collector::KindOf(collector::CollectType::Reply);
+  const std::vector<collector::CollectType> types = options.inputs.Types();
+  if (std::find(types.begin(), types.end(), *replies.readUnder) == types.end()) {
+    return "--replies goes with --type " +
+           std::string(collector::KindOf(*replies.readUnder).cliName) +
+           ": only comments have replies";
+  }
+  options.inputs.replies = true;
+  return std::nullopt;
+}
+
 Error CheckParticipantOptions(const CollectOptions& options) {
   if (options.participantsFile && !sheets::SheetFormatFor(*options.participantsFile)) {
     return WithValue("--participants needs a file name ending in .csv or .xlsx, not",
@@ -307,12 +337,12 @@ Error CheckParticipantOptions(const CollectOptions& options) {
 // The command-line names of a table's rows as "a|b|c".
 template <typename Row, std::size_t N>
 std::string NameAlternatives(const std::array<Row, N>& rows) {
-  std::string names;
-  for (const Row& row : rows) {
-    if (!names.empty()) names += '|';
-    names += row.cliName;
+  std::string alternatives;
+  for (const std::string_view name : ValueNames(rows)) {
+    if (!alternatives.empty()) alternatives += '|';
+    alternatives += name;
   }
-  return names;
+  return alternatives;
 }
 
 std::string_view InterfaceName(collector::ServiceInterface interface) {
@@ -337,6 +367,11 @@ one line each.
       .append(R"(); several
                                comma-separated (comment,repost,like), each
                                once: each post's listings in that order
+  --replies                    with comment among the listings: each comment's
+                               replies too, each a line right after its comment
+                               (the current interface alone lists them: auto
+                               reads every post the current way; classic
+                               collects the comments without them and says so)
 )");
   usage.append("  --interface ")
       .append(NameAlternatives(collector::kServiceInterfaceNames))
@@ -356,7 +391,11 @@ one line each.
       .append(R"(  --template TEXT              line template
                                (default ")")
       .append(Utf8FromLocal(defaults.lineTemplate))
-      .append("\")\n");
+      .append(R"(")
+                               placeholders (any letter case): #昵称# #ID#
+                               #地址# #时间# #评论#, and #回复给#: whom a reply
+                               answers (empty on a comment's line)
+)");
   usage.append("  --start N                    first page (default ")
       .append(std::to_string(defaults.startPage))
       .append(")\n");
@@ -536,6 +575,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       !parsed.options.fromJournals.empty()) {
     return parsed;
   }
+  if (Error error = TakeReplies(parsed.options)) return fail(std::move(*error));
   if (parsed.options.addresses.empty() && !parsed.options.addressFile) {
     return fail("no post addresses: give ADDRESS arguments or --addresses FILE");
   }

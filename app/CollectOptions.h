@@ -21,6 +21,7 @@ struct CollectOptions {
   std::optional<std::string> cookieFile;
   double timeoutSeconds = 60;
   bool dedupe = false;
+  bool replies = false;  // --replies, which RunInputs::replies takes once the type is known
   std::optional<std::string> saveFile;
   OutputEncoding encoding = OutputEncoding::kUtf8;
   bool quiet = false;

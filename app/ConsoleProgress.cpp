@@ -130,6 +130,7 @@ void ConsoleProgress::PostCovered(text::TextView, const collector::PostCoverage&
   if (coverage.count) line += " of " + std::to_string(*coverage.count);
   line += " listed";
   if (coverage.count) line += " (the service's count)";
+  if (coverage.replies > 0) line += ", and " + std::to_string(coverage.replies) + " replies";
   line += "; ended: " + ListEndWords(coverage);
   std::fprintf(m_stream, "%s\n", EscapeControls(line).c_str());
 }

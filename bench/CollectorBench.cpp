@@ -18,12 +18,14 @@
 #include "RateComparison.h"
 #include "collector/ClassicListing.h"
 #include "collector/CurrentInterfaceReader.h"
+#include "collector/EntryLine.h"
 #include "collector/ListingLines.h"
 #include "collector/ResultLines.h"
 #include "collector/RunInputs.h"
 #include "collector/TagStripper.h"
 #include "sim/CurrentAnswers.h"
 #include "sim/Fixture.h"
+#include "text/TextOps.h"
 
 namespace {
 
@@ -104,6 +106,49 @@ void CurrentListingPerUser(benchmark::State& state) {
   CompareRates(state, {users, "users"}, readCurrent, readClassic, "classic");
 }
 BENCHMARK(CurrentListingPerUser)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A reply list page of `lines` replies beside a comment page of as many comments, both read and
+// made into lines with a template that names whom a reply answers: ratio_to_comment of 1 or more
+// means a reply line costs no more than a comment line.
+void ReplyLinePerCommentLine(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const sim::Fixture fixture({.seed = 1, .posts = 1, .pages = 1, .usersPerPage = count});
+  const sim::Post& post = fixture.posts()[0];
+  const auto answerOf = [](const std::string& json) {
+    web::Result result;
+    result.outcome = web::Outcome::kDone;
+    result.httpStatus = 200;
+    result.body.assign(json.begin(), json.end());
+    return result;
+  };
+  const web::Result comments =
+      answerOf(sim::CurrentListingAnswer(fixture, post, sim::Listing::Comment, 1));
+  const web::Result replies =
+      answerOf(sim::ReplyListAnswer(fixture, post, 1, 1, 0, count, count, 0));
+  const text::Text lineTemplate =
+      text::Concat(collector::kDefaultLineTemplate, ",", collector::kRepliesToPlaceholder);
+  collector::CurrentInterfaceReader reader("https://weibo.com");
+  collector::ListingLines lines;
+  text::Index made = 0;
+  const auto read = [&](const web::Result& answer, collector::ItemShape shape, int expected) {
+    text::Text out;
+    made = 0;
+    reader.Read(answer, shape, [&](collector::ListedUser& user) {
+      lines.Add(user, lineTemplate, true, out);
+      ++made;
+    });
+    return made == expected;
+  };
+  // Every even page has an item without a user; page 1 has none.
+  CompareRates(
+      state, {count, "lines"}, [&] { return read(replies, collector::ItemShape::kReply, count); },
+      [&] { return read(comments, collector::ItemShape::kUserLink, count); }, "comment");
+}
+BENCHMARK(ReplyLinePerCommentLine)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()

@@ -62,15 +62,30 @@ std::optional<text::Index> ClassicListingReader::ReadEach(TextView answer, ItemS
   return ReadEachDecoded(text::DecodeEscapes(answer), shape, take);
 }
 
+// How the items of one shape are cut out of a classic listing and read.
+struct ClassicListingReader::ItemReader {
+  TextView open;
+  TextView close;
+  ListedUser (ClassicListingReader::*read)(TextView item) const;
+};
+
+// One reader per ItemShape, in its order. The classic interface lists no replies; were it to,
+// they would come as the comments they are.
+const std::array<ClassicListingReader::ItemReader, kItemShapeCount>
+    ClassicListingReader::kItemReaders = {{
+        {"<dl", "</dl>", &ClassicListingReader::ReadCommentItem},
+        {"<li", "</li>", &ClassicListingReader::ReadLikeItem},
+        {"<dl", "</dl>", &ClassicListingReader::ReadCommentItem},
+    }};
+
 std::optional<text::Index> ClassicListingReader::ReadEachDecoded(TextView listing, ItemShape shape,
                                                                  const UserTaker& take) const {
-  const bool like = shape == ItemShape::kLiker;
+  const ItemReader& reader = kItemReaders[static_cast<std::size_t>(shape)];
   text::Index position = 0;
   for (;;) {
-    const TextView item = like ? CutBetween(listing, "<li", "</li>", &position)
-                               : CutBetween(listing, "<dl", "</dl>", &position);
+    const TextView item = CutBetween(listing, reader.open, reader.close, &position);
     if (item.empty()) break;
-    ListedUser user = like ? ReadLikeItem(item) : ReadCommentItem(item);
+    ListedUser user = (this->*reader.read)(item);
     take(user);
   }
   return TotalPages(listing);

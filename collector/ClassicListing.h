@@ -3,6 +3,7 @@
 // The service's classic answers: post pages with the post id in their markup, and listing
 // answers that carry the listed users as escaped markup beside a page count.
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,9 @@ class ClassicListingReader {
                                              const UserTaker& take) const;
 
  private:
+  struct ItemReader;
+  static const std::array<ItemReader, kItemShapeCount> kItemReaders;
+
   ListedUser ReadLikeItem(text::TextView item) const;
   ListedUser ReadCommentItem(text::TextView item) const;
 

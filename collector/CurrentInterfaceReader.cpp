@@ -237,53 +237,93 @@ Text UserId(simdjson::dom::object user, CurrentAnswer& answer) {
 
 // What tells an item from the others of its post: its id, else its whole text (a like has no
 // id, and one user may comment many times).
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "i" + std::string here.
 std::string ItemKey(simdjson::dom::element item) {
   simdjson::dom::element value;
   if (!item["id"].get(value)) {
     if (const std::optional<std::uint64_t> id = WholeNumber(value)) {
-      return "i" + std::to_string(*id);
+      return std::string("i").append(std::to_string(*id));
     }
   }
-  return "j" + simdjson::minify(item);
+  return std::string("j").append(simdjson::minify(item));
 }
 
-// Hands the item's user to `take`; an item without a user is counted and skipped.
-void ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin, CurrentAnswer& answer,
-              const CurrentInterfaceReader::UserTaker& take) {
+// The fields of an item beyond its user, one reader per item shape.
+using ItemFieldsReader = void (*)(simdjson::dom::element item, ListedUser& listed);
+
+// A like: no time and no comment.
+void ReadLikeFields(simdjson::dom::element, ListedUser& listed) {
+  listed.time = Text();
+  listed.comment = Text();
+}
+
+// A comment or a repost: the time (created_at, else the time in the item id), the text and
+// where it was written from.
+void ReadCommentFields(simdjson::dom::element item, ListedUser& listed) {
+  simdjson::dom::element value;
+  std::string_view createdAt;
+  std::optional<Text> time;
+  if (!item["created_at"].get_string().get(createdAt)) time = CreatedAtTime(createdAt);
+  if (!time && !item["id"].get(value)) {
+    if (const std::optional<std::uint64_t> itemId = WholeNumber(value)) {
+      time = ItemIdTime(*itemId);
+    }
+  }
+  listed.time = time.value_or(Text());
+  listed.comment = LocalFromUtf8(TextField(item, "text_raw"));
+  std::string_view source;
+  if (!item["source"].get_string().get(source)) listed.source = LocalFromUtf8(source);
+}
+
+// A reply: a comment's fields and the nickname of the user of the comment or reply it answers.
+void ReadReplyFields(simdjson::dom::element item, ListedUser& listed) {
+  ReadCommentFields(item, listed);
+  std::string_view answered;
+  if (!item["reply_comment"]["user"]["screen_name"].get_string().get(answered)) {
+    listed.repliesTo = LocalFromUtf8(answered);
+  }
+}
+
+constexpr std::array<ItemFieldsReader, kItemShapeCount> kItemFieldsReaders = {
+    &ReadCommentFields, &ReadLikeFields, &ReadReplyFields};
+
+// The item's user and fields; nothing for an item without a user, which is counted.
+std::optional<ListedUser> ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin,
+                                   CurrentAnswer& answer) {
   simdjson::dom::object user;
   if (item["user"].get_object().get(user)) {
     ++answer.itemsWithoutUser;
-    return;
+    return std::nullopt;
   }
   ListedUser listed;
   listed.nickname = LocalFromUtf8(TextField(user, "screen_name"));
   listed.userId = UserId(user, answer);
   listed.profileAddress = text::Concat(origin, "/u/", listed.userId);
-  if (shape == ItemShape::kLiker) {
-    listed.time = Text();
-    listed.comment = Text();
-  } else {
-    simdjson::dom::element value;
-    std::string_view createdAt;
-    std::optional<Text> time;
-    if (!item["created_at"].get_string().get(createdAt)) time = CreatedAtTime(createdAt);
-    if (!time && !item["id"].get(value)) {
-      if (const std::optional<std::uint64_t> itemId = WholeNumber(value)) {
-        time = ItemIdTime(*itemId);
-      }
+  kItemFieldsReaders[static_cast<std::size_t>(shape)](item, listed);
+  return listed;
+}
+
+// The replies a comment item counts and embeds.
+ReplyThread ReadThread(simdjson::dom::element item, TextView origin, CurrentAnswer& answer) {
+  ReplyThread thread;
+  simdjson::dom::element value;
+  if (!item["id"].get(value)) thread.commentId = WholeNumber(value).value_or(0);
+  if (!item["total_number"].get(value)) thread.replyCount = SignedNumber(value).value_or(0);
+  simdjson::dom::array embedded;
+  if (!item["comments"].get_array().get(embedded)) {
+    for (const simdjson::dom::element reply : embedded) {
+      thread.embedded.push_back(
+          {ItemKey(reply), ReadItem(reply, ItemShape::kReply, origin, answer)});
     }
-    listed.time = time.value_or(Text());
-    listed.comment = LocalFromUtf8(TextField(item, "text_raw"));
-    std::string_view source;
-    if (!item["source"].get_string().get(source)) listed.source = LocalFromUtf8(source);
   }
-  take(listed);
+  return thread;
 }
 
 }  // namespace
 
 CurrentAnswer CurrentInterfaceReader::Read(const web::Result& result, ItemShape shape,
-                                           const UserTaker& take, const ItemFilter& filter) {
+                                           const UserTaker& take, const ItemFilter& filter,
+                                           const ThreadTaker& thread) {
   CurrentAnswer answer;
   const std::string_view raw(reinterpret_cast<const char*>(result.body.data()), result.body.size());
   if (IsRefusal(result, raw, answer)) return answer;
@@ -330,7 +370,11 @@ CurrentAnswer CurrentInterfaceReader::Read(const web::Result& result, ItemShape 
       ++answer.repeatedItems;
       continue;
     }
-    ReadItem(item, shape, m_origin, answer, take);
+    if (std::optional<ListedUser> user = ReadItem(item, shape, m_origin, answer)) take(*user);
+    if (thread) {
+      ReplyThread replies = ReadThread(item, m_origin, answer);
+      thread(replies);
+    }
   }
   return answer;
 }

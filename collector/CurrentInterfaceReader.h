@@ -57,12 +57,27 @@ std::optional<text::Text> CreatedAtTime(std::string_view createdAt);
 // The time a numeric item id carries, in +0800, written the same way.
 text::Text ItemIdTime(std::uint64_t itemId);
 
+// A comment item's replies, as its listing gives them.
+struct ReplyThread {
+  std::uint64_t commentId = 0;  // 0 when the item has no id that a reply list can ask by
+  long long replyCount = 0;     // the comment's total_number: all of its replies
+  // The replies the item embeds (the first few), in the listing's order: each one's key, and
+  // its user, when it has one.
+  struct Embedded {
+    std::string key;
+    std::optional<ListedUser> user;
+  };
+  std::vector<Embedded> embedded;
+};
+
 class CurrentInterfaceReader {
  public:
   using UserTaker = std::function<void(ListedUser& user)>;
   // Told the key of each listed item (its id, else its user's id, else its JSON text); an item
   // whose key it answers false for is skipped, user or not.
   using ItemFilter = std::function<bool(std::string_view itemKey)>;
+  // Told the replies of each item that the item filter let through, after its user.
+  using ThreadTaker = std::function<void(ReplyThread& thread)>;
 
   // Profile addresses are `origin` (scheme and service host) + "/u/" + the user's id.
   explicit CurrentInterfaceReader(text::TextView origin);
@@ -71,10 +86,12 @@ class CurrentInterfaceReader {
   CurrentInterfaceReader& operator=(const CurrentInterfaceReader&) = delete;
 
   // Reads a response that came (outcome kDone) to a listing request and hands each listed user
-  // to `take`. Likes (`shape` kLiker) have an empty time and comment. A byte or value that would
-  // make the whole answer unreadable is mended first (see JsonRepair.h) and counted.
+  // to `take`. Likes (`shape` kLiker) have an empty time and comment; replies (kReply) name the
+  // user they answer when the answer does. A byte or value that would make the whole answer
+  // unreadable is mended first (see JsonRepair.h) and counted. With `thread`, each item's
+  // replies go to it; embedded replies are not given to `take` nor to `filter`.
   CurrentAnswer Read(const web::Result& result, ItemShape shape, const UserTaker& take,
-                     const ItemFilter& filter = {});
+                     const ItemFilter& filter = {}, const ThreadTaker& thread = {});
 
  private:
   struct Parser;

@@ -1,13 +1,7 @@
 // The post collector's walk through the current interface's listings.
 
-#include <algorithm>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
-#include <vector>
+#include "collector/CurrentInterfaceWalk.h"
 
-#include "collector/CurrentInterfaceReader.h"
 #include "collector/PageEstimate.h"
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
@@ -28,76 +22,6 @@ constexpr TextView kXsrfCookie = "XSRF-TOKEN";
 // The longest wait a Retry-After header gets.
 constexpr long long kLongestRetryAfterSeconds = 600;
 
-// What one post's walk has seen: the items and cursors already listed, so that a service that
-// repeats itself cannot hold a run forever, and what to tell the user at the end.
-class WalkTally {
- public:
-  // Whether the item is new to this post; it is remembered.
-  bool IsNew(std::string_view itemKey) { return m_items.emplace(itemKey).second; }
-
-  // The page that a cursor was first given on, when it was given before; else remembers it.
-  std::optional<Index> RepeatedCursor(std::uint64_t cursor, Index page) {
-    const auto [at, added] = m_cursors.emplace(cursor, page);
-    if (added) return std::nullopt;
-    return at->second;
-  }
-
-  void Add(const CurrentAnswer& answer) {
-    m_itemsWithoutUser += answer.itemsWithoutUser;
-    m_repairs += answer.repairs;
-    if (answer.oddUserIds > 0 && m_oddUserIds == 0) m_firstOddUserId = answer.firstOddUserId;
-    m_oddUserIds += answer.oddUserIds;
-    for (const std::string& odd : answer.oddValues) {
-      if (std::find(m_oddValues.begin(), m_oddValues.end(), odd) == m_oddValues.end()) {
-        m_oddValues.push_back(odd);
-      }
-    }
-  }
-  void AddRepeatedItems(Index count) { m_repeatedItems += count; }
-
-  // Tells the observer what the user should know of the post.
-  void Tell(CollectionObserver& observer, TextView address) const {
-    if (m_itemsWithoutUser > 0) observer.ItemsWithoutUser(address, m_itemsWithoutUser);
-    for (const std::string& odd : m_oddValues) {
-      const bool cursor = odd.starts_with("max_id");
-      observer.ListingWarning(address, "the service gave " + odd +
-                                           (cursor ? ", which is no cursor; the list ends there"
-                                                   : ", which is no count; it was ignored"));
-    }
-    if (m_oddUserIds > 0) {
-      observer.ListingWarning(address,
-                              std::to_string(m_oddUserIds) +
-                                  (m_oddUserIds == 1 ? " user's id was" : " users' ids were") +
-                                  " no whole number (the first: " + m_firstOddUserId +
-                                  "); written as the service gave them");
-    }
-    if (m_repairs > 0) {
-      observer.ListingWarning(
-          address, std::to_string(m_repairs) +
-                       (m_repairs == 1 ? " byte or value was" : " bytes or values were") +
-                       " mended (invalid UTF-8, lone surrogates, a byte-order mark or numbers "
-                       "past 64 bits); the rest of each page was kept");
-    }
-    if (m_repeatedItems > 0) {
-      observer.ListingWarning(
-          address, std::to_string(m_repeatedItems) +
-                       (m_repeatedItems == 1 ? " item the service listed again was written once"
-                                             : " items the service listed again were written "
-                                               "once"));
-    }
-  }
-
- private:
-  std::unordered_set<std::string> m_items;
-  std::unordered_map<std::uint64_t, Index> m_cursors;
-  std::vector<std::string> m_oddValues;
-  Index m_itemsWithoutUser = 0;
-  Index m_oddUserIds = 0;
-  std::string m_firstOddUserId;
-  int m_repairs = 0;
-  Index m_repeatedItems = 0;
-};
-
 // Why an answer that came is no listing: what went wrong with the transfer when something did
 // (a redirect loop, a body over the limit or cut short), else what the answer was.
 std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer& answer) {
@@ -108,37 +32,6 @@ std::string NoListingCause(const web::FetchedPage& fetched, const CurrentAnswer&
 }
 
 }  // namespace
-
-// One post's walk through a current listing: what holds for all of its pages, and where it is.
-struct PostCollector::CurrentInterfaceWalk {
-  CurrentInterfaceWalk(PostWork& post, CollectType type, const Text& lineTemplate,
-                       std::uint64_t postId, Text origin, Clock clock, bool recording)
-      : post(post),
-        type(type),
-        kind(KindOf(type)),
-        lineTemplate(lineTemplate),
-        postId(postId),
-        origin(std::move(origin)),
-        reader(this->origin),
-        lines(clock),
-        pageLines(lines, recording) {}
-
-  PostWork& post;
-  const CollectType type;
-  const ListingKind& kind;
-  const Text& lineTemplate;
-  const std::uint64_t postId;
-  const Text origin;
-  CurrentInterfaceReader reader;
-  ListingLines lines;
-  PageLines pageLines;
-  WalkTally tally;
-  Index start = 1;          // the first page whose lines are written
-  Index firstPage = 1;      // the first page fetched
-  Index servedPerPage = 0;  // the items of the first page read: what the service puts on a page
-  ListingPosition at{};
-  std::optional<RunBlock> block;
-};
 
 std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectType type,
                                                       const Text& lineTemplate) {
@@ -160,9 +53,15 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   walk.at = {walk.kind.paging == Paging::kCursor ? 1 : walk.start, 0};
   if (post.resume && post.resume->interface == ServiceInterface::kCurrent) {
     walk.at = post.resume->position;
+    walk.resumeReplyOf = walk.at.replyOf;
+    walk.resumeReplyCursor = walk.at.replyCursor;
     for (const std::string& key : post.resume->itemKeys) {
       walk.tally.IsNew(key);
     }
+  }
+  if (m_panel.Inputs().replies) {
+    walk.underKind = KindReadUnder(type);
+    walk.authorId = AuthorIdOfAddress(address);
   }
   if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
   walk.firstPage = walk.at.nextPage;
@@ -194,16 +93,20 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
   const RunInputs inputs = m_panel.Inputs();
   const bool writes = page >= walk.start;
   walk.pageLines.Clear();
-  const CurrentAnswer answer = walk.reader.Read(
-      fetched->result, inputs.ItemShapeToRead(walk.type),
-      [&](ListedUser& user) {
-        if (writes) walk.pageLines.Add(user, walk.lineTemplate, inputs.dateOnly);
-      },
-      [&](std::string_view itemKey) {
-        if (!walk.tally.IsNew(itemKey)) return false;
-        walk.pageLines.AddKey(itemKey);
-        return true;
-      });
+  walk.pageCursor = walk.at.cursor;
+  const CurrentAnswer answer =
+      writes && walk.underKind
+          ? ReadThreads(walk, fetched->result, inputs)
+          : walk.reader.Read(
+                fetched->result, inputs.ItemShapeToRead(walk.type),
+                [&](ListedUser& user) {
+                  if (writes) walk.pageLines.Add(user, walk.lineTemplate, inputs.dateOnly);
+                },
+                [&](std::string_view itemKey) {
+                  if (!walk.tally.IsNew(itemKey)) return false;
+                  walk.pageLines.AddKey(itemKey);
+                  return true;
+                });
   if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
       answer.kind == CurrentAnswerKind::kCaptcha) {
     walk.block = Block(
@@ -240,6 +143,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   walk.tally.AddRepeatedItems(answer.repeatedItems);
   if (walk.servedPerPage == 0) walk.servedPerPage = answer.items;
   walk.at = {page + 1, cursorPaging ? answer.nextCursor : 0};
+  if (writes && walk.underKind && !WriteThreads(walk, page)) return false;
   KeepPage(post, page, walk.pageLines, walk.at);
   if (writes) {
     const Index total =

@@ -23,12 +23,13 @@ bool PlaceholderAt(text::TextView lineTemplate, std::size_t at, text::TextView p
 }  // namespace
 
 text::Text FormatEntryLine(text::TextView lineTemplate, const CollectedEntry& entry) {
-  const std::array<std::pair<text::TextView, text::TextView>, 5> placeholders{{
+  const std::array<std::pair<text::TextView, text::TextView>, 6> placeholders{{
       {kNicknamePlaceholder, entry.nickname},
       {kUserIdPlaceholder, entry.userId},
       {kAddressPlaceholder, entry.profileAddress},
       {kTimePlaceholder, entry.time},
       {kCommentPlaceholder, entry.comment},
+      {kRepliesToPlaceholder, entry.repliesTo},
   }};
   text::Text line;
   line.reserve(lineTemplate.size() + entry.nickname.size() + entry.comment.size() + 64);

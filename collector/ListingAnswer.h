@@ -19,6 +19,8 @@ struct ListedUser {
   std::optional<text::Text> comment;  // markup removed
   // Where the service says the item was written from ("来自北京"), when the answer tells it.
   std::optional<text::Text> source;
+  // A reply: the nickname of the user it answers, when the answer names one.
+  std::optional<text::Text> repliesTo{};
 };
 
 struct ListingAnswer {

@@ -7,15 +7,23 @@ namespace collector {
 static_assert(
     [] {
       for (std::size_t row = 0; row < kListingKinds.size(); ++row) {
-        if (static_cast<std::size_t>(kListingKinds[row].type) != row) return false;
+        const ListingKind& kind = kListingKinds[row];
+        if (static_cast<std::size_t>(kind.type) != row) return false;
+        // A kind read under another asks by that listing's items, which only the current
+        // interface lists with their ids.
+        if (!kind.IsPostListing() && (kind.askedBy != AskedBy::kComment || kind.HasClassic() ||
+                                      !KindOf(*kind.readUnder).IsPostListing())) {
+          return false;
+        }
       }
-      return true;
+      return kListingKinds.front().IsPostListing();
     }(),
-    "the rows of kListingKinds follow CollectType");
+    "the rows of kListingKinds follow CollectType, and each kind read under another is read "
+    "under a post listing");
 
 std::optional<CollectType> TypeByCliName(std::string_view name) {
   for (const ListingKind& kind : kListingKinds) {
-    if (kind.cliName == name) return kind.type;
+    if (kind.IsPostListing() && kind.cliName == name) return kind.type;
   }
   return std::nullopt;
 }
@@ -42,6 +50,13 @@ std::string CliNames(std::span<const CollectType> types) {
   return names;
 }
 
+const ListingKind* KindReadUnder(CollectType type) {
+  for (const ListingKind& kind : kListingKinds) {
+    if (kind.readUnder == type) return &kind;
+  }
+  return nullptr;
+}
+
 KindChoices ChoicesFor(CollectType type) {
   KindChoices chosen{};
   chosen[static_cast<std::size_t>(type)] = true;
@@ -50,14 +65,14 @@ KindChoices ChoicesFor(CollectType type) {
 
 CollectType ChosenType(const KindChoices& chosen) {
   for (std::size_t row = 1; row < chosen.size(); ++row) {
-    if (chosen[row]) return kListingKinds[row].type;
+    if (chosen[row] && kListingKinds[row].IsPostListing()) return kListingKinds[row].type;
   }
   return kListingKinds.front().type;
 }
 
 ItemShape ChosenItemShape(const KindChoices& chosen) {
   for (std::size_t row = chosen.size(); row-- > 0;) {
-    if (chosen[row]) return kListingKinds[row].itemShape;
+    if (chosen[row] && kListingKinds[row].IsPostListing()) return kListingKinds[row].itemShape;
   }
   return kListingKinds.front().itemShape;
 }

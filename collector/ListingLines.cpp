@@ -67,6 +67,8 @@ void ListingLines::Add(const ListedUser& user, TextView lineTemplate, bool dateO
   Take(m_entry.profileAddress, user.profileAddress);
   if (user.time) m_entry.time = BlankControls(NormaliseTime(*user.time, dateOnly, m_clock));
   if (user.comment) Take(m_entry.comment, *user.comment);
+  // Unlike the time and the comment, whom a reply answers never carries over to the next line.
+  Take(m_entry.repliesTo, user.repliesTo.value_or(text::Text()));
   lines += FormatEntryLine(lineTemplate, m_entry);
   lines += kLineBreak;
 }

@@ -17,6 +17,7 @@ void PageLines::Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly
 void PageLines::Clear() {
   text.clear();
   lineCount = 0;
+  nestedCount = 0;
   items.clear();
   keys.clear();
 }

@@ -16,6 +16,12 @@ class PageLines {
 
   // Appends the user's line; a recorded page keeps the user's fields as listed and the line.
   void Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly);
+  // The same for an item listed under another (a reply), counted apart.
+  void AddNested(ListedUser& user, text::TextView lineTemplate, bool dateOnly) {
+    Add(user, lineTemplate, dateOnly);
+    ++nestedCount;
+    if (!items.empty()) items.back().nested = true;
+  }
   // The key of an item new to the post, kept for the record.
   void AddKey(std::string_view itemKey) {
     if (m_recording) keys.emplace_back(itemKey);
@@ -24,6 +30,7 @@ class PageLines {
 
   text::Text text;  // the page's lines, each ended by CR LF
   text::Index lineCount = 0;
+  text::Index nestedCount = 0;  // of lineCount, the lines of items listed under others
   std::vector<RecordedItem> items;
   std::vector<std::string> keys;
 

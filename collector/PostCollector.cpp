@@ -82,7 +82,10 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
                                             const Text& lineTemplate, ServiceInterface interface) {
   const TextView address = post.address;
   const PostResume* resume = post.resume;
+  // Replies are listed by the current interface alone: `auto` reads a post with them that way.
+  const bool replies = m_panel.Inputs().replies && KindReadUnder(type);
   if (interface == ServiceInterface::kCurrent ||
+      (interface == ServiceInterface::kAuto && replies) ||
       (resume && resume->interface == ServiceInterface::kCurrent)) {
     return CollectCurrent(post, type, lineTemplate);
   }
@@ -116,7 +119,8 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
 
 void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
                              const ListingPosition& next) {
-  post.coverage.collected += lines.lineCount;
+  post.coverage.collected += lines.lineCount - lines.nestedCount;
+  post.coverage.replies += lines.nestedCount;
   if (m_record) {
     m_record->PageRead(post.number, page, std::move(lines.items), std::move(lines.keys), next,
                        post.counts);

@@ -18,6 +18,7 @@
 namespace collector {
 
 struct CurrentAnswer;
+struct ThreadItem;
 
 // What stays the same for every post of a run.
 struct RunSetup {
@@ -102,6 +103,17 @@ class PostCollector {
   // Counts, records and shows a listing page that `answer` read; false when the walk ends there.
   bool TakeCurrentListing(CurrentInterfaceWalk& walk, text::Index page,
                           const CurrentAnswer& answer);
+  // Reads a page whose items' replies are collected too: its new items wait in the walk.
+  CurrentAnswer ReadThreads(CurrentInterfaceWalk& walk, const web::Result& result,
+                            const RunInputs& inputs);
+  // Writes the lines of the waiting items of page `page`, each followed by its replies: those
+  // it embeds, then those its reply list adds. False when the run must end (a stop or a block).
+  bool WriteThreads(CurrentInterfaceWalk& walk, text::Index page);
+  // Reads the reply list of `item` from `cursor` on; false when the run must end.
+  bool WalkReplies(CurrentInterfaceWalk& walk, text::Index page, const ThreadItem& item,
+                   const std::optional<text::Text>& author, std::uint64_t cursor);
+  // Records and shows the lines written so far of page `page`; the listing goes on at `next`.
+  void KeepPiece(CurrentInterfaceWalk& walk, text::Index page, const ListingPosition& next);
   // A page that was read is counted and recorded; its items and keys go to the record.
   void KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
   // Shows a kept page's lines and progress.

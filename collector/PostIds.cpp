@@ -65,6 +65,11 @@ std::vector<TextView> PathSegments(TextView address) {
   return segments;
 }
 
+bool IsUserId(TextView segment) {
+  return !segment.empty() &&
+         std::all_of(segment.begin(), segment.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> PostIdOfCode(TextView code) {
@@ -94,11 +99,14 @@ std::optional<std::uint64_t> PostIdOfAddress(TextView address) {
   const TextView second = segments[1];
   if (first == "detail" || first == "status") return IdOfSegment(second);
   // User and post: the user is a number.
-  if (first.empty() ||
-      !std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
+  if (!IsUserId(first)) return std::nullopt;
   return IdOfSegment(second);
+}
+
+text::Text AuthorIdOfAddress(TextView address) {
+  const std::vector<TextView> segments = PathSegments(address);
+  if (segments.size() != 2 || !IsUserId(segments[0]) || !IdOfSegment(segments[1])) return {};
+  return text::Text(segments[0]);
 }
 
 }  // namespace collector

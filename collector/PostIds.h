@@ -20,4 +20,8 @@ std::optional<std::uint64_t> PostIdOfCode(text::TextView code);
 // for any other address.
 std::optional<std::uint64_t> PostIdOfAddress(text::TextView address);
 
+// The numeric id of the post's author, when the address names it (a desktop address of user
+// and post); else empty.
+text::Text AuthorIdOfAddress(text::TextView address);
+
 }  // namespace collector

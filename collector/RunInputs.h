@@ -48,6 +48,10 @@ struct RunInputs {
   long long delay2Ms = 50;
   bool dateOnly = true;  // times keep only their date
   ServiceInterface interface = ServiceInterface::kAuto;
+  // The kind read under each item of the chosen listing (each comment's replies) is collected
+  // too, when the listing has one; only the current interface lists it, so `auto` then reads
+  // every post the current way.
+  bool replies = false;
 
   // Every listing read for each post, in order: `type` first.
   std::vector<CollectType> Types() const {

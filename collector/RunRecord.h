@@ -50,6 +50,10 @@ enum class RunState {
 struct ListingPosition {
   text::Index nextPage = 1;
   std::uint64_t cursor = 0;  // cursor lists: the cursor that asks for nextPage (0 for page 1)
+  // Inside the replies of a comment of page nextPage: that comment's id, and the cursor of its
+  // next reply page; both 0 when no comment's replies were begun on that page.
+  std::uint64_t replyOf = 0;
+  std::uint64_t replyCursor = 0;
 };
 
 // The service's own counts of a listing, as its answers gave them.
@@ -63,6 +67,7 @@ struct ServiceCounts {
 struct RecordedItem {
   ListedUser user;
   text::Text line;
+  bool nested = false;  // listed under another item (a reply): no part of the service's count
 };
 
 // What a post's end says about how much of its list was collected.
@@ -72,6 +77,9 @@ struct PostCoverage {
   std::string cause{};               // kFailed: what went wrong; else empty
   text::Index collected = 0;         // users listed and written, over the whole run
   std::optional<long long> count{};  // the service's own count, when it gave one
+  // Replies listed and written after their comments, in this run; `collected` leaves them out,
+  // as the service's count does.
+  text::Index replies = 0;
 };
 
 class RunRecord {

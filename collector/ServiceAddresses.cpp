@@ -50,13 +50,16 @@ Text CurrentOrigin(TextView serviceHost, TextView postAddress) {
   return Concat(secure ? "https://" : "http://", serviceHost);
 }
 
-Text CurrentListingAddress(TextView origin, CollectType type, std::uint64_t postId,
-                           text::Index page, std::uint64_t cursor) {
+Text CurrentListingAddress(TextView origin, CollectType type, std::uint64_t id, text::Index page,
+                           std::uint64_t cursor, TextView authorId) {
   const ListingKind& kind = KindOf(type);
   Text address = Concat(origin, kind.currentQuery);
-  address = text::ReplaceText(address, "{id}", std::to_string(postId));
+  address = text::ReplaceText(address, "{id}", std::to_string(id));
+  address = text::ReplaceText(address, "{uid}", authorId);
   address = text::ReplaceText(address, "{page}", std::to_string(page));
-  if (kind.paging == Paging::kCursor && page > 1) {
+  if (kind.currentQuery.find("{cursor}") != TextView::npos) {
+    address = text::ReplaceText(address, "{cursor}", std::to_string(cursor));
+  } else if (kind.paging == Paging::kCursor && page > 1) {
     address += "&max_id=";
     address += std::to_string(cursor);
   }

@@ -29,10 +29,13 @@ text::Text ListingAddress(text::TextView serviceHost, CollectType type, text::Te
 // for an https address in any letter case, else "http://") and the service host.
 text::Text CurrentOrigin(text::TextView serviceHost, text::TextView postAddress);
 
-// Page `page` (from 1) of the current interface's listing of `type` of the post `postId`;
-// `cursor` is the max_id that the page before gave, for a cursor list after its first page.
-text::Text CurrentListingAddress(text::TextView origin, CollectType type, std::uint64_t postId,
-                                 text::Index page, std::uint64_t cursor);
+// Page `page` (from 1) of the current interface's listing of `type` asked by `id` (the post's or
+// a comment's, as the kind says); `cursor` is the max_id that the page before gave, for a cursor
+// list after its first page; `authorId` is the post author's numeric id, for the kinds that
+// name it (empty when unknown).
+text::Text CurrentListingAddress(text::TextView origin, CollectType type, std::uint64_t id,
+                                 text::Index page, std::uint64_t cursor,
+                                 text::TextView authorId = {});
 
 // Page `page` (2 or later) of the listing whose page 1 is at `listingAddress`.
 text::Text ListingPageAddress(text::TextView listingAddress, text::Index page);

@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -169,6 +170,53 @@ RunJournal::~RunJournal() = default;
 
 namespace {
 
+// The listings a run collects: their --type names joined by commas, and "+replies" when each
+// comment's replies are collected too.
+std::string ListingText(const collector::RunInputs& inputs) {
+  std::string listing = collector::CliNames(inputs.Types());
+  for (const collector::CollectType type : inputs.Types()) {
+    const collector::ListingKind* under = collector::KindReadUnder(type);
+    if (inputs.replies && under) listing.append("+").append(under->cliName);
+  }
+  return listing;
+}
+
+void ReadListingText(std::string_view listing, collector::RunInputs& inputs) {
+  const std::string_view names = listing.substr(0, listing.find('+'));
+  const std::vector<collector::CollectType> types =
+      collector::TypesByCliNames(names).value_or(inputs.Types());
+  inputs.type = types.front();
+  inputs.moreTypes.assign(types.begin() + 1, types.end());
+  inputs.replies = false;
+  for (const collector::CollectType type : types) {
+    const collector::ListingKind* under = collector::KindReadUnder(type);
+    inputs.replies = inputs.replies || (under && listing.size() > names.size() &&
+                                        listing.substr(names.size() + 1) == under->cliName);
+  }
+}
+
+// Where a post's list goes on, as the cursor column holds it: the cursor, and inside a comment's
+// replies the comment's id and the reply cursor after it, each after a space.
+std::string CursorText(const collector::ListingPosition& next) {
+  std::string text = std::to_string(next.cursor);
+  if (next.replyOf != 0) {
+    text.append(" ").append(std::to_string(next.replyOf));
+    text.append(" ").append(std::to_string(next.replyCursor));
+  }
+  return text;
+}
+
+void ReadCursorText(std::string_view text, collector::ListingPosition& position) {
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  for (std::uint64_t* value : {&position.cursor, &position.replyOf, &position.replyCursor}) {
+    while (at != end && *at == ' ') {
+      ++at;
+    }
+    at = std::from_chars(at, end, *value).ptr;
+  }
+}
+
 // Writes the schema and `run`'s inputs and posts into a new database; false with `error`.
 bool WriteNewJournal(Database& database, const RunDescription& run, std::string& error) {
   if (!database.Execute(kConnectionSettings, error) || !database.Execute(kSchema, error)) {
@@ -179,7 +227,7 @@ bool WriteNewJournal(Database& database, const RunDescription& run, std::string&
       "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
   insert.BindText(1, run.started).Bind(2, run.serviceHost);
   const std::vector<collector::CollectType> types = inputs.Types();
-  const std::string listing = collector::CliNames(types);  // bound, not copied: kept till run
+  const std::string listing = ListingText(inputs);  // bound, not copied: kept till the run
   insert.BindText(3, listing);
   if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
   insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
@@ -241,10 +289,7 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     select.Step();
     run.started = select.Bytes(0);
     run.serviceHost = select.Bytes(1);
-    const std::vector<collector::CollectType> types =
-        collector::TypesByCliNames(select.Bytes(2)).value_or(run.inputs.Types());
-    run.inputs.type = types.front();
-    run.inputs.moreTypes.assign(types.begin() + 1, types.end());
+    ReadListingText(select.Bytes(2), run.inputs);
     if (const std::optional<std::int64_t> shape = select.OptionalInteger(3)) {
       run.inputs.itemShape = static_cast<collector::ItemShape>(*shape);
     }
@@ -257,7 +302,7 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     run.inputs.interface = InterfaceOf(select.Bytes(10));
     Statement posts =
         reading.Prepare("SELECT address FROM post WHERE (number - 1) % ? = 0 ORDER BY number");
-    posts.Bind(1, static_cast<std::int64_t>(types.size()));
+    posts.Bind(1, static_cast<std::int64_t>(run.inputs.Types().size()));
     while (posts.Step()) {
       run.addresses.push_back(posts.Bytes(0));
     }
@@ -294,8 +339,7 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.interface = InterfaceOf(select.Bytes(1));
     post.listingAddress = select.Bytes(2);
     post.position.nextPage = select.Integer(3);
-    const std::string cursor = select.Bytes(4);
-    std::from_chars(cursor.data(), cursor.data() + cursor.size(), post.position.cursor);
+    ReadCursorText(select.Bytes(4), post.position);
     post.counts.totalNumber = select.OptionalInteger(5);
     post.counts.maxPage = select.OptionalInteger(6);
     post.counts.totalPages = select.OptionalInteger(7);
@@ -409,13 +453,14 @@ void RunJournal::PageRead(text::Index post, text::Index page,
       if (!s.seen.Bind(1, post).Bind(2, key).Run()) return false;
     }
     seq->second = at;
-    const std::string cursor = std::to_string(next.cursor);
+    const std::string cursor = CursorText(next);
     return s.page.Bind(1, next.nextPage)
         .BindText(2, cursor)
         .Bind(3, Optional(counts.totalNumber))
         .Bind(4, Optional(counts.maxPage))
         .Bind(5, counts.totalPages ? std::optional<std::int64_t>(*counts.totalPages) : std::nullopt)
-        .Bind(6, static_cast<std::int64_t>(items.size()))
+        .Bind(6, static_cast<std::int64_t>(std::count_if(
+                     items.begin(), items.end(), [](const auto& item) { return !item.nested; })))
         .Bind(7, post)
         .Run();
   });

@@ -56,7 +56,8 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
   Participant& row = m_rows[at->second];
   AssignClean(row.nickname, user.nickname);
   AssignClean(row.profileAddress, user.profileAddress);
-  ++row.counts[static_cast<std::size_t>(type)];
+  const collector::ListingKind& kind = collector::KindOf(type);
+  ++row.counts[static_cast<std::size_t>(kind.readUnder.value_or(type))];
   if ((row.posts.empty() || row.posts.back() != post) &&
       std::find(row.posts.begin(), row.posts.end(), post) == row.posts.end()) {
     row.posts.push_back(post);

@@ -21,8 +21,9 @@ struct Participant {
   text::Text nickname;  // the last one seen
   text::Text userId;
   text::Text profileAddress;  // the last one seen
-  // Items the user made in each listing, in collector::CollectType order.
-  std::array<std::uint32_t, collector::kListingKinds.size()> counts{};
+  // Items the user made in each of a post's listings, in collector::CollectType order; a reply
+  // counts as a comment.
+  std::array<std::uint32_t, collector::kPostListingCount> counts{};
   text::Text firstTime;  // the earliest time seen, as the line wrote it; empty when none was
   text::Text region;     // the IP region of the user's last comment that gave one
 

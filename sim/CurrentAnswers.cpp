@@ -1,5 +1,6 @@
 #include "sim/CurrentAnswers.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -117,7 +118,174 @@ std::string JsonString(std::u16string_view text) {
   return out;
 }
 
+std::string UserJson(const ListedUser& user) {
+  return R"({"id":)" + user.uid + R"(,"idstr":")" + user.uid + R"(","screen_name":")" +
+         JsonString(user.nickname) + R"(","profile_url":"/u/)" + user.uid + "\"}";
+}
+
+// An item's id, as on the service: its time in the high bits and `place` in the low 22 bits.
+std::uint64_t ItemId(const CurrentItem& item, std::uint64_t place) {
+  return (static_cast<std::uint64_t>(item.unixTime) - kItemIdEpoch) << 22 | (place & 0x3FFFFF);
+}
+
+// A comment's place in its post's listing.
+std::uint64_t CommentPlace(const Fixture& fixture, int page, int index) {
+  return static_cast<std::uint64_t>((page - 1) * fixture.size().usersPerPage + index);
+}
+
+// The fields a comment or a reply has beyond its id and user.
+std::string TextFields(const CurrentItem& item) {
+  std::string json;
+  if (item.createdAtGiven) json += R"(,"created_at":")" + CreatedAt(item.unixTime) + "\"";
+  json += R"(,"text":"<span>)" + JsonString(item.text) + R"(</span>","text_raw":")" +
+          JsonString(item.text) + R"(","source":"\u6765\u81ea\u4e0a\u6d77")";
+  return json;
+}
+
+// A comment of the current listing, as a reply list and a reply's reply_comment see it.
+struct Comment {
+  const Post* post = nullptr;
+  int page = 0;
+  int index = 0;
+  ListedUser user;
+  std::uint64_t id = 0;
+};
+
+Comment CommentAt(const Fixture& fixture, const Post& post, int page, int index) {
+  Comment comment{&post, page, index, fixture.User(post, Listing::Comment, page, index), 0};
+  const CurrentItem item = ItemOf(fixture, post, Listing::Comment, page, index, comment.user);
+  comment.id = ItemId(item, CommentPlace(fixture, page, index));
+  return comment;
+}
+
+// Reply `reply` (from 0) of a comment: its user, and the place its user and item derive from.
+struct Reply {
+  ListedUser user;
+  CurrentItem item;
+  std::uint64_t id = 0;
+};
+
+constexpr int kReplyPageOffset = 1000;  // replies derive from pages the listings never reach
+
+Reply ReplyAt(const Fixture& fixture, const Comment& comment, int reply) {
+  const int page = kReplyPageOffset + comment.page;
+  const int index = comment.index * 64 + reply;
+  Reply made;
+  made.user = fixture.User(*comment.post, Listing::Comment, page, index);
+  made.item = ItemOf(fixture, *comment.post, Listing::Comment, page, index, made.user);
+  // Bit 21 of the place tells a reply from a comment.
+  made.id = ItemId(made.item, 0x200000 | CommentPlace(fixture, comment.page, comment.index) << 6 |
+                                  static_cast<std::uint64_t>(reply));
+  return made;
+}
+
+// Whom reply `reply` answers: every third reply names no one (so the comment's author), the
+// next one names the comment, the one after it names the reply before it.
+enum class Answered { kUnnamed, kComment, kReplyBefore };
+Answered AnsweredBy(int reply) {
+  return reply % 3 == 0   ? Answered::kUnnamed
+         : reply % 3 == 1 ? Answered::kComment
+                          : Answered::kReplyBefore;
+}
+
+std::string ReplyJson(const Fixture& fixture, const Comment& comment, int reply) {
+  const Reply made = ReplyAt(fixture, comment, reply);
+  std::string json = R"({"id":)" + std::to_string(made.id) + TextFields(made.item) + R"(,"user":)" +
+                     UserJson(made.user) + R"(,"like_count":0,"rootid":)" +
+                     std::to_string(comment.id);
+  switch (AnsweredBy(reply)) {
+    case Answered::kUnnamed:
+      break;
+    case Answered::kComment:
+      json += R"(,"reply_comment":{"id":)" + std::to_string(comment.id) + R"(,"user":)" +
+              UserJson(comment.user) + "}";
+      break;
+    case Answered::kReplyBefore: {
+      const Reply before = ReplyAt(fixture, comment, reply - 1);
+      json += R"(,"reply_comment":{"id":")" + std::to_string(before.id) + R"(","user":)" +
+              UserJson(before.user) + R"(,"text":"...")" + "}";
+      break;
+    }
+  }
+  return json + "}";
+}
+
+// The line a collector writes with the default template, and ",#回复给#" after it when asked.
+void AddLine(text::Text& lines, const ListedUser& user, const std::string& time,
+             std::u16string comment, text::TextView origin,
+             const std::optional<std::u16string>& repliesTo) {
+  for (char16_t& c : comment) {
+    if (c == u'\r' || c == u'\n') c = u' ';
+  }
+  lines += '@';
+  lines += CollectorBytes(user.nickname);
+  lines += ',' + user.uid + ',' + time + ',';
+  lines += origin;
+  lines += "/u/" + user.uid + ',';
+  lines += CollectorBytes(comment);
+  if (repliesTo) {
+    lines += ',';
+    lines += CollectorBytes(*repliesTo);
+  }
+  lines += "\r\n";
+}
+
 }  // namespace
+
+int ReplyCount(int page, int index) {
+  if (index % 4 == 1) return kEmbeddedReplies;
+  return index == 3 && page >= 1 ? 23 : 0;
+}
+
+bool ReplyListFails(const Post& post, int page, int index) {
+  return post.index == 1 && page == 2 && index == 3;
+}
+
+std::uint64_t ReplyCursor(const Fixture& fixture, const Post& post, int page, int index,
+                          int replyPage) {
+  return kCursorBase + (1ULL << 40) + (static_cast<std::uint64_t>(post.index) << 28) +
+         (CommentPlace(fixture, page, index) << 8) + static_cast<std::uint64_t>(replyPage);
+}
+
+std::string ReplyListAnswer(const Fixture& fixture, const Post& post, int page, int index,
+                            int first, int count, int total, std::uint64_t next) {
+  const Comment comment = CommentAt(fixture, post, page, index);
+  std::string data;
+  for (int reply = first; reply < first + count; ++reply) {
+    if (!data.empty()) data += ",";
+    data += ReplyJson(fixture, comment, reply);
+  }
+  return R"({"ok":1,"data":[)" + data + R"(],"total_number":)" + std::to_string(total) +
+         R"(,"max_id":)" + std::to_string(next) + "}";
+}
+
+std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
+                                              std::uint64_t cursor) {
+  const int users = fixture.size().usersPerPage;
+  const auto place = static_cast<int>(commentId & 0x3FFFFF);
+  const int page = place / users + 1;
+  const int index = place % users;
+  if (page > fixture.size().pages || HasNoUser(page, index)) return std::nullopt;
+  for (const Post& post : fixture.posts()) {
+    const Comment comment = CommentAt(fixture, post, page, index);
+    if (comment.id != commentId) continue;
+    if (ReplyListFails(post, page, index)) return R"({"ok":0,"msg":"\u670d\u52a1\u7e41\u5fd9"})";
+    const int count = ReplyCount(page, index);
+    const std::uint64_t noPage = ReplyCursor(fixture, post, page, index, 0);
+    int replyPage = 1;
+    if (cursor != 0) {
+      if (cursor < noPage || cursor - noPage > 1000) return R"({"ok":0,"msg":"bad max_id"})";
+      replyPage = static_cast<int>(cursor - noPage);
+    }
+    const std::uint64_t next = replyPage * kRepliesPerPage < count
+                                   ? ReplyCursor(fixture, post, page, index, replyPage + 1)
+                                   : 0;
+    const int first = (replyPage - 1) * kRepliesPerPage;
+    return ReplyListAnswer(fixture, post, page, index, first,
+                           std::max(0, std::min(kRepliesPerPage, count - first)), count, next);
+  }
+  return std::nullopt;
+}
 
 std::string PostCode(std::uint64_t postId) {
   static constexpr char kDigits[] =
@@ -169,21 +337,26 @@ std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listi
         continue;
       }
       const ListedUser user = fixture.User(post, listing, page, index);
-      const std::string userJson = R"({"id":)" + user.uid + R"(,"idstr":")" + user.uid +
-                                   R"(","screen_name":")" + JsonString(user.nickname) +
-                                   R"(","profile_url":"/u/)" + user.uid + "\"}";
       if (listing == Listing::Like) {
-        data += R"({"user":)" + userJson + R"(,"attitude":"like"})";
+        data += R"({"user":)" + UserJson(user) + R"(,"attitude":"like"})";
         continue;
       }
       const CurrentItem item = ItemOf(fixture, post, listing, page, index, user);
-      const std::uint64_t itemId =
-          (static_cast<std::uint64_t>(item.unixTime) - kItemIdEpoch) << 22 | place;
-      data += R"({"id":)" + std::to_string(itemId);
-      if (item.createdAtGiven) data += R"(,"created_at":")" + CreatedAt(item.unixTime) + "\"";
-      data += R"(,"text":"<span>)" + JsonString(item.text) + R"(</span>","text_raw":")" +
-              JsonString(item.text) + R"(","source":"\u6765\u81ea\u4e0a\u6d77","user":)" +
-              userJson + R"(,"like_counts":0,"comments":[]})";
+      data += R"({"id":)" + std::to_string(ItemId(item, place)) + TextFields(item) + R"(,"user":)" +
+              UserJson(user) + R"(,"like_counts":0)";
+      if (listing == Listing::Comment) {
+        // The comment counts its replies and embeds the first few.
+        const int replies = ReplyCount(page, index);
+        const Comment comment{&post, page, index, user, ItemId(item, place)};
+        data += R"(,"total_number":)" + std::to_string(replies) + R"(,"comments":[)";
+        for (int reply = 0; reply < std::min(replies, kEmbeddedReplies); ++reply) {
+          if (reply > 0) data += ",";
+          data += ReplyJson(fixture, comment, reply);
+        }
+        data += "]}";
+      } else {
+        data += R"(,"comments":[]})";
+      }
     }
   }
   const long long total = static_cast<long long>(pages) * users;
@@ -203,30 +376,38 @@ std::string CurrentListingAnswer(const Fixture& fixture, const Post& post, Listi
 }
 
 text::Text ExpectedCurrentLines(const Fixture& fixture, Listing listing, text::TextView origin,
-                                bool dateOnly) {
+                                bool dateOnly, ExpectedReplies replies) {
+  const bool withReplies = replies != ExpectedReplies::kNone && listing == Listing::Comment;
+  std::optional<std::u16string> none;
+  if (replies == ExpectedReplies::kNamingAnswered) none = u"";
   text::Text lines;
   for (const Post& post : fixture.posts()) {
     for (int page = 1; page <= fixture.size().pages; ++page) {
       for (int index = 0; index < fixture.size().usersPerPage; ++index) {
         if (HasNoUser(page, index)) continue;
         const ListedUser user = fixture.User(post, listing, page, index);
-        lines += '@';
-        lines += CollectorBytes(user.nickname);
-        lines += ',' + user.uid + ',';
-        std::u16string comment;
-        if (listing != Listing::Like) {
-          const CurrentItem item = ItemOf(fixture, post, listing, page, index, user);
-          lines += WrittenTime(item.unixTime, dateOnly);
-          comment = item.text;
-          for (char16_t& c : comment) {
-            if (c == u'\r' || c == u'\n') c = u' ';
-          }
+        if (listing == Listing::Like) {
+          AddLine(lines, user, "", u"", origin, none);
+          continue;
         }
-        lines += ',';
-        lines += origin;
-        lines += "/u/" + user.uid + ',';
-        lines += CollectorBytes(comment);
-        lines += "\r\n";
+        const CurrentItem item = ItemOf(fixture, post, listing, page, index, user);
+        AddLine(lines, user, WrittenTime(item.unixTime, dateOnly), item.text, origin, none);
+        if (!withReplies) continue;
+        const Comment comment = CommentAt(fixture, post, page, index);
+        const int count = ReplyListFails(post, page, index)
+                              ? std::min(ReplyCount(page, index), kEmbeddedReplies)
+                              : ReplyCount(page, index);
+        for (int reply = 0; reply < count; ++reply) {
+          const Reply made = ReplyAt(fixture, comment, reply);
+          std::optional<std::u16string> answered;
+          if (replies == ExpectedReplies::kNamingAnswered) {
+            answered = AnsweredBy(reply) == Answered::kReplyBefore
+                           ? ReplyAt(fixture, comment, reply - 1).user.nickname
+                           : user.nickname;
+          }
+          AddLine(lines, made.user, WrittenTime(made.item.unixTime, dateOnly), made.item.text,
+                  origin, answered);
+        }
       }
     }
   }

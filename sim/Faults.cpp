@@ -93,7 +93,7 @@ std::string CutInLastEscape(std::string body) {
 
 }  // namespace
 
-bool Fault::AppliesTo(bool listing, int listingPage) const {
+bool Fault::AppliesTo(bool listing, int listingPage, bool replies) const {
   switch (scope) {
     case FaultScope::All:
       return true;
@@ -102,7 +102,9 @@ bool Fault::AppliesTo(bool listing, int listingPage) const {
     case FaultScope::Listings:
       return listing;
     case FaultScope::ListingPage:
-      return listing && listingPage == page;
+      return listing && !replies && listingPage == page;
+    case FaultScope::Replies:
+      return replies;
   }
   return false;
 }
@@ -157,10 +159,12 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
       fault.scope = FaultScope::PostPages;
     } else if (scope == "listing") {
       fault.scope = FaultScope::Listings;
+    } else if (scope == "replies") {
+      fault.scope = FaultScope::Replies;
     } else if (ReadNumber(scope, fault.page) && fault.page > 0) {
       fault.scope = FaultScope::ListingPage;
     } else {
-      error = "fault scope must be post, listing or a page number: " + std::string(scope);
+      error = "fault scope must be post, listing, replies or a page number: " + std::string(scope);
       return std::nullopt;
     }
   }

@@ -33,7 +33,7 @@ enum class FaultKind {
 };
 
 // Which requests a fault applies to.
-enum class FaultScope { All, PostPages, Listings, ListingPage };
+enum class FaultScope { All, PostPages, Listings, ListingPage, Replies };
 
 struct Fault {
   FaultKind kind = FaultKind::Delay;
@@ -42,7 +42,9 @@ struct Fault {
   FaultScope scope = FaultScope::All;
   int page = 0;  // for ListingPage
 
-  bool AppliesTo(bool listing, int listingPage) const;
+  // Whether the fault applies to a request: a listing's page `listingPage`, or a comment's reply
+  // list (a listing that ListingPage never names), or a post page.
+  bool AppliesTo(bool listing, int listingPage, bool replies = false) const;
   // Whether the fault changes what an answer holds, rather than how it is sent.
   bool ChangesContent() const;
 };
@@ -54,7 +56,7 @@ std::string WithContentFault(const Fault& fault, std::string body);
 // Whether the fault belongs to the current interface's listings.
 bool IsCurrentInterfaceFault(FaultKind kind);
 
-// Reads "KIND[=VALUE][@post|@listing|@PAGE]", KIND being delay, reset, status, redirect,
+// Reads "KIND[=VALUE][@post|@listing|@replies|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
 // login-expiry, captcha, throttle, html-error, login-page, login-redirect, no-listing or cap;
 // delay, status, oversize, huge-comment and cap need a number, totalpage any text, throttle "COUNT"

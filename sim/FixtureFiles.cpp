@@ -36,6 +36,15 @@ bool WriteFixtureFiles(const Fixture& fixture, const std::vector<std::string>& a
                                    ExpectedCurrentLines(fixture, listing, origin, true)) &&
               written;
   }
+  // The comments with their replies, over http.
+  const text::Text origin = "http://" + text::Text(serviceHost);
+  for (const bool dateOnly : {false, true}) {
+    written = text::WriteWholeFile(folder / (dateOnly ? "expected-current-replies-date.txt"
+                                                      : "expected-current-replies.txt"),
+                                   ExpectedCurrentLines(fixture, Listing::Comment, origin, dateOnly,
+                                                        ExpectedReplies::kLines)) &&
+              written;
+  }
   return written;
 }
 

@@ -310,6 +310,10 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
 
 void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Response& response,
                                     Listing listing) {
+  if (listing == Listing::Comment && request.get_param_value("fetch_level") == "1") {
+    ServeReplies(request, response);
+    return;
+  }
   const Post* post = m_fixture.FindPost(request.get_param_value("id"));
   int page = PageParameter(request);
   if (listing == Listing::Comment) {
@@ -336,10 +340,33 @@ void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Re
   Answer(request, response, true, page, std::move(answer), kJsonUtf8);
 }
 
-bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page) {
+void Simulator::ServeReplies(const httplib::Request& request, httplib::Response& response) {
+  std::uint64_t commentId = 0;
+  std::uint64_t cursor = 0;
+  const std::string id = request.get_param_value("id");
+  const std::string maxId = request.get_param_value("max_id");
+  std::from_chars(id.data(), id.data() + id.size(), commentId);
+  const auto [end, error] = std::from_chars(maxId.data(), maxId.data() + maxId.size(), cursor);
+  std::string answer;
+  if (m_options.requireLogin && !LoggedIn(request)) {
+    answer = R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})";
+  } else if (AnswerWithCurrentFault(response, 0, true)) {
+    return;
+  } else if (error != std::errc() || end != maxId.data() + maxId.size() ||
+             request.get_param_value("is_mix") != "1") {
+    // The service's own pages always send the cursor of a reply list, 0 for its first page.
+    answer = R"({"ok":0,"msg":"a reply list needs is_mix=1 and max_id"})";
+  } else {
+    answer = CurrentReplyAnswer(m_fixture, commentId, cursor)
+                 .value_or(R"({"ok":0,"msg":"no such comment"})");
+  }
+  Answer(request, response, true, 0, std::move(answer), kJsonUtf8);
+}
+
+bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page, bool replies) {
   for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
     const Fault& fault = m_options.faults[i];
-    if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(true, page)) continue;
+    if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(true, page, replies)) continue;
     switch (fault.kind) {
       case FaultKind::Throttle: {
         {

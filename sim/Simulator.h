@@ -63,9 +63,12 @@ class Simulator {
   // carries its cookie.
   void ServeCurrentListing(const httplib::Request& request, httplib::Response& response,
                            Listing listing);
+  // A comment's reply list (buildComments with fetch_level=1).
+  void ServeReplies(const httplib::Request& request, httplib::Response& response);
   void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
-  // Answers as a current-interface fault aimed at `page` says; false when none applies.
-  bool AnswerWithCurrentFault(httplib::Response& response, int page);
+  // Answers as a current-interface fault aimed at `page`, or at reply lists, says; false when
+  // none applies.
+  bool AnswerWithCurrentFault(httplib::Response& response, int page, bool replies = false);
   // The login form's page.
   static std::string LoginForm(const char* note);
   // Answers with `body`, after the faults aimed at this request: their delays, then the

@@ -24,14 +24,15 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
   --crowd N            every listed user is one of N people, who come again across
                        posts and listings (default 0: everyone listed is new)
   --require-login      listings answer only to a logged-in session (log in at /login)
-  --fault WHAT         KIND[=VALUE][@post|@listing|@PAGE] (repeatable); how an answer comes:
+  --fault WHAT         KIND[=VALUE][@post|@listing|@replies|@PAGE] (repeatable); how an answer comes:
                        delay=MS, reset, status=CODE, redirect, redirect-loop, oversize=BYTES;
                        what it holds: bad-utf8, truncate-escape, totalpage=TEXT, empty-item,
                        huge-comment=BYTES; the current interface's answers: login-expiry,
                        captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
                        login-page, login-redirect, no-listing, cap=PAGES
   --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
-                       and expected-current-LISTING[-date].txt over http) into DIR
+                       expected-current-LISTING[-date].txt over http, and
+                       expected-current-replies[-date].txt: comments with their replies) into DIR
   --log                print each request to standard error
 Prints "listening on 127.0.0.1:PORT" once it serves.
 )";

@@ -44,7 +44,7 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
                                const QString& serviceHost)
     : m_desktop(desktop),
       m_controls(*this, CollectionPageTable()),
-      m_choices(),
+      m_kindButtons(),
       m_dateOnly(m_controls.Get<QCheckBox>(names::kDateOnlyBox)),
       m_pasteButton(m_controls.Get<QPushButton>(names::kPasteButton)),
       m_addressList(m_controls.Get<QPlainTextEdit>(names::kAddressList)),
@@ -64,9 +64,16 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_serviceHost(setup.serviceHost),
       m_run(*this, pump, pages, std::move(setup)),
       m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
-  for (std::size_t row = 0; row < m_choices.size(); ++row) {
-    m_choices[row] = m_controls.Get<QRadioButton>(collector::kListingKinds[row].windowChoice);
-    m_choices[row]->installEventFilter(this);
+  for (std::size_t row = 0; row < m_kindButtons.size(); ++row) {
+    const collector::ListingKind& kind = collector::kListingKinds[row];
+    if (!kind.IsPostListing()) {
+      m_kindButtons[row] = m_controls.Get<QCheckBox>(kind.windowChoice);
+      continue;
+    }
+    QRadioButton* choice = m_controls.Get<QRadioButton>(kind.windowChoice);
+    m_kindButtons[row] = choice;
+    m_choices.push_back(choice);
+    choice->installEventFilter(this);
   }
   for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
     m_interface->addItem(QStringFromLocal(name.settingsValue));
@@ -98,10 +105,11 @@ void CollectionPage::resizeEvent(QResizeEvent* event) {
 
 void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   const collector::RunInputs defaults;
-  const collector::KindChoices chosen = collector::ChoicesFor(defaults.type);
+  collector::KindChoices chosen = collector::ChoicesFor(defaults.type);
+  chosen[static_cast<std::size_t>(collector::CollectType::Reply)] = defaults.replies;
   SetChoicesOneByOne([&] {
-    for (std::size_t row = 0; row < m_choices.size(); ++row) {
-      m_choices[row]->setChecked(chosen[row]);
+    for (std::size_t row = 0; row < m_kindButtons.size(); ++row) {
+      m_kindButtons[row]->setChecked(chosen[row]);
     }
   });
   m_dateOnly->setChecked(defaults.dateOnly);
@@ -199,7 +207,7 @@ class CollectionPage::StoredControlSet {
         m_startPage(*page.m_startPage),
         m_endPage(*page.m_endPage),
         m_interface(*page.m_interface) {
-    for (QRadioButton* choice : page.m_choices) {
+    for (QAbstractButton* choice : page.m_kindButtons) {
       m_choices.emplace_back(*choice);
     }
   }
@@ -237,12 +245,13 @@ text::Text CollectionPage::AddressList() const {
 
 collector::RunInputs CollectionPage::Inputs() const {
   collector::KindChoices chosen{};
-  for (std::size_t row = 0; row < m_choices.size(); ++row) {
-    chosen[row] = m_choices[row]->isChecked();
+  for (std::size_t row = 0; row < m_kindButtons.size(); ++row) {
+    chosen[row] = m_kindButtons[row]->isChecked();
   }
   collector::RunInputs inputs;
   inputs.type = collector::ChosenType(chosen);
   inputs.itemShape = collector::ChosenItemShape(chosen);
+  inputs.replies = chosen[static_cast<std::size_t>(collector::CollectType::Reply)];
   inputs.lineTemplate = LocalFromQString(m_lineTemplate->text());
   inputs.startPage = NumberIn(*m_startPage);
   inputs.endPage = NumberIn(*m_endPage);

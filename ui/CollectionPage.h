@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 #include "collector/CollectionPanel.h"
 
 #include "collector/CollectionRun.h"
@@ -19,6 +20,7 @@
 #include "ui/OutputGroup.h"
 #include "ui/ResultTools.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -93,7 +95,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
 
   Desktop& m_desktop;
   ControlSet m_controls;
-  std::array<QRadioButton*, collector::kListingKinds.size()> m_choices;
+  // The button of each row of the listing kinds, and the radio buttons among them.
+  std::array<QAbstractButton*, collector::kListingKinds.size()> m_kindButtons;
+  std::vector<QRadioButton*> m_choices;
   QCheckBox* m_dateOnly;
   QPushButton* m_pasteButton;
   QPlainTextEdit* m_addressList;

@@ -12,9 +12,24 @@ namespace {
 using K = ControlKind;
 namespace n = names;
 
-// Where the choice of each listing kind sits in the collection group, in the kinds' order.
-constexpr std::array<QRect, collector::kListingKinds.size()> kChoiceGeometry = {
-    QRect(96, 24, 64, 24), QRect(168, 24, 64, 24), QRect(240, 24, 64, 24)};
+// The choices of the listing kinds: the post's listings in one line after the label, in the
+// table's order, and a kind read under another in the line below, under its listing's choice.
+constexpr int kChoiceLeft = 96;
+constexpr int kChoiceStep = 72;
+constexpr int kChoiceWidth = 68;
+constexpr int kChoiceTop = 20;
+constexpr int kChoiceHeight = 22;
+
+QRect ChoiceGeometry(const collector::ListingKind& kind) {
+  const auto under = static_cast<std::size_t>(kind.readUnder.value_or(kind.type));
+  int slot = 0;
+  for (std::size_t row = 0; row < under; ++row) {
+    if (collector::kListingKinds[row].IsPostListing()) ++slot;
+  }
+  return QRect(kChoiceLeft + slot * kChoiceStep,
+               kind.IsPostListing() ? kChoiceTop : kChoiceTop + kChoiceHeight, kChoiceWidth,
+               kChoiceHeight);
+}
 
 // The collection group before its listing choices.
 constexpr ControlEntry kGroupTop[] = {
@@ -22,7 +37,7 @@ constexpr ControlEntry kGroupTop[] = {
     {n::kTypeLabel,
      K::kLabel,
      n::kCollectGroup,
-     {16, 24, 80, 24},
+     {16, kChoiceTop, 80, kChoiceHeight},
      "采集类型：",
      kTextPixels,
      false},
@@ -182,8 +197,10 @@ std::vector<ControlEntry> MakeTable() {
   std::vector<ControlEntry> table(std::begin(kGroupTop), std::end(kGroupTop));
   for (std::size_t row = 0; row < collector::kListingKinds.size(); ++row) {
     const collector::ListingKind& kind = collector::kListingKinds[row];
-    table.push_back({kind.windowChoice, K::kRadioButton, n::kCollectGroup, kChoiceGeometry[row],
-                     kind.windowCaption, kTextPixels, false});
+    // A listing of the post is one of a radio group; a kind read under another is a check box.
+    table.push_back({kind.windowChoice, kind.IsPostListing() ? K::kRadioButton : K::kCheckBox,
+                     n::kCollectGroup, ChoiceGeometry(kind), kind.windowCaption, kTextPixels,
+                     false});
   }
   table.insert(table.end(), std::begin(kGroupRest), std::end(kGroupRest));
   return table;

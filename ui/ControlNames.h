@@ -39,6 +39,8 @@ inline constexpr const char* kRepostRadio =
     collector::KindOf(collector::CollectType::Repost).windowChoice;
 inline constexpr const char* kLikeRadio =
     collector::KindOf(collector::CollectType::Like).windowChoice;
+inline constexpr const char* kRepliesBox =
+    collector::KindOf(collector::CollectType::Reply).windowChoice;
 inline constexpr char kAddressLabel[] = "标签2";
 inline constexpr char kDateOnlyBox[] = "选择框只取日期";
 inline constexpr char kPasteButton[] = "按钮粘贴";

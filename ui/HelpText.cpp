@@ -56,6 +56,11 @@ QString HelpText(const QString& serviceHost) {
       QStringLiteral(
           "采集中微博要求登录或输入验证码时，会转到浏览器页，登录或验证后重新开始采集即可。"),
       QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"),
+      QString(),
+      QStringLiteral("勾选“含回复”时，采集评论区还会采集每条评论下的回复，每条回复一行，"
+                     "紧跟在它的评论之后。回复只有新版接口才有：“自动”会用新版接口采集，"
+                     "“经典”只采集评论。"),
+      QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身的行为空）。"),
   };
   return lines.join(QLatin1Char('\n'));
 }

@@ -92,6 +92,53 @@ TEST(CurrentInterfaceProgramTest, EveryListingByteForByte) {
   }
 }
 
+// Each comment's replies after it, byte for byte, with #回复给# and without, date-only on and off.
+// The simulator's second post has a comment whose reply list fails: a warning names it and the
+// run goes on. `auto` reads the posts the current way; `classic` says it collects the comments
+// without replies; replies come with comments only.
+TEST(CurrentInterfaceProgramTest, RepliesByteForByte) {
+  const CurrentSim sim;
+  ASSERT_TRUE(sim.running());
+  for (const std::string interface : {"current", "auto"}) {
+    for (const bool fullTime : {false, true}) {
+      std::vector<std::string> more{"--type", "comment", "--replies"};
+      if (fullTime) more.push_back("--full-time");
+      const Outcome outcome = sim.Collect(sim.Addresses(), interface, more);
+      EXPECT_EQ(outcome.status, 0) << interface;
+      EXPECT_EQ(outcome.output, sim.Expected(fullTime ? "current-replies" : "current-replies-date"))
+          << interface << fullTime;
+      EXPECT_NE(outcome.errors.find("the replies of comment "), std::string::npos)
+          << outcome.errors;
+      EXPECT_EQ(outcome.errors.find("listed again"), std::string::npos) << outcome.errors;
+    }
+  }
+  // The same lines with whom each reply answers after them.
+  const Outcome answered =
+      sim.Collect(sim.Addresses(), "current",
+                  {"--replies", "--template", "@#昵称#,#ID#,#时间#,#地址#,#评论#,#回复给#"});
+  const std::vector<std::string> plain = SplitLines(sim.Expected("current-replies-date"), "\r\n");
+  const std::vector<std::string> named = SplitLines(answered.output, "\r\n");
+  ASSERT_EQ(named.size(), plain.size());
+  std::size_t replies = 0;
+  for (std::size_t line = 0; line < plain.size(); ++line) {
+    ASSERT_TRUE(named[line].starts_with(plain[line] + ",")) << named[line];
+    if (named[line].size() > plain[line].size() + 1) ++replies;
+  }
+  EXPECT_GT(replies, 0u);
+
+  const Outcome classic = sim.Collect(sim.Addresses(), "classic", {"--replies", "--quiet"});
+  EXPECT_EQ(classic.status, 0);
+  EXPECT_EQ(classic.output, sim.Expected("comment-date"));
+  EXPECT_EQ(classic.errors,
+            "tervane-collect: replies need the current interface; --interface classic collects "
+            "the comments without them\n");
+  const Outcome likes = sim.Collect(sim.Addresses(), "current", {"--type", "like", "--replies"});
+  EXPECT_EQ(likes.status, 2);
+  EXPECT_EQ(likes.errors,
+            "tervane-collect: --replies goes with --type comment: only comments have replies (see "
+            "tervane-collect --help)\n");
+}
+
 // One run in `auto`: the first post reads the classic way; the second, given in the detail form
 // that the classic way cannot read, goes on through the current interface.
 TEST(CurrentInterfaceProgramTest, AutoReadsAClassicAndACurrentPostInOneRun) {

@@ -134,6 +134,30 @@ TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
   }
 }
 
+// The service refuses a comment's reply list until the run gives up: the run that goes on from
+// the journal continues inside those replies, and the two print the lines of a whole run.
+TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
+  const test::SimProcess healthy(SimArguments({}));
+  const test::SimProcess blocking(SimArguments({"throttle=6:0@replies"}));
+  ASSERT_TRUE(healthy.running() && blocking.running());
+  const Outcome whole = Collect(RunArguments(healthy, "current", {"--quiet", "--replies"}));
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+
+  const std::string journal = Path("replies.sqlite");
+  const Outcome first =
+      Collect(RunArguments(blocking, "current", {"--quiet", "--replies", "--journal", journal}));
+  EXPECT_EQ(first.status, 3);
+  const Outcome rest = Collect({"--resume", journal, "--quiet", "--encoding", "gbk"});
+  EXPECT_EQ(rest.status, 0) << rest.errors;
+  std::string printed = first.output + rest.output;
+  for (std::size_t at; (at = printed.find(blocking.serviceHost())) != std::string::npos;) {
+    printed.replace(at, blocking.serviceHost().size(), healthy.serviceHost());
+  }
+  EXPECT_EQ(printed, whole.output);
+  // The first run stopped inside the replies of a comment of the first page.
+  EXPECT_LT(first.output.size(), whole.output.size() / 4);
+}
+
 // SIGKILL at moments before, inside and between pages, in either post: the run resumed from its
 // journal saves exactly the lines of an uninterrupted run, never one twice or one missing.
 TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {

@@ -252,6 +252,45 @@ TEST_F(SimulatorTest, ContentFaultsChangeWhatAnAnswerHolds) {
   EXPECT_NE(page->body.find("<p class=\"WB_text\">\xC3(\xFF\xFE"), std::string::npos);
 }
 
+// Comment 3 of page 1 has 23 replies: it embeds 2, and its reply list gives them all, 20 on
+// its first page with a cursor past 2^53 to the second; every third reply answers the one
+// before it. Comment 3 of page 2 of the second post has a reply list that fails.
+TEST(SimulatorCodeTest, RepliesUnderComments) {
+  const sim::Fixture fixture({.seed = 3, .posts = 2, .pages = 2, .usersPerPage = 5});
+  const sim::Post& post = fixture.posts()[0];
+  const std::string comments = sim::CurrentListingAnswer(fixture, post, sim::Listing::Comment, 1);
+  const std::size_t third = comments.find(R"("total_number":23,"comments":[)");
+  ASSERT_NE(third, std::string::npos);
+  const std::size_t idAt = comments.rfind(R"({"id":)", comments.rfind(R"("user":{)", third));
+  const std::uint64_t commentId = std::stoull(comments.substr(idAt + 6, 16));
+  const std::optional<std::string> first = sim::CurrentReplyAnswer(fixture, commentId, 0);
+  ASSERT_TRUE(first);
+  const std::uint64_t cursor = sim::ReplyCursor(fixture, post, 1, 3, 2);
+  EXPECT_GT(cursor, 1ULL << 53);
+  EXPECT_NE(first->find(R"("max_id":)" + std::to_string(cursor)), std::string::npos);
+  const auto items = [](const std::string& answer) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = answer.find(R"("rootid":)", at)) != std::string::npos; ++at) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(items(*first), 20u);
+  // The embedded replies come first in the list too.
+  const std::size_t embeddedEnd = comments.find("]}", third);
+  const std::string firstEmbedded = comments.substr(third + 30, 40);
+  EXPECT_EQ(first->find(firstEmbedded), first->find(R"({"id":)"));
+  EXPECT_LT(embeddedEnd, comments.size());
+  const std::optional<std::string> second = sim::CurrentReplyAnswer(fixture, commentId, cursor);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(items(*second), 3u);
+  EXPECT_NE(second->find(R"("max_id":0)"), std::string::npos);
+  // Reply 2 answers reply 1, whose id it names as text.
+  EXPECT_NE(first->find(R"("reply_comment":{"id":")"), std::string::npos);
+  EXPECT_FALSE(sim::CurrentReplyAnswer(fixture, commentId + 1, 0));
+  EXPECT_TRUE(sim::ReplyListFails(fixture.posts()[1], 2, 3));
+}
+
 TEST(FaultTest, ParsesFaultSwitches) {
   std::string error;
   const auto delay = sim::ParseFault("delay=250@listing", error);
@@ -265,6 +304,13 @@ TEST(FaultTest, ParsesFaultSwitches) {
   ASSERT_TRUE(page);
   EXPECT_TRUE(page->AppliesTo(true, 3));
   EXPECT_FALSE(page->AppliesTo(true, 2));
+
+  // A reply list is a listing that no page number names.
+  const auto replies = sim::ParseFault("throttle=2@replies", error);
+  ASSERT_TRUE(replies);
+  EXPECT_TRUE(replies->AppliesTo(true, 0, true));
+  EXPECT_FALSE(replies->AppliesTo(true, 1));
+  EXPECT_FALSE(page->AppliesTo(true, 3, true));
 
   const auto count = sim::ParseFault("totalpage=2147483647@1", error);
   ASSERT_TRUE(count);

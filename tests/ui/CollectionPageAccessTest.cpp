@@ -70,6 +70,7 @@ class CollectionPageAccessTest : public QObject {
     };
     const Row rows[] = {
         {names::kCommentRadio, QAccessible::RadioButton, "评论区"},
+        {names::kRepliesBox, QAccessible::CheckBox, "含回复"},
         {names::kDateOnlyBox, QAccessible::CheckBox, "时间只取日期部分"},
         {names::kPasteButton, QAccessible::Button, "粘贴"},
         {names::kAddressList, QAccessible::EditableText, "微博地址"},
@@ -160,9 +161,9 @@ class CollectionPageAccessTest : public QObject {
     QTest::keyClick(like, Qt::Key_Up);
     QTest::keyClick(repost, Qt::Key_Left);
     QVERIFY(comment->isChecked() && !repost->isChecked() && !like->isChecked());
-    // Tab from the chosen one goes on past the others.
+    // Tab from the chosen one goes on past the others, to the replies' box beside them.
     QTest::keyClick(comment, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), page.Get(names::kDateOnlyBox));
+    QCOMPARE(QApplication::focusWidget(), page.Get(names::kRepliesBox));
   }
 
   // Enter presses the focused button: 复制 copies the output and says what it copied.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -430,6 +431,60 @@ class CollectionPageTest : public QObject {
     standalone.page.findChild<QCheckBox*>(QString::fromUtf8(names::kDateOnlyBox))
         ->setChecked(false);
     QVERIFY(!standalone.page.Inputs().dateOnly);
+  }
+
+  // 含回复 is a box of its own under 评论区: it asks for replies without changing the listing,
+  // and choosing a listing leaves it as it is. The post's listings stand in the table's order in
+  // one line inside their group, none over another, and the replies' box under the comments'
+  // choice, above the address row; each caption shows whole.
+  void repliesBoxStandsBesideTheListingChoices() {
+    test::RecordingDesktop desktop;
+    test::StandalonePage standalone(desktop);
+    auto* replies = standalone.page.findChild<QCheckBox*>(QString::fromUtf8(names::kRepliesBox));
+    auto* repost = standalone.page.findChild<QRadioButton*>(QString::fromUtf8(names::kRepostRadio));
+    QVERIFY(replies != nullptr && repost != nullptr);
+    QVERIFY(!standalone.page.Inputs().replies);
+    replies->setChecked(true);
+    QVERIFY(standalone.page.Inputs().replies);
+    QVERIFY(standalone.page.Inputs().type == collector::CollectType::Comment);
+    QTest::mouseClick(repost, Qt::LeftButton);
+    QVERIFY(replies->isChecked());
+    QVERIFY(standalone.page.Inputs().type == collector::CollectType::Repost);
+
+    const auto* group =
+        standalone.page.findChild<QGroupBox*>(QString::fromUtf8(names::kCollectGroup));
+    int right = 0;
+    const QWidget* addressLabel = nullptr;
+    for (QWidget* child : group->findChildren<QWidget*>()) {
+      if (child->objectName() == QString::fromUtf8(names::kAddressLabel)) addressLabel = child;
+    }
+    QVERIFY(addressLabel != nullptr);
+    for (const collector::ListingKind& kind : collector::kListingKinds) {
+      const auto* choice =
+          standalone.page.findChild<QAbstractButton*>(QString::fromUtf8(kind.windowChoice));
+      QVERIFY(choice != nullptr);
+      QCOMPARE(choice->parentWidget(), group);
+      QCOMPARE(choice->text(), QString::fromUtf8(kind.windowCaption));
+      QStyleOptionButton option;
+      option.initFrom(choice);
+      option.text = choice->text();
+      const QRect contents = choice->style()->subElementRect(
+          kind.IsPostListing() ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+          &option, choice);
+      QVERIFY2(contents.width() >= choice->fontMetrics().horizontalAdvance(choice->text()),
+               kind.windowCaption);
+      if (kind.IsPostListing()) {
+        QVERIFY2(choice->x() >= right, kind.windowCaption);
+        right = choice->x() + choice->width();
+        continue;
+      }
+      const auto* under = standalone.page.findChild<QAbstractButton*>(
+          QString::fromUtf8(collector::KindOf(*kind.readUnder).windowChoice));
+      QCOMPARE(choice->x(), under->x());
+      QVERIFY(choice->y() >= under->y() + under->height());
+      QVERIFY(choice->y() + choice->height() <= addressLabel->y());
+    }
+    QVERIFY(right <= group->width());
   }
 
  private:

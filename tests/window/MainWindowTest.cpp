@@ -388,7 +388,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.close());
     QCOMPARE(test::Utf8(test::FileContent(m_store->file())),
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
-                         "接口=新版\r\n赞区=假\r\n采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
+                         "接口=新版\r\n赞区=假\r\n含回复=假\r\n"
+                         "采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
                          "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
   }
@@ -411,14 +412,15 @@ class MainWindowTest : public QObject {
             .arg(QString::fromStdString((m_folder.path() / "plain" / "tervane.ini").string())));
   }
 
-  // The design's 32 lines, then a part on the interfaces and the login the current one needs.
+  // The design's 32 lines, then a part on the interfaces and the login the current one needs,
+  // and one on replies.
   void helpShowsItsLinesWhenTheLinkIsPressed() {
     ui::MainWindow& w = *m_window;
     w.show();
     QTest::mousePress(Get<ui::ClickableLabel>(w, names::kHelpLink), Qt::LeftButton);
     QCOMPARE(m_desktop->messages.size(), 1);  // on the press, before any release
     const QStringList lines = m_desktop->messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 39);
+    QCOMPARE(lines.size(), 42);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -432,7 +434,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[36], QStringLiteral("新版接口要先登录：请先在“浏览器 - 请先登录你的新浪微博”页"
                                        "登录微博，再开始采集。"));
     QCOMPARE(lines[38], QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"));
-    for (const int empty : {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34}) {
+    QVERIFY(lines[40].startsWith(QStringLiteral("勾选“含回复”时")));
+    QCOMPARE(lines[41], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
+                                       "的行为空）。"));
+    for (const int empty : {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);
