@@ -22,6 +22,7 @@ struct CollectOptions {
   double timeoutSeconds = 60;
   bool dedupe = false;
   std::optional<std::string> saveFile;
+  OutputEncoding saveEncoding = OutputEncoding::kGbk;  // of a text or CSV --save file
   OutputEncoding encoding = OutputEncoding::kUtf8;
   bool quiet = false;
   std::optional<std::string> journalFile;  // record the run in a new journal there
