@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/CollectOptions.h"
@@ -16,14 +17,18 @@
 #include "app/ConsoleText.h"
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
+#include "app/ParticipantOutput.h"
 #include "collector/CollectionRun.h"
 #include "collector/LineFile.h"
+#include "collector/RecordFanOut.h"
 #include "collector/ResultLines.h"
 #include "collector/SessionPageSource.h"
 #include "journal/RunJournal.h"
+#include "participants/ParticipantRecord.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/FileReplacement.h"
 #include "text/Conversions.h"
+#include "text/TextOps.h"
 #include "web/Cookie.h"
 #include "web/CookieJar.h"
 #include "web/Session.h"
@@ -128,20 +133,92 @@ bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>
   return true;
 }
 
+// What the participant options need before anything is collected: the excluded ids read, and the
+// files that will be written checked. 0, or the exit status of a failure said.
+int PrepareParticipants(const app::CollectOptions& options,
+                        std::unordered_set<std::string>& excluded) {
+  std::string error;
+  if (options.excludeFile) {
+    const std::optional<std::string> content = app::ReadInputFile(*options.excludeFile, error);
+    if (!content) {
+      return Fail(kBadOptions,
+                  "cannot read the exclusion file " + *options.excludeFile + ": " + error);
+    }
+    excluded = app::ExcludedIds(*content);
+  }
+  for (const std::optional<std::string>& file : {options.participantsFile, options.proofFile}) {
+    if (file && !platform::CheckReplaceable(*file, error)) {
+      return Fail(kFailed, "cannot write " + *file + ": " + error);
+    }
+  }
+  return 0;
+}
+
+// The circumstances of a draw among the participants of runs over `addresses` (local text) of
+// `kinds`, begun at `started`; posts and kinds that come again are named once.
+void AddCircumstances(participants::DrawCircumstances& circumstances,
+                      const std::vector<text::Text>& addresses,
+                      const std::vector<collector::CollectType>& kinds,
+                      const std::string& started) {
+  for (const text::Text& address : addresses) {
+    const std::string post = app::Utf8FromLocal(text::TrimBlanks(address));
+    if (std::find(circumstances.posts.begin(), circumstances.posts.end(), post) ==
+        circumstances.posts.end()) {
+      circumstances.posts.push_back(post);
+    }
+  }
+  for (const collector::CollectType kind : kinds) {
+    if (std::find(circumstances.kinds.begin(), circumstances.kinds.end(), kind) ==
+        circumstances.kinds.end()) {
+      circumstances.kinds.push_back(kind);
+    }
+  }
+  if (circumstances.collectedAt.empty() || started < circumstances.collectedAt) {
+    circumstances.collectedAt = started;
+  }
+}
+
+// The participants of the runs that journals record, with no request.
+int FromJournals(const app::CollectOptions& options) {
+  std::unordered_set<std::string> excluded;
+  if (const int status = PrepareParticipants(options, excluded)) return status;
+  participants::ParticipantTable table;
+  participants::DrawCircumstances circumstances;
+  for (const std::string& path : options.fromJournals) {
+    std::string error;
+    const std::unique_ptr<journal::RunJournal> journal =
+        journal::RunJournal::Open(path, false, error);
+    if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
+    const journal::RunDescription& run = journal->run();
+    participants::ParticipantRecord record(table, run.addresses, run.inputs);
+    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user) {
+      record.Take(listing, user);
+    });
+    AddCircumstances(circumstances, run.addresses, run.inputs.Types(), run.started);
+  }
+  return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
+}
+
 // Prints the table of the journal at `path`, one row per post, tab-separated under a header.
 int Report(const std::string& path, app::OutputEncoding encoding) {
   std::string error;
   const std::unique_ptr<journal::RunJournal> journal =
       journal::RunJournal::Open(path, false, error);
   if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-  std::string table = "post\tstate\tcollected\tcount\tended\taddress\n";
+  // A run of several listings has a row for each listing of each post, which names it.
+  const bool listings = !journal->run().inputs.moreTypes.empty();
+  std::string table = listings ? "post\tlisting\tstate\tcollected\tcount\tended\taddress\n"
+                               : "post\tstate\tcollected\tcount\tended\taddress\n";
   std::size_t number = 0;
+  const std::vector<collector::CollectType> types = journal->run().inputs.Types();
   for (const journal::PostReport& post : journal->Report()) {
     collector::PostCoverage coverage;
     coverage.end = post.end;
     coverage.cause = post.cause;
-    table += std::to_string(++number) + "\t" + journal::PostStateName(post.state) + "\t" +
-             std::to_string(post.collected) + "\t" +
+    ++number;
+    table += std::to_string((number - 1) / types.size() + 1) + "\t" +
+             (listings ? std::string(collector::KindOf(post.type).cliName) + "\t" : "") +
+             journal::PostStateName(post.state) + "\t" + std::to_string(post.collected) + "\t" +
              (post.count ? std::to_string(*post.count) : "") + "\t" +
              (post.end == collector::ListEnd::kNone ? "" : app::ListEndWords(coverage)) + "\t" +
              (encoding == app::OutputEncoding::kGbk
@@ -169,6 +246,7 @@ void TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& opt
 
 int Collect(app::CollectOptions options) {
   if (options.reportFile) return Report(*options.reportFile, options.encoding);
+  if (!options.fromJournals.empty()) return FromJournals(options);
   web::Session session;
   std::vector<text::Text> addresses;
   std::string error;
@@ -195,19 +273,36 @@ int Collect(app::CollectOptions options) {
   if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
     return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
+  std::unordered_set<std::string> excluded;
+  if (const int status = PrepareParticipants(options, excluded)) return status;
+  const std::string started = journal ? journal->run().started : journal::StartTimeNow();
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
-        *options.journalFile,
-        {addresses, options.inputs, options.serviceHost, journal::StartTimeNow()}, error);
+        *options.journalFile, {addresses, options.inputs, options.serviceHost, started}, error);
     if (!journal) {
       return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
     }
   }
 
-  // Pages go to standard output as they come, unless duplicates must go first; the result is
-  // kept in memory only when the end needs it.
+  // The participants follow the run's items, those of the run a journal goes on with first.
+  const bool followParticipants = options.participantsFile || options.drawWinners;
+  participants::ParticipantTable table;
+  std::optional<participants::ParticipantRecord> participantRecord;
+  if (followParticipants) {
+    participantRecord.emplace(table, addresses, options.inputs);
+    if (options.resumeFile) {
+      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user) {
+        participantRecord->Take(listing, user);
+      });
+    }
+  }
+  collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};
+
+  // Pages go to standard output as they come, unless duplicates must go first or a draw takes
+  // their place; the result is kept in memory only when the end needs it.
   const bool keep = options.dedupe || options.saveFile;
-  app::ConsoleOutput output(stdout, options.encoding, !options.dedupe, keep);
+  app::ConsoleOutput output(stdout, options.encoding, !options.dedupe && !options.drawWinners,
+                            keep);
   output.addressList = AddressList(addresses);
   output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
@@ -217,9 +312,10 @@ int Collect(app::CollectOptions options) {
   collector::CollectionRun* running = nullptr;
   app::InterruptiblePump pump([&running] { running->RequestStop(); });
   collector::SessionPageSource pages(session, pump, options.timeoutSeconds);
-  collector::CollectionRun run(
-      output, pump, pages,
-      {.serviceHost = options.serviceHost, .observer = &progress, .record = journal.get()});
+  collector::CollectionRun run(output, pump, pages,
+                               {.serviceHost = options.serviceHost,
+                                .observer = &progress,
+                                .record = records.empty() ? nullptr : &records});
   run.GoOnFrom(std::move(resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
@@ -242,7 +338,7 @@ int Collect(app::CollectOptions options) {
     collector::RemoveDuplicateLines(all);
     blocks.clear();
     blocks.push_back(std::move(all));
-    output.Write(blocks.front());
+    if (!options.drawWinners) output.Write(blocks.front());
   }
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0                                        ? 128 + signal
@@ -250,6 +346,11 @@ int Collect(app::CollectOptions options) {
                                                                   : 0;
   if (options.saveFile && !Save(options, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
+  }
+  if (followParticipants) {
+    participants::DrawCircumstances circumstances;
+    AddCircumstances(circumstances, addresses, options.inputs.Types(), started);
+    if (!app::ConcludeParticipants(table, options, excluded, circumstances)) status = kFailed;
   }
   if (!output.writeError().empty()) {
     status = Fail(kFailed, "cannot write to standard output: " + output.writeError());

@@ -10,6 +10,7 @@
 #include "app/ConsoleText.h"
 #include "collector/EntryLine.h"
 #include "collector/ServiceAddresses.h"
+#include "sheets/Sheet.h"
 #include "web/Cookie.h"
 #include "web/CookieJar.h"
 
@@ -60,12 +61,46 @@ std::string NameChoices(const std::array<Row, N>& rows) {
   return names;
 }
 
-Error SetType(std::string_view value, CollectOptions& options) {
-  const std::optional<collector::CollectType> type = collector::TypeByCliName(value);
-  if (!type) {
-    return WithValue("--type must be " + NameChoices(collector::kListingKinds) + ", not", value);
+// A list of listing kinds, "comment,like", for an option named `name`.
+std::optional<std::vector<collector::CollectType>> KindList(std::string_view name,
+                                                            std::string_view value, Error& error) {
+  std::optional<std::vector<collector::CollectType>> types = collector::TypesByCliNames(value);
+  if (!types) {
+    error =
+        WithValue(std::string(name) +
+                      (value.find(',') == std::string_view::npos ? " must be " : " must list ") +
+                      NameChoices(collector::kListingKinds) +
+                      (value.find(',') == std::string_view::npos ? ", not" : ", each once, not"),
+                  value);
   }
-  options.inputs.type = *type;
+  return types;
+}
+
+Error SetType(std::string_view value, CollectOptions& options) {
+  Error error;
+  const auto types = KindList("--type", value, error);
+  if (!types) return error;
+  options.inputs.type = types->front();
+  options.inputs.moreTypes.assign(types->begin() + 1, types->end());
+  return std::nullopt;
+}
+
+Error SetRequire(std::string_view value, CollectOptions& options) {
+  Error error;
+  auto types = KindList("--require", value, error);
+  if (!types) return error;
+  options.required = std::move(*types);
+  return std::nullopt;
+}
+
+Error SetSeed(std::string_view value, CollectOptions& options) {
+  options.seed = std::string(value);
+  return std::nullopt;
+}
+
+Error AddJournal(std::string_view value, CollectOptions& options) {
+  if (value.empty()) return "--from-journal needs a file name";
+  options.fromJournals.emplace_back(value);
   return std::nullopt;
 }
 
@@ -128,6 +163,19 @@ Apply Encoding(std::string_view name, OutputEncoding CollectOptions::*member) {
   };
 }
 
+// A count of at least 1 kept in `member`.
+template <typename Member>
+Apply Count(std::string_view name, Member member) {
+  return [name, member](std::string_view value, CollectOptions& options) -> Error {
+    const std::optional<std::size_t> number = WholeNumber<std::size_t>(value);
+    if (!number || *number == 0) {
+      return WithValue(std::string(name).append(" needs a whole number above 0, not"), value);
+    }
+    options.*member = *number;
+    return std::nullopt;
+  };
+}
+
 // A page number kept in `member` of the run's inputs.
 Apply PageNumber(std::string_view name, text::Index collector::RunInputs::*member) {
   return [name, member](std::string_view value, CollectOptions& options) -> Error {
@@ -163,8 +211,8 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 19>& Options() {
-  static const std::array<OptionSpec, 19> options{{
+const std::array<OptionSpec, 27>& Options() {
+  static const std::array<OptionSpec, 27> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--interface", true, SetInterface},
@@ -184,6 +232,14 @@ const std::array<OptionSpec, 19>& Options() {
       {"--journal", true, FileName("--journal", &CollectOptions::journalFile)},
       {"--resume", true, FileName("--resume", &CollectOptions::resumeFile)},
       {"--report", true, FileName("--report", &CollectOptions::reportFile)},
+      {"--participants", true, FileName("--participants", &CollectOptions::participantsFile)},
+      {"--draw", true, Count("--draw", &CollectOptions::drawWinners)},
+      {"--seed", true, SetSeed},
+      {"--require", true, SetRequire},
+      {"--min-posts", true, Count("--min-posts", &CollectOptions::minPosts)},
+      {"--exclude", true, FileName("--exclude", &CollectOptions::excludeFile)},
+      {"--proof", true, FileName("--proof", &CollectOptions::proofFile)},
+      {"--from-journal", true, AddJournal},
   }};
   return options;
 }
@@ -205,8 +261,9 @@ Error CheckJournalOptions(const CollectOptions& options) {
         continue;
       }
       return name + " cannot be given with " + std::string(with) +
-             (with == "--resume" ? ": the journal holds what the run collects"
-                                 : ": a report makes no request");
+             (with == "--resume"         ? ": the journal holds what the run collects"
+              : with == "--from-journal" ? ": the journals hold what was collected"
+                                         : ": a report makes no request");
     }
     if (!options.addresses.empty()) {
       return "post addresses cannot be given with " + std::string(with) +
@@ -214,11 +271,39 @@ Error CheckJournalOptions(const CollectOptions& options) {
     }
     return std::nullopt;
   };
+  if (!options.fromJournals.empty()) {
+    return refuseBeside("--from-journal",
+                        {"--participants", "--draw", "--seed", "--require", "--min-posts",
+                         "--exclude", "--proof", "--encoding", "--quiet"});
+  }
   if (options.resumeFile) {
     return refuseBeside("--resume", {"--save", "--save-encoding", "--cookies", "--quiet",
-                                     "--encoding", "--timeout", "--delay"});
+                                     "--encoding", "--timeout", "--delay", "--participants",
+                                     "--draw", "--seed", "--require", "--min-posts", "--exclude",
+                                     "--proof"});
   }
   if (options.reportFile) return refuseBeside("--report", {"--encoding"});
+  return std::nullopt;
+}
+
+// The participant table's file must name its format; the draw's options need the draw, and the
+// draw needs its seed.
+Error CheckParticipantOptions(const CollectOptions& options) {
+  if (options.participantsFile && !sheets::SheetFormatFor(*options.participantsFile)) {
+    return WithValue("--participants needs a file name ending in .csv or .xlsx, not",
+                     *options.participantsFile);
+  }
+  if (options.drawWinners && !options.seed) return "--draw needs --seed TEXT";
+  if (!options.drawWinners) {
+    for (const char* name : {"--seed", "--require", "--min-posts", "--exclude", "--proof"}) {
+      if (std::find(options.given.begin(), options.given.end(), name) != options.given.end()) {
+        return std::string(name) + " needs --draw N";
+      }
+    }
+  }
+  if (!options.fromJournals.empty() && !options.participantsFile && !options.drawWinners) {
+    return "--from-journal needs --participants FILE or --draw N";
+  }
   return std::nullopt;
 }
 
@@ -254,7 +339,10 @@ one line each.
       .append(std::max<std::size_t>(typeOption.size() + 1, 31) - typeOption.size(), ' ')
       .append("listing to collect (default ")
       .append(collector::KindOf(defaults.type).cliName)
-      .append(")\n");
+      .append(R"(); several
+                               comma-separated (comment,repost,like), each
+                               once: each post's listings in that order
+)");
   usage.append("  --interface ")
       .append(NameAlternatives(collector::kServiceInterfaceNames))
       .append("\n                               the service's interface (default ")
@@ -320,13 +408,47 @@ one line each.
                                mid-list continues from its page or cursor;
                                only --save (then the whole run's lines),
                                --save-encoding, --cookies, --quiet,
-                               --encoding, --timeout and --delay may be given
-                               with it
+                               --encoding, --timeout, --delay and the
+                               participant and draw options may be given with
+                               it (the table then holds the whole run)
   --report FILE                print journal FILE's table, one row per post
                                (address, state, collected, the service's
-                               count, why it ended), without any request
+                               count, why it ended; the listing too when the
+                               run read several), without any request
+  --participants FILE          after the run, write one row per user over all
+                               posts and listings, in order of first
+                               appearance, to FILE (.csv: UTF-8 with a
+                               byte-order mark, CR LF; .xlsx: an Excel
+                               workbook, ids as text): 昵称,ID,地址,评论,转发,
+                               点赞,微博数,首次时间,IP属地 (last nickname, id,
+                               profile address, comments, reposts, likes, posts
+                               taken part in, earliest time as the line writes
+                               it, the IP region of the comments' source)
+  --draw N                     draw N winners among the eligible participants
+                               and write them to standard output in place of
+                               the lines, one a line: rank,昵称,ID,地址 (--save
+                               still saves the lines)
+  --seed TEXT                  the draw's seed, any text (needed by --draw)
+  --require KINDS              eligible only who did each of these listings'
+                               actions (comment,repost,like) at least once
+                               (default: none)
+  --min-posts K                eligible only who took part in at least K posts
+                               (default 1)
+  --exclude FILE               never draw the ids of FILE, one a line
+  --proof FILE                 write the draw's record to FILE (UTF-8 JSON):
+                               rule, seed, posts, kinds, requirements,
+                               excluded ids, winners asked, number eligible,
+                               eligible_ids_sha256 (the SHA-256 of the eligible
+                               ids sorted as numbers, joined by LF), winners
+                               with their hashes, collected_at
+  --from-journal FILE ...      the participants (--participants, --draw) of the
+                               runs these journals record, without any request
   -h, --help                   show this help
   --version                    show the version
+The draw: for each eligible user, the SHA-256 of the UTF-8 bytes of SEED:ID
+(the seed text, a colon, the id in decimal), in lowercase hex; the winners are
+the N smallest, in that order. Fewer eligible than N: all of them win, with a
+warning.
 Lines go to standard output, progress and warnings to standard error. The
 last line of the progress counts the posts collected, those collected in part
 (a listing page failed), failed (nothing came), stopped and not begun.
@@ -347,10 +469,11 @@ keeping what it collected.
 
 Exit status:
   0         after a run
-  1         the output or the file of --save could not be written (or --save
-            cannot write there: checked before the first request)
-  2         bad options, an --addresses or --cookies file that cannot be read,
-            or a journal that cannot be used
+  1         the output or the file of --save, --participants or --proof could
+            not be written (or cannot be written there: checked before the
+            first request)
+  2         bad options, an --addresses, --cookies or --exclude file that
+            cannot be read, or a journal that cannot be used
   3         every post failed (nothing could be fetched or read), or the
             service stopped the run (a login, a captcha, too many requests)
   128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for
@@ -379,7 +502,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-      parsed.options.addresses.push_back(LocalFromUtf8(argument));
+      // After --from-journal FILE, further journals may follow without the option.
+      if (!parsed.options.fromJournals.empty()) {
+        parsed.options.fromJournals.emplace_back(argument);
+      } else {
+        parsed.options.addresses.push_back(LocalFromUtf8(argument));
+      }
       continue;
     }
     if (argument == "-h" || argument == "--help") {
@@ -411,12 +539,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.options.given.emplace_back(name);
   }
   if (Error error = CheckJournalOptions(parsed.options)) return fail(std::move(*error));
+  if (Error error = CheckParticipantOptions(parsed.options)) return fail(std::move(*error));
   const std::vector<std::string>& given = parsed.options.given;
   if (!parsed.options.saveFile &&
       std::find(given.begin(), given.end(), "--save-encoding") != given.end()) {
     return fail("--save-encoding needs --save: it is the encoding of that file");
   }
-  if (parsed.options.resumeFile || parsed.options.reportFile) return parsed;
+  if (parsed.options.resumeFile || parsed.options.reportFile ||
+      !parsed.options.fromJournals.empty()) {
+    return parsed;
+  }
   if (parsed.options.addresses.empty() && !parsed.options.addressFile) {
     return fail("no post addresses: give ADDRESS arguments or --addresses FILE");
   }

@@ -25,10 +25,20 @@ struct CollectOptions {
   OutputEncoding saveEncoding = OutputEncoding::kGbk;  // of a text or CSV --save file
   OutputEncoding encoding = OutputEncoding::kUtf8;
   bool quiet = false;
-  std::optional<std::string> journalFile;  // record the run in a new journal there
-  std::optional<std::string> resumeFile;   // go on with the run that journal records
-  std::optional<std::string> reportFile;   // print that journal's table, with no request
-  std::vector<std::string> given;          // the options given, by name
+  std::optional<std::string> journalFile;       // record the run in a new journal there
+  std::optional<std::string> resumeFile;        // go on with the run that journal records
+  std::optional<std::string> reportFile;        // print that journal's table, with no request
+  std::optional<std::string> participantsFile;  // write the participant table there
+  // The draw: how many winners, the seed (UTF-8), what makes a user eligible, and where its
+  // proof goes.
+  std::optional<std::size_t> drawWinners;
+  std::optional<std::string> seed;
+  std::vector<collector::CollectType> required;
+  std::size_t minPosts = 1;
+  std::optional<std::string> excludeFile;
+  std::optional<std::string> proofFile;
+  std::vector<std::string> fromJournals;  // the participants of these journals, with no request
+  std::vector<std::string> given;         // the options given, by name
 };
 
 struct ParsedCommandLine {

@@ -51,21 +51,28 @@ void CollectionRun::Run() {
   std::optional<RunBlock> block;
 
   const auto posts = static_cast<text::Index>(addresses.size());
-  for (text::Index post = 1; post <= posts; ++post) {
+  // Each post's listings are read in turn; they are numbered over the whole run, as the record
+  // and the resume list count them.
+  const auto listings = posts * static_cast<text::Index>(m_panel.Inputs().Types().size());
+  text::Index listing = 0;
+  for (text::Index post = 1; post <= posts && !block && !m_stopRequested; ++post) {
     // Blanks around an address (pasted with it, or a CR from a file of CR LF lines) are no part
     // of it.
     const text::Text address = text::TrimBlanks(addresses[static_cast<std::size_t>(post - 1)]);
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
     const RunInputs inputs = m_panel.Inputs();
-    text::Text lineTemplate = inputs.lineTemplate;
-    const PostResume* resume =
-        static_cast<std::size_t>(post) <= m_resume.size() ? &m_resume[post - 1] : nullptr;
-    // A post an earlier run finished, or could not read, is not read again.
-    if (resume && !GoesOn(resume->state)) continue;
-    m_observers.PostStarted(post, posts, address);
-    block = m_postCollector.CollectPost(post, address, inputs.type, lineTemplate, inputs.interface,
-                                        resume);
-    if (block || m_stopRequested) break;
+    for (const CollectType type : inputs.Types()) {
+      ++listing;
+      text::Text lineTemplate = inputs.lineTemplate;
+      const PostResume* resume =
+          static_cast<std::size_t>(listing) <= m_resume.size() ? &m_resume[listing - 1] : nullptr;
+      // A listing an earlier run finished, or could not read, is not read again.
+      if (resume && !GoesOn(resume->state)) continue;
+      m_observers.PostStarted(listing, listings, address);
+      block = m_postCollector.CollectPost(listing, address, type, lineTemplate, inputs.interface,
+                                          resume);
+      if (block || m_stopRequested) break;
+    }
   }
   m_resume.clear();
   if (m_record) {

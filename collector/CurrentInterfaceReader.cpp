@@ -274,6 +274,8 @@ void ReadItem(simdjson::dom::element item, ItemShape shape, TextView origin, Cur
     }
     listed.time = time.value_or(Text());
     listed.comment = LocalFromUtf8(TextField(item, "text_raw"));
+    std::string_view source;
+    if (!item["source"].get_string().get(source)) listed.source = LocalFromUtf8(source);
   }
   take(listed);
 }

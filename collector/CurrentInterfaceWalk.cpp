@@ -199,7 +199,7 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
   const bool writes = page >= walk.start;
   walk.pageLines.Clear();
   const CurrentAnswer answer = walk.reader.Read(
-      fetched->result, inputs.ItemShapeToRead(),
+      fetched->result, inputs.ItemShapeToRead(walk.type),
       [&](ListedUser& user) {
         if (writes) walk.pageLines.Add(user, walk.lineTemplate, inputs.dateOnly);
       },

@@ -17,6 +17,8 @@ struct ListedUser {
   text::Text profileAddress;
   std::optional<text::Text> time;     // as listed, cleaned of parentheses and outer spaces
   std::optional<text::Text> comment;  // markup removed
+  // Where the service says the item was written from ("来自北京"), when the answer tells it.
+  std::optional<text::Text> source;
 };
 
 struct ListingAnswer {

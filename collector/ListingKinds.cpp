@@ -1,5 +1,7 @@
 #include "collector/ListingKinds.h"
 
+#include <algorithm>
+
 namespace collector {
 
 static_assert(
@@ -16,6 +18,28 @@ std::optional<CollectType> TypeByCliName(std::string_view name) {
     if (kind.cliName == name) return kind.type;
   }
   return std::nullopt;
+}
+
+std::optional<std::vector<CollectType>> TypesByCliNames(std::string_view names) {
+  std::vector<CollectType> types;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    const std::size_t comma = std::min(names.find(',', start), names.size());
+    const std::optional<CollectType> type = TypeByCliName(names.substr(start, comma - start));
+    if (!type || std::find(types.begin(), types.end(), *type) != types.end()) return std::nullopt;
+    types.push_back(*type);
+    start = comma + 1;
+  }
+  return types;
+}
+
+std::string CliNames(std::span<const CollectType> types) {
+  std::string names;
+  for (const CollectType type : types) {
+    if (!names.empty()) names += ',';
+    names += KindOf(type).cliName;
+  }
+  return names;
 }
 
 KindChoices ChoicesFor(CollectType type) {

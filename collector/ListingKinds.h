@@ -6,7 +6,9 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/Text.h"
 
@@ -61,6 +63,11 @@ constexpr const ListingKind& KindOf(CollectType type) {
   return kListingKinds[static_cast<std::size_t>(type)];
 }
 std::optional<CollectType> TypeByCliName(std::string_view name);
+// The kinds of a comma-separated list of names ("comment,like"), in its order; nothing when the
+// list is empty, names an unknown kind or names one twice.
+std::optional<std::vector<CollectType>> TypesByCliNames(std::string_view names);
+// The names of `types`, comma-separated, in their order.
+std::string CliNames(std::span<const CollectType> types);
 
 // The window's choice of listing, one flag per row of kListingKinds.
 using KindChoices = std::array<bool, kListingKinds.size()>;

@@ -67,7 +67,7 @@ std::optional<RunBlock> PostCollector::CollectPost(Index number, TextView addres
                                                    Text& lineTemplate, ServiceInterface interface,
                                                    const PostResume* resume) {
   if (lineTemplate.empty()) lineTemplate = kEmptyTemplateReplacement;
-  PostWork post{.number = number, .address = address, .resume = resume};
+  PostWork post{.number = number, .address = address, .type = type, .resume = resume};
   if (resume) {
     post.coverage.collected = resume->collected;
     post.counts = resume->counts;
@@ -165,7 +165,7 @@ void PostCollector::StartClassic(TextView address, CollectType type, const Text&
   first.firstPage.emplace(first.lines, m_record != nullptr);
   first.totalPages =
       ClassicListingReader(m_setup.serviceHost)
-          .ReadEach(firstListing.text, inputs.ItemShapeToRead(), [&](ListedUser& user) {
+          .ReadEach(firstListing.text, inputs.ItemShapeToRead(type), [&](ListedUser& user) {
             if (first.start == 1) first.firstPage->Add(user, lineTemplate, inputs.dateOnly);
           });
   if (!first.problem && !first.totalPages) {
@@ -193,7 +193,7 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
       const RunInputs inputs = m_panel.Inputs();
       pageLines.Clear();
       const std::optional<Index> pageCount = first.reader.ReadEach(
-          fetched.text, inputs.ItemShapeToRead(),
+          fetched.text, inputs.ItemShapeToRead(post.type),
           [&](ListedUser& user) { pageLines.Add(user, lineTemplate, inputs.dateOnly); });
       std::optional<PostProblem> failure = FetchFailure(
           fetched, PostProblem::kListingPageNotFetched, PostProblem::kListingPageTimedOut);

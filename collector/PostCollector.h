@@ -41,7 +41,8 @@ long long PageDelayMs(long long delay1, long long delay2, std::mt19937_64& rando
 struct PostWork {
   text::Index number = 1;  // counted from 1
   text::TextView address;
-  const PostResume* resume = nullptr;  // when the run goes on from an earlier one
+  CollectType type = kListingKinds.front().type;  // the listing read
+  const PostResume* resume = nullptr;             // when the run goes on from an earlier one
   PostCoverage coverage{};
   ServiceCounts counts{};
   bool fromFirstPage = true;  // the whole list is asked for, not a range from a later page

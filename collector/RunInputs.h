@@ -5,7 +5,9 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "collector/EntryLine.h"
 #include "collector/ListingKinds.h"
@@ -33,7 +35,9 @@ inline constexpr std::array<ServiceInterfaceName, 3> kServiceInterfaceNames{{
 
 struct RunInputs {
   CollectType type = kListingKinds.front().type;
-  // How the listing's items are read; the type's own shape when absent.
+  // The listings read for every post after `type`'s, in this order; none repeats a kind.
+  std::vector<CollectType> moreTypes{};
+  // How the listing's items are read; the listing's own shape when absent.
   std::optional<ItemShape> itemShape{};
   text::Text lineTemplate = text::Text(kDefaultLineTemplate);  // local text
   text::Index startPage = 1;                                   // below 1 counts as 1
@@ -45,7 +49,26 @@ struct RunInputs {
   bool dateOnly = true;  // times keep only their date
   ServiceInterface interface = ServiceInterface::kAuto;
 
-  ItemShape ItemShapeToRead() const { return itemShape.value_or(KindOf(type).itemShape); }
+  // Every listing read for each post, in order: `type` first.
+  std::vector<CollectType> Types() const {
+    std::vector<CollectType> types{type};
+    types.insert(types.end(), moreTypes.begin(), moreTypes.end());
+    return types;
+  }
+  ItemShape ItemShapeToRead(CollectType listing) const {
+    return itemShape.value_or(KindOf(listing).itemShape);
+  }
 };
+
+// Where listing `listing` of a run stands: a run reads each post's listings in turn, in the
+// order of `types`, and numbers them from 1 over the whole run.
+struct ListingPlace {
+  text::Index post;  // counted from 1
+  CollectType type;
+};
+inline ListingPlace PlaceOfListing(text::Index listing, std::span<const CollectType> types) {
+  const auto kinds = static_cast<text::Index>(types.size());
+  return {(listing - 1) / kinds + 1, types[static_cast<std::size_t>((listing - 1) % kinds)]};
+}
 
 }  // namespace collector

@@ -32,7 +32,7 @@ constexpr std::string_view kSchema = R"(
 PRAGMA journal_mode = WAL;
 BEGIN;
 PRAGMA application_id = 1417040433;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 CREATE TABLE run (
   kind TEXT NOT NULL, started TEXT NOT NULL, service_host BLOB NOT NULL, listing TEXT NOT NULL,
   item_shape INTEGER, template BLOB NOT NULL, start_page INTEGER NOT NULL,
@@ -47,7 +47,7 @@ CREATE TABLE post (
   cause TEXT NOT NULL DEFAULT '');
 CREATE TABLE item (
   post INTEGER NOT NULL, seq INTEGER NOT NULL, page INTEGER NOT NULL, user_id BLOB,
-  nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL,
+  nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL, source BLOB,
   PRIMARY KEY (post, seq)) WITHOUT ROWID;
 CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL, PRIMARY KEY (post, key))
   WITHOUT ROWID;
@@ -145,7 +145,7 @@ struct RunJournal::Statements {
         commit(db.Prepare("COMMIT")),
         rollback(db.Prepare("ROLLBACK")),
         item(db.Prepare("INSERT INTO item (post, seq, page, user_id, nickname, profile_address, "
-                        "time, comment, line) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+                        "time, comment, line, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
         seen(db.Prepare("INSERT OR IGNORE INTO seen (post, key) VALUES (?, ?)")),
         page(db.Prepare("UPDATE post SET state = 'working', next_page = ?, cursor = ?, "
                         "total_number = coalesce(?, total_number), max_page = coalesce(?, "
@@ -180,15 +180,19 @@ bool WriteNewJournal(Database& database, const RunDescription& run, std::string&
   Statement insert = database.Prepare(
       "INSERT INTO run VALUES ('collect', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running')");
   insert.BindText(1, run.started).Bind(2, run.serviceHost);
-  insert.BindText(3, collector::KindOf(inputs.type).cliName);
+  const std::vector<collector::CollectType> types = inputs.Types();
+  const std::string listing = collector::CliNames(types);  // bound, not copied: kept till run
+  insert.BindText(3, listing);
   if (inputs.itemShape) insert.Bind(4, static_cast<std::int64_t>(*inputs.itemShape));
   insert.Bind(5, inputs.lineTemplate).Bind(6, inputs.startPage).Bind(7, inputs.endPage);
   insert.Bind(8, inputs.delay1Ms).Bind(9, inputs.delay2Ms).Bind(10, inputs.dateOnly ? 1 : 0);
   insert.BindText(11, InterfaceName(inputs.interface));
   Statement post = database.Prepare("INSERT INTO post (number, address) VALUES (?, ?)");
   bool written = database.Execute("BEGIN", error) && insert.Run();
-  for (std::size_t i = 0; written && i < run.addresses.size(); ++i) {
-    written = post.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, run.addresses[i]).Run();
+  // One row for each listing of each post, in the order the run reads them.
+  std::int64_t number = 0;
+  for (std::size_t i = 0; written && i < run.addresses.size() * types.size(); ++i) {
+    written = post.Bind(1, ++number).Bind(2, run.addresses[i / types.size()]).Run();
   }
   if (written && database.Execute("COMMIT", error)) return true;
   if (error.empty()) error = database.LastError();
@@ -239,7 +243,10 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     select.Step();
     run.started = select.Bytes(0);
     run.serviceHost = select.Bytes(1);
-    run.inputs.type = collector::TypeByCliName(select.Bytes(2)).value_or(run.inputs.type);
+    const std::vector<collector::CollectType> types =
+        collector::TypesByCliNames(select.Bytes(2)).value_or(run.inputs.Types());
+    run.inputs.type = types.front();
+    run.inputs.moreTypes.assign(types.begin() + 1, types.end());
     if (const std::optional<std::int64_t> shape = select.OptionalInteger(3)) {
       run.inputs.itemShape = static_cast<collector::ItemShape>(*shape);
     }
@@ -250,13 +257,26 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
     run.inputs.delay2Ms = select.Integer(8);
     run.inputs.dateOnly = select.Integer(9) != 0;
     run.inputs.interface = InterfaceOf(select.Bytes(10));
-    Statement posts = reading.Prepare("SELECT address FROM post ORDER BY number");
+    Statement posts =
+        reading.Prepare("SELECT address FROM post WHERE (number - 1) % ? = 0 ORDER BY number");
+    posts.Bind(1, static_cast<std::int64_t>(types.size()));
     while (posts.Step()) {
       run.addresses.push_back(posts.Bytes(0));
     }
+    Statement version = reading.Prepare("PRAGMA user_version");
+    version.Step();
+    run.version = version.Integer(0);
   }
   auto database = std::make_unique<Database>(path.string(), false, !forWriting, error);
   if (!database->open()) return nullptr;
+  // A journal of the first version gains the items' source as it is taken up again.
+  if (forWriting && run.version < kSchemaVersion) {
+    if (!database->Execute("ALTER TABLE item ADD COLUMN source BLOB; PRAGMA user_version = 2;",
+                           error)) {
+      return nullptr;
+    }
+    run.version = kSchemaVersion;
+  }
   return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), std::move(run)));
 }
 
@@ -302,15 +322,34 @@ text::Text RunJournal::Lines() {
   return lines;
 }
 
+void RunJournal::ForEachItem(
+    const std::function<void(text::Index listing, const collector::ListedUser& user)>& take) {
+  Statement select = m_database->Prepare(
+      std::string("SELECT post, nickname, user_id, profile_address, time, comment, ") +
+      (m_run.version < 2 ? "NULL" : "source") + " FROM item ORDER BY post, seq");
+  collector::ListedUser user;
+  while (select.Step()) {
+    user.nickname = select.Bytes(1);
+    user.userId = select.Bytes(2);
+    user.profileAddress = select.Bytes(3);
+    user.time = select.OptionalBytes(4);
+    user.comment = select.OptionalBytes(5);
+    user.source = select.OptionalBytes(6);
+    take(select.Integer(0), user);
+  }
+}
+
 std::vector<PostReport> RunJournal::Report() {
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
       "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
       "number");
+  const std::vector<collector::CollectType> types = m_run.inputs.Types();
   while (select.Step()) {
-    report.push_back({select.Bytes(0), ValueOf(kPostStates, select.Bytes(1)),
-                      ValueOf(kListEnds, select.Bytes(2)), select.Bytes(3), select.Integer(4),
-                      select.OptionalInteger(5)});
+    const text::Index listing = static_cast<text::Index>(report.size()) + 1;
+    report.push_back({select.Bytes(0), collector::PlaceOfListing(listing, types).type,
+                      ValueOf(kPostStates, select.Bytes(1)), ValueOf(kListEnds, select.Bytes(2)),
+                      select.Bytes(3), select.Integer(4), select.OptionalInteger(5)});
   }
   return report;
 }
@@ -364,6 +403,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
       s.item.Bind(5, user.nickname).Bind(6, user.profileAddress);
       if (user.time) s.item.Bind(7, *user.time);
       if (user.comment) s.item.Bind(8, *user.comment);
+      if (user.source) s.item.Bind(10, *user.source);
       if (!s.item.Bind(9, item.line).Run()) return false;
     }
     for (const std::string& key : itemKeys) {

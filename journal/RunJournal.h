@@ -24,11 +24,13 @@ struct RunDescription {
   collector::RunInputs inputs;
   text::Text serviceHost;
   std::string started;  // when it began, ISO 8601 local time
+  int version = 2;      // the journal's schema version
 };
 
 // One post's row of a journal's report.
 struct PostReport {
   text::Text address;
+  collector::CollectType type = collector::CollectType::Comment;  // the listing the row is of
   collector::PostState state = collector::PostState::kWaiting;
   collector::ListEnd end = collector::ListEnd::kNone;
   std::string cause;
@@ -39,7 +41,7 @@ struct PostReport {
 class RunJournal final : public collector::RunRecord {
  public:
   // The journal's schema version; a journal of a later one is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // A new journal at `path` for `run`; nothing when `path` exists (a journal is never
   // overwritten) or cannot be made, with `error` saying why.
@@ -57,7 +59,12 @@ class RunJournal final : public collector::RunRecord {
   std::vector<collector::PostResume> Resume();
   // Every line written so far, in the order written, each ended by CR LF.
   text::Text Lines();
+  // One row per listing: each post's listings in turn, in the order of the run's kinds.
   std::vector<PostReport> Report();
+  // Hands every listed item to `take`, in the order written, with its listing's number (see
+  // collector::PlaceOfListing) and the user's fields as listed.
+  void ForEachItem(
+      const std::function<void(text::Index listing, const collector::ListedUser& user)>& take);
   // Why the last write failed, when one did; the run goes on without its journal then.
   const std::string& writeError() const { return m_writeError; }
 

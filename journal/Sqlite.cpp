@@ -111,6 +111,11 @@ std::optional<std::int64_t> Statement::OptionalInteger(int column) const {
   return Integer(column);
 }
 
+std::optional<std::string> Statement::OptionalBytes(int column) const {
+  if (sqlite3_column_type(m_statement, column) == SQLITE_NULL) return std::nullopt;
+  return Bytes(column);
+}
+
 std::string Statement::Bytes(int column) const {
   const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
   const int size = sqlite3_column_bytes(m_statement, column);

@@ -62,6 +62,7 @@ class Statement {
   std::int64_t Integer(int column) const;
   std::optional<std::int64_t> OptionalInteger(int column) const;
   std::string Bytes(int column) const;
+  std::optional<std::string> OptionalBytes(int column) const;
 
  private:
   sqlite3_stmt* m_statement = nullptr;

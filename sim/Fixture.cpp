@@ -243,14 +243,20 @@ ListedUser Fixture::User(const Post& post, Listing listing, int page, int index)
   // Characters outside GBK only where the answer escapes them, as the service does; a raw GBK
   // answer cannot hold them at all.
   const bool emojiAllowed = post.listingBody == ListingBody::Escaped;
+  // A crowd's member is drawn from a generator of their own; without a crowd, everyone listed is
+  // someone new.
+  const bool crowd = m_size.crowd > 0;
+  Random member{m_size.seed, 0x63726F7764ULL,
+                static_cast<std::uint64_t>(crowd ? random.Below(m_size.crowd) : 0)};
+  Random& who = crowd ? member : random;
   ListedUser user;
-  user.uid = std::to_string(1000000000ULL + random.Next() % 2000000000ULL);
-  user.nickname = MakeNickname(random, emojiAllowed);
+  user.uid = std::to_string(1000000000ULL + who.Next() % 2000000000ULL);
+  user.nickname = MakeNickname(who, emojiAllowed && !crowd);
   // Built with append: GCC 12 at -O3 warns falsely (-Wrestrict) about "/" + std::string here.
-  user.href = random.Below(5) < 3 ? std::string("/u/").append(user.uid)
-                                  : std::string("/")
-                                        .append(Narrow(random.Pick(kHandles)))
-                                        .append(std::to_string(random.Below(100)));
+  user.href = who.Below(5) < 3 ? std::string("/u/").append(user.uid)
+                               : std::string("/")
+                                     .append(Narrow(who.Pick(kHandles)))
+                                     .append(std::to_string(who.Below(100)));
   if (listing == Listing::Like) return user;
   user.time = MakeTime(random);
   user.timeMarkup = TimeElement(listing, random, Decorated(random, user.time));

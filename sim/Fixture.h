@@ -24,6 +24,9 @@ struct FixtureSize {
   int posts = 3;
   int pages = 3;  // listing pages of each post, for each of the three listings
   int usersPerPage = 10;
+  // Above 0: every listed user is one of this many people, each the same wherever listed (their
+  // id, nickname and profile link), so that users come again across posts and listings.
+  int crowd = 0;
 };
 
 // How a post page spells its text and the post id.

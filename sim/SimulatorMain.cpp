@@ -21,6 +21,8 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
   --posts N            posts in the fixture (default 3)
   --pages N            listing pages per post and listing (default 3)
   --users N            users per listing page (default 10)
+  --crowd N            every listed user is one of N people, who come again across
+                       posts and listings (default 0: everyone listed is new)
   --require-login      listings answer only to a logged-in session (log in at /login)
   --fault WHAT         KIND[=VALUE][@post|@listing|@PAGE] (repeatable); how an answer comes:
                        delay=MS, reset, status=CODE, redirect, redirect-loop, oversize=BYTES;
@@ -87,11 +89,12 @@ int main(int argc, char** argv) {
       if (!fault) return Fail(error);
       options.faults.push_back(*fault);
     } else if (option == "--port" || option == "--seed" || option == "--posts" ||
-               option == "--pages" || option == "--users") {
+               option == "--pages" || option == "--users" || option == "--crowd") {
       const bool read = option == "--port"    ? numberFor(options.port)
                         : option == "--seed"  ? numberFor(options.size.seed)
                         : option == "--posts" ? numberFor(options.size.posts)
                         : option == "--pages" ? numberFor(options.size.pages)
+                        : option == "--crowd" ? numberFor(options.size.crowd)
                                               : numberFor(options.size.usersPerPage);
       if (!read) return Fail(std::string(option) + " needs a whole number in range");
     } else {

@@ -226,8 +226,8 @@ TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
       {"a text file", "post addresses\n", "", "it is not a run journal"},
       {"a cut journal", journal.substr(0, journal.size() / 2), "", "it is damaged"},
       {"another program's database", "", "PRAGMA application_id = 7;", "not a run journal"},
-      {"a newer version", "", "PRAGMA user_version = 2;",
-       "was written by a newer Tervane (journal version 2)"},
+      {"a newer version", "", "PRAGMA user_version = 3;",
+       "was written by a newer Tervane (journal version 3)"},
       {"a run of another kind", "", "UPDATE run SET kind = 'draw';",
        "records a run of another kind (draw)"},
   };

@@ -337,7 +337,7 @@ class CollectionPageTest : public QObject {
     const collector::RunInputs shown = standalone.page.Inputs();
     const collector::RunInputs defaults;
     QVERIFY(shown.type == defaults.type);
-    QVERIFY(shown.ItemShapeToRead() == defaults.ItemShapeToRead());
+    QVERIFY(shown.ItemShapeToRead(shown.type) == defaults.ItemShapeToRead(defaults.type));
     QVERIFY(shown.lineTemplate == defaults.lineTemplate);
     QCOMPARE(shown.startPage, defaults.startPage);
     QCOMPARE(shown.endPage, defaults.endPage);
@@ -407,7 +407,7 @@ class CollectionPageTest : public QObject {
           ->setChecked(c.like);
       const collector::RunInputs inputs = standalone.page.Inputs();
       QVERIFY(inputs.type == c.type);
-      QVERIFY(inputs.ItemShapeToRead() == c.shape);
+      QVERIFY(inputs.ItemShapeToRead(inputs.type) == c.shape);
     }
     standalone.page.findChild<QCheckBox*>(QString::fromUtf8(names::kDateOnlyBox))
         ->setChecked(false);

@@ -1,0 +1,39 @@
+#include "collector/RecordFanOut.h"
+
+#include <algorithm>
+
+namespace collector {
+
+RecordFanOut::RecordFanOut(std::initializer_list<RunRecord*> records) {
+  std::copy_if(records.begin(), records.end(), std::back_inserter(m_records),
+               [](const RunRecord* record) { return record != nullptr; });
+}
+
+void RecordFanOut::PostStarted(text::Index post, ServiceInterface interface,
+                               text::TextView listingAddress) {
+  for (RunRecord* record : m_records) {
+    record->PostStarted(post, interface, listingAddress);
+  }
+}
+
+void RecordFanOut::PageRead(text::Index post, text::Index page, std::span<const RecordedItem> items,
+                            std::span<const std::string> itemKeys, const ListingPosition& next,
+                            const ServiceCounts& counts) {
+  for (RunRecord* record : m_records) {
+    record->PageRead(post, page, items, itemKeys, next, counts);
+  }
+}
+
+void RecordFanOut::PostEnded(text::Index post, const PostCoverage& coverage) {
+  for (RunRecord* record : m_records) {
+    record->PostEnded(post, coverage);
+  }
+}
+
+void RecordFanOut::RunEnded(RunState state) {
+  for (RunRecord* record : m_records) {
+    record->RunEnded(state);
+  }
+}
+
+}  // namespace collector

@@ -1,0 +1,38 @@
+#include "participants/ParticipantSheet.h"
+
+#include <string_view>
+
+#include "platform/LocalCode.h"
+
+namespace participants {
+
+std::string Utf8(text::TextView local) {
+  std::string utf8;
+  platform::local_code::AppendUtf8(local, utf8);
+  return utf8;
+}
+
+sheets::Sheet ParticipantSheet(const ParticipantTable& table) {
+  sheets::Sheet sheet;
+  const std::string_view header = kParticipantHeader;
+  for (std::size_t start = 0; start <= header.size();) {
+    const std::size_t comma = std::min(header.find(',', start), header.size());
+    sheet.header.push_back({std::string(header.substr(start, comma - start))});
+    start = comma + 1;
+  }
+  sheet.rows.reserve(table.rows().size());
+  const auto number = [](std::size_t value) { return sheets::Cell{std::to_string(value), true}; };
+  for (const Participant& row : table.rows()) {
+    sheets::Row& cells = sheet.rows.emplace_back();
+    cells = {{Utf8(row.nickname)}, {Utf8(row.userId)}, {Utf8(row.profileAddress)}};
+    for (const std::uint32_t count : row.counts) {
+      cells.push_back(number(count));
+    }
+    cells.push_back(number(row.posts.size()));
+    cells.push_back({Utf8(row.firstTime)});
+    cells.push_back({Utf8(row.region)});
+  }
+  return sheet;
+}
+
+}  // namespace participants

@@ -1,0 +1,20 @@
+#pragma once
+
+// The participant table as a spreadsheet: its header and one row per participant, in UTF-8.
+
+#include "participants/ParticipantTable.h"
+#include "sheets/Sheet.h"
+
+namespace participants {
+
+// The header's columns, comma-separated.
+inline constexpr const char* kParticipantHeader =
+    "昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地";
+
+// The ID is a text cell (a 16-digit id must survive a spreadsheet), the counts are numbers.
+sheets::Sheet ParticipantSheet(const ParticipantTable& table);
+
+// Local text as UTF-8.
+std::string Utf8(text::TextView local);
+
+}  // namespace participants

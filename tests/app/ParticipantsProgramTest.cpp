@@ -1,0 +1,306 @@
+// tervane-collect's several listings in one run, its participant table and its draw, against
+// tervane-sim serving a crowd: the same users comment, repost and like across posts.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/SimProcess.h"
+#include "support/TestText.h"
+
+namespace {
+
+using test::FileContent;
+
+struct Outcome {
+  int status = 0;
+  std::string output;
+  std::string errors;
+};
+
+Outcome Collect(const std::vector<std::string>& arguments) {
+  test::ChildProcess process(TERVANE_COLLECT_PATH, arguments, "", true);
+  const int status = process.Finish();
+  return {status, process.output(), process.errors()};
+}
+
+// What `command` prints on standard output, and whether it ended with status 0.
+std::pair<bool, std::string> Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {false, output};
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  return {::pclose(pipe) == 0, output};
+}
+
+// `text` with every "127.0.0.1:PORT" of `sim` written as "HOST".
+std::string WithoutPort(std::string text, const test::SimProcess& sim) {
+  for (std::size_t at; (at = text.find(sim.serviceHost())) != std::string::npos;) {
+    text.replace(at, sim.serviceHost().size(), "HOST");
+  }
+  return text;
+}
+
+// A crowd of 6 people over 2 posts of 2 pages of 4 users in each listing.
+class ParticipantsTest : public testing::Test {
+ protected:
+  std::vector<std::string> SimArguments(const std::vector<std::string>& faults = {}) const {
+    std::vector<std::string> arguments{"--seed",  "7", "--posts",    "2",
+                                       "--pages", "2", "--users",    "4",
+                                       "--crowd", "6", "--fixtures", m_folder.path().string()};
+    for (const std::string& fault : faults) {
+      arguments.push_back("--fault");
+      arguments.push_back(fault);
+    }
+    return arguments;
+  }
+  std::vector<std::string> Posts(const test::SimProcess& sim) const {
+    std::vector<std::string> posts =
+        test::SplitLines(FileContent(m_folder.path() / "addresses.txt"), "\r\n");
+    for (std::string& post : posts) {
+      const std::size_t host = post.find("127.0.0.1:");
+      post.replace(host, post.find('/', host) - host, sim.serviceHost());
+    }
+    return posts;
+  }
+  // The options of a run of `type` through the current interface, with `more`, then `posts`.
+  std::vector<std::string> RunArguments(const test::SimProcess& sim, const std::string& type,
+                                        std::vector<std::string> more,
+                                        std::vector<std::string> posts = {}) const {
+    std::vector<std::string> arguments{
+        "--service-host", sim.serviceHost(), "--delay", "0,0", "--interface",
+        "current",        "--quiet",         "--type",  type};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    if (posts.empty()) posts = Posts(sim);
+    arguments.insert(arguments.end(), posts.begin(), posts.end());
+    return arguments;
+  }
+  std::string Path(const std::string& name) const { return (m_folder.path() / name).string(); }
+
+  test::TempDir m_folder;
+};
+
+// The table of the crowd's run, by hand from the simulator's listings: comments and reposts by
+// every one of them in both posts, likes as the likes listing repeats no one in a post.
+constexpr const char* kCrowdTable =
+    "\xEF\xBB\xBF昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地\r\n"
+    "１２３猫,1228555178,http://HOST/u/1228555178,2,3,1,2,2021-9-7,上海\r\n"
+    "Lin-Yu_981,1451848908,http://HOST/u/1451848908,5,2,1,2,2021-5-12,上海\r\n"
+    "猫v2,2046879681,http://HOST/u/2046879681,3,6,1,2,2021-1-6,上海\r\n"
+    "晴天晴天,1345637705,http://HOST/u/1345637705,1,2,2,2,2023-6-17,上海\r\n"
+    "K,2239083771,http://HOST/u/2239083771,2,1,1,2,2021-7-18,上海\r\n"
+    "Ａｎｎ老王,1497776197,http://HOST/u/1497776197,1,0,2,2,2021-1-26,上海\r\n";
+
+// Several listings: each post's listings in the order given, each exactly as a run of that
+// listing alone over that post writes it; the participant table merges them.
+TEST_F(ParticipantsTest, SeveralListingsRunPostByPostAndMergeIntoOneTable) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string table = Path("participants.csv");
+  const Outcome run = Collect(RunArguments(sim, "like,comment,repost", {"--participants", table}));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string alone;
+  for (const std::string& post : Posts(sim)) {
+    for (const char* type : {"like", "comment", "repost"}) {
+      const Outcome single = Collect(RunArguments(sim, type, {}, {post}));
+      ASSERT_EQ(single.status, 0) << single.errors;
+      alone += single.output;
+    }
+  }
+  EXPECT_EQ(run.output, alone);
+
+  // The order of the listings changes which user comes first, nothing else.
+  const std::string ordered = Path("ordered.csv");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment,repost,like", {"--participants", ordered})).status,
+            0);
+  EXPECT_EQ(WithoutPort(FileContent(ordered), sim), kCrowdTable);
+  std::vector<std::string> rows = test::SplitLines(FileContent(table), "\r\n");
+  std::vector<std::string> expected = test::SplitLines(FileContent(ordered), "\r\n");
+  std::sort(rows.begin() + 1, rows.end());
+  std::sort(expected.begin() + 1, expected.end());
+  EXPECT_EQ(rows, expected);
+
+  // A workbook is a zip of XML parts.
+  const std::string workbook = Path("participants.xlsx");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment", {"--participants", workbook})).status, 0);
+  EXPECT_TRUE(FileContent(workbook).starts_with("PK\x03\x04"));
+}
+
+// The README's check recomputes the draw from the table and the proof, with Python's own
+// SHA-256, whatever the seed holds; the winners printed are the proof's.
+TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
+  const std::string readme = FileContent(TERVANE_README_PATH);
+  const std::size_t start = readme.find("```python\n", readme.find("### Checking a draw"));
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t code = start + 10;
+  std::ofstream(Path("check.py")) << readme.substr(code, readme.find("```", code) - code);
+
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  std::ofstream(Path("excluded.txt")) << "\xEF\xBB\xBF 1451848908\r\n\r\n1228555178\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::size_t winners;
+  };
+  const Case cases[] = {
+      {{"--draw", "2", "--seed", "抽奖 \"2026\":\n'quoted' \\ end"}, 2},
+      {{"--draw", "3", "--seed", ":", "--require", "like,comment", "--min-posts", "2"}, 3},
+      {{"--draw", "9", "--seed", "x", "--exclude", Path("excluded.txt"), "--require", "repost"},
+       3},  // 5 reposted, 2 of them excluded: all 3 win
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[3]);
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(),
+                   {"--participants", Path("participants.csv"), "--proof", Path("proof.json")});
+    const Outcome run = Collect(RunArguments(sim, "comment,repost,like", options));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> winners = test::SplitLines(run.output, "\n");
+    ASSERT_EQ(winners.size(), c.winners + 1) << run.output;  // the last line ends too
+    EXPECT_EQ(run.errors.find("fewer than the 9 winners asked for") != std::string::npos,
+              &c == &cases[2])
+        << run.errors;
+    const auto [checked, said] = Shell("python3 " + Path("check.py") + " " +
+                                       Path("participants.csv") + " " + Path("proof.json"));
+    EXPECT_TRUE(checked) << said;
+    // "rank,昵称,ID,地址": the ranks in order, the ids as the check drew them.
+    std::string ids;
+    for (std::size_t rank = 1; rank <= c.winners; ++rank) {
+      const std::vector<std::string> fields = test::SplitLines(winners[rank - 1], ",");
+      ASSERT_EQ(fields.size(), 4u) << winners[rank - 1];
+      EXPECT_EQ(fields[0], std::to_string(rank));
+      EXPECT_EQ(fields[3], "http://" + sim.serviceHost() + "/u/" + fields[2]);
+      ids += (rank == 1 ? "" : ", ") + fields[2];
+    }
+    EXPECT_EQ(said, "the draw checks out: " + ids + "\n");
+  }
+}
+
+// Participant options that cannot work are refused before any request, with one line.
+TEST_F(ParticipantsTest, BadParticipantOptionsAreRefusedBeforeTheRun) {
+  const std::string missing = Path("none/p.csv");
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--participants", Path("p.txt")},
+       2,
+       "--participants needs a file name ending in .csv or .xlsx, not '" + Path("p.txt") + "'"},
+      {{"--participants", Path("p")}, 2, "--participants needs a file name ending in .csv"},
+      {{"--participants", missing}, 1, "cannot write " + missing + ": "},
+      {{"--draw", "1", "--seed", "s", "--exclude", Path("none.txt")},
+       2,
+       "cannot read the exclusion file " + Path("none.txt") + ": No such file or directory"},
+      {{"--draw", "1", "--seed", "s", "--exclude", m_folder.path().string()},
+       2,
+       "cannot read the exclusion file " + m_folder.path().string() + ": Is a directory"},
+      {{"--draw", "1", "--seed", "s", "--proof", Path("none/proof.json")},
+       1,
+       "cannot write " + Path("none/proof.json") + ": "},
+      {{"--draw", "1"}, 2, "--draw needs --seed TEXT"},
+      {{"--draw", "0", "--seed", "s"}, 2, "--draw needs a whole number above 0, not '0'"},
+      {{"--seed", "s"}, 2, "--seed needs --draw N"},
+      {{"--proof", Path("p.json")}, 2, "--proof needs --draw N"},
+      {{"--draw", "1", "--seed", "s", "--require", "like,like"},
+       2,
+       "--require must list comment, repost or like, each once, not 'like,like'"},
+      {{"--draw", "1", "--seed", "s", "--min-posts", "-1"}, 2, "--min-posts needs a whole number"},
+      {{"--from-journal", Path("j.sqlite")},
+       2,
+       "--from-journal needs --participants FILE or --draw N"},
+  };
+  // The address is never asked for: no server listens there.
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    if (c.options.front() != "--from-journal") arguments.push_back("http://127.0.0.1:1/1/A");
+    const Outcome run = Collect(arguments);
+    SCOPED_TRACE(run.errors);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.errors.find(c.says), std::string::npos);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+    EXPECT_EQ(run.errors.find("connection refused"), std::string::npos);
+    EXPECT_EQ(run.output, "");
+  }
+  const Outcome types = Collect({"--type", "comment,,like", "a"});
+  EXPECT_EQ(types.status, 2);
+  EXPECT_NE(types.errors.find("--type must list comment, repost or like, each once, not "
+                              "'comment,,like'"),
+            std::string::npos);
+}
+
+// A run of several listings that the service stopped goes on from its journal: the lines and
+// the table are those of an uninterrupted run; the report names each listing; and the table
+// made from journals alone, with no request, is the run's.
+TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
+  const test::SimProcess healthy(SimArguments());
+  const test::SimProcess blocking(SimArguments({"throttle=6:0@2"}));
+  ASSERT_TRUE(healthy.running() && blocking.running());
+  const Outcome whole =
+      Collect(RunArguments(healthy, "comment,repost,like", {"--participants", Path("whole.csv")}));
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+
+  const std::string journal = Path("run.sqlite");
+  const Outcome first =
+      Collect(RunArguments(blocking, "comment,repost,like", {"--journal", journal}));
+  EXPECT_EQ(first.status, 3);
+  const Outcome rest =
+      Collect({"--resume", journal, "--quiet", "--participants", Path("rest.csv")});
+  EXPECT_EQ(rest.status, 0) << rest.errors;
+  EXPECT_EQ(WithoutPort(first.output + rest.output, blocking), WithoutPort(whole.output, healthy));
+  EXPECT_EQ(WithoutPort(FileContent(Path("rest.csv")), blocking),
+            WithoutPort(FileContent(Path("whole.csv")), healthy));
+
+  const Outcome report = Collect({"--report", journal});
+  EXPECT_EQ(report.status, 0);
+  const std::vector<std::string> rows = test::SplitLines(report.output, "\n");
+  ASSERT_EQ(rows.size(), 8u) << report.output;
+  EXPECT_EQ(rows[0], "post\tlisting\tstate\tcollected\tcount\tended\taddress");
+  const char* listings[] = {"comment", "repost", "like"};
+  for (std::size_t row = 1; row <= 6; ++row) {
+    EXPECT_TRUE(rows[row].starts_with(std::to_string((row + 2) / 3) + "\t" +
+                                      listings[(row - 1) % 3] + "\tdone\t"))
+        << rows[row];
+  }
+
+  const Outcome fromJournal =
+      Collect({"--from-journal", journal, "--participants", Path("journal.csv")});
+  EXPECT_EQ(fromJournal.status, 0) << fromJournal.errors;
+  EXPECT_EQ(fromJournal.output, "");
+  EXPECT_EQ(FileContent(Path("journal.csv")), FileContent(Path("rest.csv")));
+
+  // Two journals, one of the comments and one of the likes of the same posts: each user's
+  // posts counted once.
+  for (const char* type : {"comment", "like"}) {
+    ASSERT_EQ(
+        Collect(RunArguments(healthy, type, {"--journal", Path(type + std::string(".sqlite"))}))
+            .status,
+        0);
+  }
+  const Outcome two = Collect({"--from-journal", Path("comment.sqlite"), Path("like.sqlite"),
+                               "--participants", Path("two.csv"), "--draw", "1", "--seed", "s"});
+  EXPECT_EQ(two.status, 0) << two.errors;
+  EXPECT_EQ(test::SplitLines(two.output, "\n").size(), 2u) << two.output;
+  for (const std::string& row : test::SplitLines(FileContent(Path("two.csv")), "\r\n")) {
+    if (row.empty() || row.starts_with("\xEF\xBB\xBF")) continue;
+    const std::vector<std::string> fields = test::SplitLines(row, ",");
+    ASSERT_EQ(fields.size(), 9u) << row;
+    EXPECT_EQ(fields[4], "0") << row;  // no repost listing was read
+    EXPECT_EQ(fields[6], "2") << row;  // every one of the crowd took part in both posts
+  }
+  const Outcome notJournal =
+      Collect({"--from-journal", Path("two.csv"), "--draw", "1", "--seed", "s"});
+  EXPECT_EQ(notJournal.status, 2);
+  EXPECT_NE(notJournal.errors.find("cannot read the journal " + Path("two.csv")),
+            std::string::npos);
+}
+
+}  // namespace
