@@ -80,14 +80,12 @@ void ConsoleProgress::PostStarted(text::Index post, text::Index posts, text::Tex
   m_postUnderWork = true;
   m_postHadFailure = false;
   m_linesBeforePost = m_output.lineCount();
-  Progress("post " + std::to_string(post) + " of " + std::to_string(posts) + ": " +
-           PrintableFromLocal(address));
+  Progress(PostName(true) + ": " + PrintableFromLocal(address));
 }
 
 void ConsoleProgress::PageCollected(text::Index page, text::Index totalPages) {
-  Progress("post " + std::to_string(m_post) + " of " + std::to_string(m_posts) + ", page " +
-           std::to_string(page) + " of " + std::to_string(totalPages) + ", " +
-           std::to_string(m_output.lineCount()) + " lines so far");
+  Progress(PostName(true) + ", page " + std::to_string(page) + " of " + std::to_string(totalPages) +
+           ", " + std::to_string(m_output.lineCount()) + " lines so far");
 }
 
 void ConsoleProgress::PostFailed(text::TextView address, PostProblem problem, text::Index page,
@@ -127,8 +125,8 @@ void ConsoleProgress::WaitingToRetry(long long seconds, int attempt, int attempt
 void ConsoleProgress::PostCovered(text::TextView, const collector::PostCoverage& coverage) {
   if (!m_showProgress) return;
   ClearStatusLine();
-  std::string line = "tervane-collect: post " + std::to_string(m_post) + " of " +
-                     std::to_string(m_posts) + ": " + std::to_string(coverage.collected);
+  std::string line =
+      "tervane-collect: " + PostName(true) + ": " + std::to_string(coverage.collected);
   if (coverage.count) line += " of " + std::to_string(*coverage.count);
   line += " listed";
   if (coverage.count) line += " (the service's count)";
@@ -166,7 +164,7 @@ void ConsoleProgress::RunBlocked(collector::RunBlock reason, text::TextView addr
 void ConsoleProgress::Warn(text::TextView address, const std::string& what) {
   ClearStatusLine();
   const std::string post =
-      "post " + std::to_string(m_post) + " (" +
+      PostName(false) + " (" +
       (address.empty() ? "an empty address line" : PrintableFromLocal(address)) + ")";
   std::fprintf(m_stream, "tervane-collect: warning: %s: %s\n", post.c_str(), what.c_str());
 }
@@ -198,13 +196,27 @@ void ConsoleProgress::Finish(bool interrupted) {
   std::string summary = interrupted ? "interrupted after collecting " + lines
                         : m_blocked ? "stopped by the service after collecting " + lines
                                     : "collected " + lines;
-  summary += "; " + std::to_string(m_collectedPosts) + " of " + count(m_posts, "post", "posts") +
+  // A run of several listings counts each post's listings.
+  const bool listings = !m_output.inputs.moreTypes.empty();
+  summary += "; " + std::to_string(m_collectedPosts) + " of " +
+             (listings ? count(m_posts, "listing", "listings") : count(m_posts, "post", "posts")) +
              " collected";
   if (m_postsInPart > 0) summary += " (" + std::to_string(m_postsInPart) + " in part)";
   if (m_failedPosts > 0) summary += ", " + std::to_string(m_failedPosts) + " failed";
   if (stopped) summary += ", 1 stopped";
   if (m_posts > m_post) summary += ", " + std::to_string(m_posts - m_post) + " not begun";
   std::fprintf(m_stream, "tervane-collect: %s\n", summary.c_str());
+}
+
+std::string ConsoleProgress::PostName(bool withCount) const {
+  const std::vector<collector::CollectType> types = m_output.inputs.Types();
+  if (types.size() == 1) {
+    return "post " + std::to_string(m_post) + (withCount ? " of " + std::to_string(m_posts) : "");
+  }
+  const collector::ListingPlace place = collector::PlaceOfListing(m_post, types);
+  const auto posts = m_posts / static_cast<text::Index>(types.size());
+  return "post " + std::to_string(place.post) + (withCount ? " of " + std::to_string(posts) : "") +
+         ", " + std::string(collector::KindOf(place.type).cliName);
 }
 
 void ConsoleProgress::Progress(const std::string& line) {

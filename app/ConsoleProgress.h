@@ -45,6 +45,8 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void Progress(const std::string& line);
   // One warning line about the post at `address`.
   void Warn(text::TextView address, const std::string& what);
+  // "post 2 of 3"; in a run of several listings, which post and listing: "post 2 of 3, like".
+  std::string PostName(bool withCount) const;
   // Counts the post under work by what came of it. A post for which a failure was told (of its
   // post page, its listing or any listing page) failed when it gave no line, and was collected
   // in part when it gave some: a later page that failed leaves the pages before and after it

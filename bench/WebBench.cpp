@@ -90,7 +90,7 @@ void RequestsWithALargeCookieStore(benchmark::State& state) {
   const auto round = [&](web::Session& session, int number) {
     web::Request request{.address = listing + std::to_string(number % 4 + 1)};
     if (const auto token = session.share().CookieValue("127.0.0.1", sim::kXsrfCookie)) {
-      request.extraHeaders = "X-XSRF-TOKEN: " + *token + "\r\n";
+      request.headers.push_back({"X-XSRF-TOKEN", *token});
     }
     const web::FetchedPage page = web::FetchAnswer(session, pump, std::move(request));
     const web::FetchedPage login = web::FetchAnswer(session, pump,

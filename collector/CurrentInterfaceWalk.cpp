@@ -15,6 +15,7 @@
 #include "collector/RunCaptions.h"
 #include "platform/WaitResponsive.h"
 #include "text/TextOps.h"
+#include "web/UrlParts.h"
 
 namespace collector {
 namespace {
@@ -26,11 +27,6 @@ using text::TextView;
 constexpr TextView kXsrfCookie = "XSRF-TOKEN";
 // The longest wait a Retry-After header gets.
 constexpr long long kLongestRetryAfterSeconds = 600;
-
-// The host of a service host value, without its port.
-TextView HostName(TextView serviceHost) {
-  return serviceHost.substr(0, std::min(serviceHost.find(':'), serviceHost.size()));
-}
 
 // What one post's walk has seen: the items and cursors already listed, so that a service that
 // repeats itself cannot hold a run forever, and what to tell the user at the end.
@@ -248,9 +244,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   if (writes) {
     const Index total =
         EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
-    m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - walk.start + 1));
-    m_panel.AppendOutput(walk.pageLines.text);
-    if (m_setup.observer) m_setup.observer->PageCollected(page, total);
+    ShowPage(std::move(walk.pageLines.text), page, total, page - walk.start + 1);
   }
   if (answer.oddCursor || (cursorPaging && walk.at.cursor == 0) ||
       (answer.maxPage && page >= *answer.maxPage)) {
@@ -275,17 +269,18 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
 
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,
                                                             TextView postAddress) {
-  web::Request request{.address = listingAddress};
-  request.extraHeaders =
-      text::Concat("Accept: application/json, text/plain, */*\r\n",
-                   "X-Requested-With: XMLHttpRequest\r\n", "Referer: ", postAddress, "\r\n");
+  web::Request request{.address = listingAddress,
+                       .headers = {{"Accept", "application/json, text/plain, */*"},
+                                   {"X-Requested-With", "XMLHttpRequest"}},
+                       .referer = Text(postAddress)};
   if (const std::optional<Text> token =
-          m_pages.CookieValue(HostName(m_setup.serviceHost), kXsrfCookie)) {
-    request.extraHeaders += text::Concat("X-XSRF-TOKEN: ", *token, "\r\n");
+          m_pages.CookieValue(web::ParseRequestUrl(listingAddress).host, kXsrfCookie)) {
+    request.headers.push_back({"X-XSRF-TOKEN", *token});
   }
   long long waitMs = m_setup.firstRetryWaitMs;
   for (int attempt = 1;; ++attempt) {
     web::FetchedPage fetched = m_pages.FetchAnswer(request);
+    ShowKeptPage();
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) return std::nullopt;
     const std::optional<long long> after = RetryAfterSeconds(fetched.result);

@@ -20,12 +20,16 @@ constexpr TextView kDay = "\xC8\xD5";            // 日
 
 }  // namespace
 
-Text BlankControls(Text value) {
+void BlankControlsOf(Text& value) {
   // No byte below 0x40 is part of a two-byte character, and the digits inside a four-byte one
   // are no controls, so bytes can be replaced one by one.
   std::replace_if(
       value.begin(), value.end(),
       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }, ' ');
+}
+
+Text BlankControls(Text value) {
+  BlankControlsOf(value);
   return value;
 }
 

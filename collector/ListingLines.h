@@ -20,6 +20,8 @@ text::Text NormaliseTime(text::TextView time, bool dateOnly, Clock clock = &text
 // `value` with every control character (bytes below 0x20 and DEL: a line break, a tab, a NUL)
 // written as a space, so that one user always makes exactly one line and nothing cuts a value.
 text::Text BlankControls(text::Text value);
+// The same, in place.
+void BlankControlsOf(text::Text& value);
 
 // Makes the lines of one post. The entry carries over from user to user and page to page: each
 // user overwrites the values it holds, so a like leaves the time and the comment as they were

@@ -114,15 +114,33 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
   return std::nullopt;
 }
 
-void PostCollector::KeepPage(PostWork& post, Index page, const PageLines& lines,
+void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
                              const ListingPosition& next) {
   post.coverage.collected += lines.lineCount;
   if (m_record) {
-    m_record->PageRead(post.number, page, lines.items, lines.keys, next, post.counts);
+    m_record->PageRead(post.number, page, std::move(lines.items), std::move(lines.keys), next,
+                       post.counts);
   }
 }
 
+void PostCollector::ShowPage(Text lines, Index page, Index total, Index ordinal) {
+  ShowKeptPage();
+  m_unshown = UnshownPage{std::move(lines), page, total, ordinal};
+  if (!m_record) ShowKeptPage();
+}
+
+void PostCollector::ShowKeptPage() {
+  if (!m_unshown) return;
+  if (m_record) m_record->Settle();
+  const UnshownPage shown = std::move(*m_unshown);
+  m_unshown.reset();
+  m_panel.SetOutputGroupCaption(OutputProgressCaption(shown.total, shown.page, shown.ordinal));
+  m_panel.AppendOutput(shown.lines);
+  if (m_setup.observer) m_setup.observer->PageCollected(shown.page, shown.total);
+}
+
 void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block) {
+  ShowKeptPage();
   PostCoverage& coverage = post.coverage;
   if (block) {
     coverage.state = PostState::kStoppedByService;
@@ -206,10 +224,8 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
       whole = !failure;
     }
     KeepPage(post, page, pageLines, {page + 1, 0});
-    m_panel.SetOutputGroupCaption(OutputProgressCaption(total, page, page - start + 1));
     if (pageLines.text.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
-    m_panel.AppendOutput(pageLines.text);
-    if (m_setup.observer) m_setup.observer->PageCollected(page, total);
+    ShowPage(std::move(pageLines.text), page, total, page - start + 1);
 
     const RunInputs inputs = m_panel.Inputs();
     if (inputs.endPage > 0 && page >= inputs.endPage) {
@@ -224,12 +240,15 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 }
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
-  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
-                           &m_stopRequested);
+  const long long delayMs = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
+  if (delayMs > 0) ShowKeptPage();
+  platform::WaitResponsive(m_pump, delayMs, &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {
-  return m_pages.Fetch(web::Request{.address = std::move(address)});
+  web::FetchedPage fetched = m_pages.Fetch(web::Request{.address = std::move(address)});
+  ShowKeptPage();
+  return fetched;
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

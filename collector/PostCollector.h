@@ -102,9 +102,13 @@ class PostCollector {
   // Counts, records and shows a listing page that `answer` read; false when the walk ends there.
   bool TakeCurrentListing(CurrentInterfaceWalk& walk, text::Index page,
                           const CurrentAnswer& answer);
-  // A page that was read is counted and recorded, before its lines are shown.
-  void KeepPage(PostWork& post, text::Index page, const PageLines& lines,
-                const ListingPosition& next);
+  // A page that was read is counted and recorded; its items and keys go to the record.
+  void KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
+  // Shows a kept page's lines and progress once the record holds the page. While the record
+  // writes, the next request goes out: the lines wait for the next answer, a wait or the post's
+  // end, whichever comes first.
+  void ShowPage(text::Text lines, text::Index page, text::Index total, text::Index ordinal);
+  void ShowKeptPage();
   // Gives the post's end to the record and the observer.
   void EndPost(PostWork& post, const std::optional<RunBlock>& block);
   // A current listing answer (its body as it came, no page text), asked for again while the
@@ -125,6 +129,14 @@ class PostCollector {
   PageSource& m_pages;
   const RunSetup m_setup;
   RunRecord* m_record;
+  // A kept page whose lines are not shown yet.
+  struct UnshownPage {
+    text::Text lines;
+    text::Index page;
+    text::Index total;
+    text::Index ordinal;  // counted from the start page
+  };
+  std::optional<UnshownPage> m_unshown;
   const bool& m_stopRequested;
   std::mt19937_64 m_random;
 };

@@ -16,11 +16,14 @@ void RecordFanOut::PostStarted(text::Index post, ServiceInterface interface,
   }
 }
 
-void RecordFanOut::PageRead(text::Index post, text::Index page, std::span<const RecordedItem> items,
-                            std::span<const std::string> itemKeys, const ListingPosition& next,
+void RecordFanOut::PageRead(text::Index post, text::Index page, std::vector<RecordedItem> items,
+                            std::vector<std::string> itemKeys, const ListingPosition& next,
                             const ServiceCounts& counts) {
-  for (RunRecord* record : m_records) {
-    record->PageRead(post, page, items, itemKeys, next, counts);
+  for (std::size_t i = 0; i + 1 < m_records.size(); ++i) {
+    m_records[i]->PageRead(post, page, items, itemKeys, next, counts);
+  }
+  if (!m_records.empty()) {
+    m_records.back()->PageRead(post, page, std::move(items), std::move(itemKeys), next, counts);
   }
 }
 
@@ -33,6 +36,12 @@ void RecordFanOut::PostEnded(text::Index post, const PostCoverage& coverage) {
 void RecordFanOut::RunEnded(RunState state) {
   for (RunRecord* record : m_records) {
     record->RunEnded(state);
+  }
+}
+
+void RecordFanOut::Settle() {
+  for (RunRecord* record : m_records) {
+    record->Settle();
   }
 }
 

@@ -20,11 +20,13 @@ class RecordFanOut final : public RunRecord {
 
   void PostStarted(text::Index post, ServiceInterface interface,
                    text::TextView listingAddress) override;
-  void PageRead(text::Index post, text::Index page, std::span<const RecordedItem> items,
-                std::span<const std::string> itemKeys, const ListingPosition& next,
+  // Every record but the last is given a copy of the page; the last is given the page itself.
+  void PageRead(text::Index post, text::Index page, std::vector<RecordedItem> items,
+                std::vector<std::string> itemKeys, const ListingPosition& next,
                 const ServiceCounts& counts) override;
   void PostEnded(text::Index post, const PostCoverage& coverage) override;
   void RunEnded(RunState state) override;
+  void Settle() override;
 
  private:
   std::vector<RunRecord*> m_records;

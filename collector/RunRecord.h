@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -85,12 +84,15 @@ class RunRecord {
                            text::TextView listingAddress) = 0;
   // Page `page` of post `post` was read: the users it listed and their lines, the keys of its
   // items new to the post, where the listing goes on and the service's counts. Kept as one
-  // unit, before the lines are shown.
-  virtual void PageRead(text::Index post, text::Index page, std::span<const RecordedItem> items,
-                        std::span<const std::string> itemKeys, const ListingPosition& next,
+  // unit; the record may keep it while the run goes on, and its lines are shown once Settle
+  // has returned.
+  virtual void PageRead(text::Index post, text::Index page, std::vector<RecordedItem> items,
+                        std::vector<std::string> itemKeys, const ListingPosition& next,
                         const ServiceCounts& counts) = 0;
   virtual void PostEnded(text::Index post, const PostCoverage& coverage) = 0;
   virtual void RunEnded(RunState state) = 0;
+  // Returns once everything given to the record so far is kept.
+  virtual void Settle() = 0;
 };
 
 // Where an earlier run left one of its posts.

@@ -47,10 +47,8 @@ CREATE TABLE post (
   cause TEXT NOT NULL DEFAULT '');
 CREATE TABLE item (
   post INTEGER NOT NULL, seq INTEGER NOT NULL, page INTEGER NOT NULL, user_id BLOB,
-  nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL, source BLOB,
-  PRIMARY KEY (post, seq)) WITHOUT ROWID;
-CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL, PRIMARY KEY (post, key))
-  WITHOUT ROWID;
+  nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL, source BLOB);
+CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL);
 COMMIT;
 )";
 
@@ -281,16 +279,17 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
 }
 
 collector::RunState RunJournal::state() {
+  m_writer.Settle();
   Statement select = m_database->Prepare("SELECT state FROM run");
   return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
 }
 
 std::vector<collector::PostResume> RunJournal::Resume() {
+  m_writer.Settle();
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
       "SELECT state, interface, listing_address, next_page, cursor, total_number, max_page, "
       "total_pages, collected FROM post ORDER BY number");
-  Statement keys = m_database->Prepare("SELECT key FROM seen WHERE post = ?");
   while (select.Step()) {
     collector::PostResume& post = posts.emplace_back();
     post.state = ValueOf(kPostStates, select.Bytes(0));
@@ -303,16 +302,21 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     post.counts.maxPage = select.OptionalInteger(6);
     post.counts.totalPages = select.OptionalInteger(7);
     post.collected = select.Integer(8);
-    keys.Bind(1, static_cast<std::int64_t>(posts.size()));
-    while (keys.Step()) {
-      post.itemKeys.push_back(keys.Bytes(0));
+  }
+  // The keys in one pass, in the order they were kept: the table has no index to look them up
+  // by post, which keeps each page's write an append.
+  Statement keys = m_database->Prepare("SELECT post, key FROM seen");
+  while (keys.Step()) {
+    const std::int64_t post = keys.Integer(0);
+    if (post >= 1 && post <= static_cast<std::int64_t>(posts.size())) {
+      posts[static_cast<std::size_t>(post - 1)].itemKeys.push_back(keys.Bytes(1));
     }
-    keys.Reset();
   }
   return posts;
 }
 
 text::Text RunJournal::Lines() {
+  m_writer.Settle();
   text::Text lines;
   Statement select = m_database->Prepare("SELECT line FROM item ORDER BY post, seq");
   while (select.Step()) {
@@ -324,6 +328,7 @@ text::Text RunJournal::Lines() {
 
 void RunJournal::ForEachItem(
     const std::function<void(text::Index listing, const collector::ListedUser& user)>& take) {
+  m_writer.Settle();
   Statement select = m_database->Prepare(
       std::string("SELECT post, nickname, user_id, profile_address, time, comment, ") +
       (m_run.version < 2 ? "NULL" : "source") + " FROM item ORDER BY post, seq");
@@ -340,6 +345,7 @@ void RunJournal::ForEachItem(
 }
 
 std::vector<PostReport> RunJournal::Report() {
+  m_writer.Settle();
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
       "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
@@ -355,25 +361,31 @@ std::vector<PostReport> RunJournal::Report() {
 }
 
 void RunJournal::RunEnded(RunState state) {
-  Write([&] {
+  Write([this, state] {
     return m_database->Prepare("UPDATE run SET state = ?")
         .BindText(1, NameOf(kRunStates, state))
         .Run();
   });
 }
 
-bool RunJournal::Write(const std::function<bool()>& work) {
-  if (!m_writeError.empty()) return false;
-  Statements& s = *m_statements;
-  if (s.begin.Run() && work() && s.commit.Run()) return true;
-  m_writeError = m_database->LastError();
-  s.rollback.Run();
-  return false;
+void RunJournal::Write(std::function<bool()> work) {
+  m_writer.Post([this, work = std::move(work)] {
+    if (!m_writeError.empty()) return;
+    Statements& s = *m_statements;
+    if (s.begin.Run() && work() && s.commit.Run()) return;
+    m_writeError = m_database->LastError();
+    s.rollback.Run();
+  });
+}
+
+const std::string& RunJournal::writeError() {
+  m_writer.Settle();
+  return m_writeError;
 }
 
 void RunJournal::PostStarted(text::Index post, ServiceInterface interface,
                              text::TextView listingAddress) {
-  Write([&] {
+  Write([this, post, interface, listingAddress = text::Text(listingAddress)] {
     return m_statements->started.BindText(1, InterfaceName(interface))
         .Bind(2, listingAddress)
         .Bind(3, post)
@@ -382,21 +394,19 @@ void RunJournal::PostStarted(text::Index post, ServiceInterface interface,
 }
 
 void RunJournal::PageRead(text::Index post, text::Index page,
-                          std::span<const collector::RecordedItem> items,
-                          std::span<const std::string> itemKeys,
-                          const collector::ListingPosition& next,
+                          std::vector<collector::RecordedItem> items,
+                          std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                           const collector::ServiceCounts& counts) {
-  Statements& s = *m_statements;
-  auto seq = s.nextSeq.find(post);
-  if (seq == s.nextSeq.end()) {
-    s.lastSeq.Bind(1, post);
-    s.lastSeq.Step();
-    seq = s.nextSeq.emplace(post, s.lastSeq.Integer(0) + 1).first;
-    s.lastSeq.Reset();
-  }
-  const std::int64_t firstSeq = seq->second;
-  const bool written = Write([&] {
-    std::int64_t at = firstSeq;
+  Write([this, post, page, items = std::move(items), itemKeys = std::move(itemKeys), next, counts] {
+    Statements& s = *m_statements;
+    auto seq = s.nextSeq.find(post);
+    if (seq == s.nextSeq.end()) {
+      s.lastSeq.Bind(1, post);
+      s.lastSeq.Step();
+      seq = s.nextSeq.emplace(post, s.lastSeq.Integer(0) + 1).first;
+      s.lastSeq.Reset();
+    }
+    std::int64_t at = seq->second;
     for (const collector::RecordedItem& item : items) {
       const collector::ListedUser& user = item.user;
       s.item.Bind(1, post).Bind(2, at++).Bind(3, page).Bind(4, user.userId);
@@ -409,6 +419,7 @@ void RunJournal::PageRead(text::Index post, text::Index page,
     for (const std::string& key : itemKeys) {
       if (!s.seen.Bind(1, post).Bind(2, key).Run()) return false;
     }
+    seq->second = at;
     const std::string cursor = std::to_string(next.cursor);
     return s.page.Bind(1, next.nextPage)
         .BindText(2, cursor)
@@ -419,11 +430,10 @@ void RunJournal::PageRead(text::Index post, text::Index page,
         .Bind(7, post)
         .Run();
   });
-  if (written) seq->second = firstSeq + static_cast<std::int64_t>(items.size());
 }
 
 void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& coverage) {
-  Write([&] {
+  Write([this, post, coverage] {
     return m_statements->ended.BindText(1, NameOf(kPostStates, coverage.state))
         .BindText(2, NameOf(kListEnds, coverage.end))
         .BindText(3, coverage.cause)

@@ -15,6 +15,7 @@
 
 #include "collector/RunRecord.h"
 #include "journal/Sqlite.h"
+#include "journal/WriterThread.h"
 
 namespace journal {
 
@@ -65,26 +66,31 @@ class RunJournal final : public collector::RunRecord {
   // collector::PlaceOfListing) and the user's fields as listed.
   void ForEachItem(
       const std::function<void(text::Index listing, const collector::ListedUser& user)>& take);
-  // Why the last write failed, when one did; the run goes on without its journal then.
-  const std::string& writeError() const { return m_writeError; }
+  // Why a write failed, when one did; the run goes on without its journal then.
+  const std::string& writeError();
 
   void PostStarted(text::Index post, collector::ServiceInterface interface,
                    text::TextView listingAddress) override;
-  void PageRead(text::Index post, text::Index page, std::span<const collector::RecordedItem> items,
-                std::span<const std::string> itemKeys, const collector::ListingPosition& next,
+  void PageRead(text::Index post, text::Index page, std::vector<collector::RecordedItem> items,
+                std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                 const collector::ServiceCounts& counts) override;
   void PostEnded(text::Index post, const collector::PostCoverage& coverage) override;
   void RunEnded(collector::RunState state) override;
+  void Settle() override { m_writer.Settle(); }
 
  private:
   struct Statements;
   RunJournal(std::unique_ptr<Database> database, RunDescription run);
-  bool Write(const std::function<bool()>& work);
+  // Queues `work` as one transaction for the writer thread.
+  void Write(std::function<bool()> work);
 
   std::unique_ptr<Database> m_database;
   RunDescription m_run;
   std::unique_ptr<Statements> m_statements;
-  std::string m_writeError;
+  std::string m_writeError;  // the writer thread's; read once it has settled
+  // Writes in the order given while the collector goes on; declared last, so that it has
+  // carried out every write before anything it uses goes.
+  WriterThread m_writer;
 };
 
 // A post state's name as the journal writes it ("done", "stopped-by-service").

@@ -26,8 +26,8 @@ void ParticipantRecord::Take(text::Index listing, const collector::ListedUser& u
 }
 
 void ParticipantRecord::PageRead(text::Index post, text::Index,
-                                 std::span<const collector::RecordedItem> items,
-                                 std::span<const std::string>, const collector::ListingPosition&,
+                                 std::vector<collector::RecordedItem> items,
+                                 std::vector<std::string>, const collector::ListingPosition&,
                                  const collector::ServiceCounts&) {
   for (const collector::RecordedItem& item : items) {
     Take(post, item.user);

@@ -23,11 +23,12 @@ class ParticipantRecord final : public collector::RunRecord {
   void Take(text::Index listing, const collector::ListedUser& user);
 
   void PostStarted(text::Index, collector::ServiceInterface, text::TextView) override {}
-  void PageRead(text::Index post, text::Index page, std::span<const collector::RecordedItem> items,
-                std::span<const std::string> itemKeys, const collector::ListingPosition& next,
+  void PageRead(text::Index post, text::Index page, std::vector<collector::RecordedItem> items,
+                std::vector<std::string> itemKeys, const collector::ListingPosition& next,
                 const collector::ServiceCounts& counts) override;
   void PostEnded(text::Index, const collector::PostCoverage&) override {}
   void RunEnded(collector::RunState) override {}
+  void Settle() override {}  // every page is taken as it comes
 
  private:
   ParticipantTable& m_table;

@@ -11,12 +11,20 @@ namespace {
 
 constexpr text::TextView kFrom = "\xC0\xB4\xD7\xD4";  // 来自
 
+// `value` into `into` with control characters as spaces, as the lines write values; `into`'s
+// memory is used again.
+void AssignClean(text::Text& into, text::TextView value) {
+  into.assign(value);
+  collector::BlankControlsOf(into);
+}
+
 }  // namespace
 
 text::Text RegionOfSource(text::TextView source) {
   text::Text region = text::TrimBlanks(source);
-  if (text::TextView(region).starts_with(kFrom))
+  if (text::TextView(region).starts_with(kFrom)) {
     region = text::TrimBlanks(region.substr(kFrom.size()));
+  }
   return collector::BlankControls(std::move(region));
 }
 
@@ -31,17 +39,20 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
                            const collector::ListedUser& user,
                            const std::optional<text::Text>& writtenTime) {
   if (user.userId.empty()) return;
-  const text::Text userId = collector::BlankControls(user.userId);
-  const auto [at, added] = m_rowOfId.try_emplace(userId, m_rows.size());
-  if (added) m_rows.emplace_back().userId = userId;
+  m_id.clear();
+  AssignClean(m_id, user.userId);
+  auto at = m_rowOfId.find(m_id);
+  if (at == m_rowOfId.end()) {
+    at = m_rowOfId.emplace(m_id, m_rows.size()).first;
+    m_rows.emplace_back().userId = m_id;
+  }
   Participant& row = m_rows[at->second];
-  row.nickname = collector::BlankControls(user.nickname);
-  row.profileAddress = collector::BlankControls(user.profileAddress);
+  AssignClean(row.nickname, user.nickname);
+  AssignClean(row.profileAddress, user.profileAddress);
   ++row.counts[static_cast<std::size_t>(type)];
-  if (row.posts.empty() || row.posts.back() != post) {
-    if (std::find(row.posts.begin(), row.posts.end(), post) == row.posts.end()) {
-      row.posts.push_back(post);
-    }
+  if ((row.posts.empty() || row.posts.back() != post) &&
+      std::find(row.posts.begin(), row.posts.end(), post) == row.posts.end()) {
+    row.posts.push_back(post);
   }
   if (writtenTime && !writtenTime->empty()) {
     // A time that cannot be placed counts only while no time that can be was seen.

@@ -57,6 +57,7 @@ class ParticipantTable {
   std::unordered_map<text::Text, std::size_t> m_rowOfId;
   std::vector<text::Text> m_posts;
   std::unordered_map<text::Text, std::uint32_t> m_postOfAddress;
+  text::Text m_id;  // the id under work, its memory used again
 };
 
 // The IP region a comment's source gives: "来自北京" gives "北京"; a source without the prefix is

@@ -16,11 +16,21 @@ inline constexpr long long kDefaultTimeLimitMs = 60000;
 
 enum class Method { kGet, kPost };
 
+// One header line: "name: value".
+struct Header {
+  text::Text name;
+  text::Text value;
+  friend bool operator==(const Header&, const Header&) = default;
+};
+
 struct Request {
   text::Text address{};  // http:// or https://
   Method method = Method::kGet;
-  text::Text proxy{};         // host:port of an HTTP proxy; empty: a direct connection
-  text::Text extraHeaders{};  // header lines, each ending in CR LF, sent besides the defaults
+  text::Text proxy{};                     // host:port of an HTTP proxy; empty: a direct connection
+  std::vector<Header> headers{};          // sent in this order, before the defaults they lack
+  std::optional<text::Text> userAgent{};  // the agent named; absent: the default one
+  std::optional<text::Text> referer{};    // the Referer line; absent: the request's own address
+  bool sendReferer = true;                // false: no Referer line at all
   text::ByteBuffer postData{};
   text::Text cookies{};  // a Cookie value to send; empty: the shared store's cookies
   bool followRedirects = true;

@@ -10,20 +10,6 @@
 namespace web {
 
 using text::Text;
-using text::TextView;
-
-namespace {
-
-std::vector<Text> HeaderLinesOf(TextView headers) {
-  std::vector<Text> lines;
-  for (Text line : text::Split(headers, "\n")) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-}  // namespace
 
 HttpRequest HttpRequestFor(const Request& request) {
   RequestUrl url = ParseRequestUrl(request.address);
@@ -34,11 +20,9 @@ HttpRequest HttpRequestFor(const Request& request) {
   transfer.port = url.port;
   transfer.objectPath = std::move(url.objectPath);
   transfer.method = request.method;
-  transfer.userAgent = RequestUserAgent(request.extraHeaders);
+  transfer.userAgent = request.userAgent.value_or(Text(kDefaultUserAgent));
   transfer.body = request.postData;
-  transfer.headerLines =
-      HeaderLinesOf(CompleteRequestHeaders(request.extraHeaders, request.address, transfer.method,
-                                           transfer.body.size(), request.cookies));
+  transfer.headers = CompleteRequestHeaders(request);
   // The proxy is one for http only, as the platform client was told ("http=host:port").
   if (!secure) transfer.proxy = request.proxy;
   // A TLS request always follows redirects and always uses the store, explicit cookies or not.

@@ -183,8 +183,8 @@ void AppendLine(HeaderList& list, const char* line) {
 // headers on its own.
 HeaderList HeaderLines(const HttpRequest& request) {
   HeaderList list;
-  for (const Text& line : request.headerLines) {
-    AppendLine(list, line.c_str());
+  for (const Header& header : request.headers) {
+    AppendLine(list, text::Concat(header.name, ": ", header.value).c_str());
   }
   AppendLine(list, "Accept:");
   AppendLine(list, "Expect:");

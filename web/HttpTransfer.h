@@ -30,10 +30,10 @@ struct HttpRequest {
   int port = 80;
   text::Text objectPath;  // path and query, sent as they stand
   Method method = Method::kGet;
-  text::Text userAgent;  // no User-Agent line when empty (or when a header line gives one)
-  std::vector<text::Text> headerLines;  // sent in this order, after Host and User-Agent
-  text::ByteBuffer body;                // the POST body
-  text::Text proxy;                     // host:port of an HTTP proxy, or empty
+  text::Text userAgent;         // no User-Agent line when empty (or when a header gives one)
+  std::vector<Header> headers;  // sent in this order, after Host and User-Agent
+  text::ByteBuffer body;        // the POST body
+  text::Text proxy;             // host:port of an HTTP proxy, or empty
   bool followRedirects = true;
   bool useCookieStore = true;  // send the stored cookies and keep what responses set
 };

@@ -13,18 +13,21 @@ using text::TextView;
 
 namespace {
 
-constexpr TextView kCrLf = "\r\n";
 constexpr TextView kQuoteStandIn = "#\xD2\xFD\xBA\xC5";  // #引号
 
-constexpr TextView kAcceptLine =
-    "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
+constexpr TextView kAcceptValue =
+    "image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
     "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
-    "application/msword, */*\r\n";
-constexpr TextView kAcceptLanguageLine = "Accept-Language: zh-cn\r\n";
-constexpr TextView kContentTypeLine = "Content-Type: application/x-www-form-urlencoded\r\n";
+    "application/msword, */*";
 
-bool Contains(TextView text, TextView word) {
-  return Find(text, word, 1, true) != text::kNotFound;
+// Whether any of `headers`, written as a line, holds `word` in any letter case.
+bool AnyHolds(const std::vector<Header>& headers, TextView word) {
+  for (const Header& header : headers) {
+    if (Find(text::Concat(header.name, ": ", header.value), word, 1, true) != text::kNotFound) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -46,28 +49,19 @@ Text TextBefore(TextView text, TextView marker) {
   return Text(text.substr(0, static_cast<std::size_t>(at - 1)));
 }
 
-Text RequestUserAgent(TextView headers) {
-  if (!Contains(headers, "User-Agent:")) return Text(kDefaultUserAgent);
-  return text::Trim(ValueBetween(headers, "User-Agent:", kCrLf));
-}
-
-Text CompleteRequestHeaders(TextView headers, TextView address, Method method,
-                            std::size_t bodyLength, TextView cookies) {
-  Text all(headers);
-  if (!Contains(all, "Accept")) all += kAcceptLine;
-  if (Contains(all, kNoRefererMarker)) {
-    all = text::ReplaceText(all, kNoRefererMarker, {}, 1);
-  } else if (!Contains(all, "Referer")) {
-    all = text::Concat(all, "Referer: ", address, kCrLf);
+std::vector<Header> CompleteRequestHeaders(const Request& request) {
+  std::vector<Header> all = request.headers;
+  const auto addLacking = [&](TextView name, Text value) {
+    if (!AnyHolds(all, name)) all.push_back({Text(name), std::move(value)});
+  };
+  addLacking("Accept", Text(kAcceptValue));
+  if (request.sendReferer) addLacking("Referer", request.referer.value_or(request.address));
+  addLacking("Accept-Language", "zh-cn");
+  if (request.method == Method::kPost && !request.postData.empty()) {
+    addLacking("Content-Type", "application/x-www-form-urlencoded");
+    addLacking("Content-Length", std::to_string(request.postData.size()));
   }
-  if (!Contains(all, "Accept-Language")) all += kAcceptLanguageLine;
-  if (method == Method::kPost && bodyLength > 0) {
-    if (!Contains(all, "Content-Type")) all += kContentTypeLine;
-    if (!Contains(all, "Content-Length")) {
-      all = text::Concat(all, "Content-Length: ", std::to_string(bodyLength), kCrLf);
-    }
-  }
-  if (!cookies.empty()) all = text::Concat(all, "Cookie: ", cookies, "\r\n\r\n");
+  if (!request.cookies.empty()) all.push_back({"Cookie", request.cookies});
   return all;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,20 @@ TEST_F(ParticipantsTest, SeveralListingsRunPostByPostAndMergeIntoOneTable) {
   const test::SimProcess sim(SimArguments());
   ASSERT_TRUE(sim.running());
   const std::string table = Path("participants.csv");
-  const Outcome run = Collect(RunArguments(sim, "like,comment,repost", {"--participants", table}));
+  std::vector<std::string> arguments =
+      RunArguments(sim, "like,comment,repost", {"--participants", table});
+  arguments.erase(std::find(arguments.begin(), arguments.end(), "--quiet"));
+  const Outcome run = Collect(arguments);
   ASSERT_EQ(run.status, 0) << run.errors;
+  // Progress and warnings name the post and the listing.
+  for (const std::string& said : std::vector<std::string>{
+           "\ntervane-collect: post 2 of 2, repost: 7 of 8 listed (the service's count); ended: "
+           "the "
+           "list's end\n",
+           "\ntervane-collect: warning: post 1, like (" + Posts(sim)[0] + "): ",
+           "\ntervane-collect: collected 36 lines; 6 of 6 listings collected\n"}) {
+    EXPECT_NE(run.errors.find(said), std::string::npos) << said << run.errors;
+  }
   std::string alone;
   for (const std::string& post : Posts(sim)) {
     for (const char* type : {"like", "comment", "repost"}) {
@@ -163,7 +176,7 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
     const Outcome run = Collect(RunArguments(sim, "comment,repost,like", options));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<std::string> winners = test::SplitLines(run.output, "\n");
-    ASSERT_EQ(winners.size(), c.winners + 1) << run.output;  // the last line ends too
+    ASSERT_EQ(winners.size(), c.winners) << run.output;
     EXPECT_EQ(run.errors.find("fewer than the 9 winners asked for") != std::string::npos,
               &c == &cases[2])
         << run.errors;
@@ -262,7 +275,7 @@ TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
   const Outcome report = Collect({"--report", journal});
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> rows = test::SplitLines(report.output, "\n");
-  ASSERT_EQ(rows.size(), 8u) << report.output;
+  ASSERT_EQ(rows.size(), 7u) << report.output;
   EXPECT_EQ(rows[0], "post\tlisting\tstate\tcollected\tcount\tended\taddress");
   const char* listings[] = {"comment", "repost", "like"};
   for (std::size_t row = 1; row <= 6; ++row) {
@@ -277,24 +290,31 @@ TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
   EXPECT_EQ(fromJournal.output, "");
   EXPECT_EQ(FileContent(Path("journal.csv")), FileContent(Path("rest.csv")));
 
-  // Two journals, one of the comments and one of the likes of the same posts: each user's
-  // posts counted once.
+  // Two journals, one of the comments and one of the likes of the same posts, make one table:
+  // each user's comments and likes are those of the run of every listing.
   for (const char* type : {"comment", "like"}) {
-    ASSERT_EQ(
-        Collect(RunArguments(healthy, type, {"--journal", Path(type + std::string(".sqlite"))}))
-            .status,
-        0);
+    const std::string path = Path(type + std::string(".sqlite"));
+    ASSERT_EQ(Collect(RunArguments(healthy, type, {"--journal", path})).status, 0);
   }
   const Outcome two = Collect({"--from-journal", Path("comment.sqlite"), Path("like.sqlite"),
                                "--participants", Path("two.csv"), "--draw", "1", "--seed", "s"});
   EXPECT_EQ(two.status, 0) << two.errors;
-  EXPECT_EQ(test::SplitLines(two.output, "\n").size(), 2u) << two.output;
-  for (const std::string& row : test::SplitLines(FileContent(Path("two.csv")), "\r\n")) {
-    if (row.empty() || row.starts_with("\xEF\xBB\xBF")) continue;
+  EXPECT_EQ(test::SplitLines(two.output, "\n").size(), 1u) << two.output;
+  std::map<std::string, std::vector<std::string>> wholeRows;
+  for (const std::string& row : test::SplitLines(FileContent(Path("whole.csv")), "\r\n")) {
     const std::vector<std::string> fields = test::SplitLines(row, ",");
-    ASSERT_EQ(fields.size(), 9u) << row;
-    EXPECT_EQ(fields[4], "0") << row;  // no repost listing was read
-    EXPECT_EQ(fields[6], "2") << row;  // every one of the crowd took part in both posts
+    wholeRows[fields[1]] = fields;
+  }
+  const std::vector<std::string> rows2 = test::SplitLines(FileContent(Path("two.csv")), "\r\n");
+  EXPECT_EQ(rows2.size(), wholeRows.size());
+  for (std::size_t row = 1; row < rows2.size(); ++row) {
+    const std::vector<std::string> fields = test::SplitLines(rows2[row], ",");
+    ASSERT_EQ(fields.size(), 9u) << rows2[row];
+    const std::vector<std::string>& all = wholeRows[fields[1]];
+    ASSERT_EQ(all.size(), 9u) << rows2[row];
+    EXPECT_EQ(fields[3], all[3]) << rows2[row];  // comments
+    EXPECT_EQ(fields[4], "0") << rows2[row];     // no repost listing was read
+    EXPECT_EQ(fields[5], all[5]) << rows2[row];  // likes
   }
   const Outcome notJournal =
       Collect({"--from-journal", Path("two.csv"), "--draw", "1", "--seed", "s"});

@@ -125,9 +125,11 @@ TEST_F(CurrentInterfaceWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheS
   // 6 comments served 2 a page (the request asks for 20): 3 pages.
   EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/3", "3/3"}));
   EXPECT_EQ(pages->headers[0],
-            "Accept: application/json, text/plain, */*\r\nX-Requested-With: XMLHttpRequest\r\n"
-            "Referer: " +
-                kPost + "\r\nX-XSRF-TOKEN: tok3n\r\n");
+            (std::vector<web::Header>{{"Accept", "application/json, text/plain, */*"},
+                                      {"X-Requested-With", "XMLHttpRequest"},
+                                      {"X-XSRF-TOKEN", "tok3n"},
+                                      {"Referer", kPost},
+                                      {"Accept-Language", "zh-cn"}}));
   EXPECT_EQ(panel.messages,
             std::vector<text::Text>{Gbk("采集完成！\r\n共 1 条微博，采集到 3 行。")});
 }

@@ -101,9 +101,9 @@ TEST(ParticipantTableTest, TheRunsRecordFeedsTheTableByListing) {
   participants::ParticipantRecord record(table, {"http://h/1/A", " http://h/1/A \r"}, inputs);
   collector::ListedUser comment = User("5", "戊", Gbk("来自四川"));
   comment.time = Gbk("2022-8-7 09:32");
-  const collector::RecordedItem items[] = {{comment, "line"}};
+  const std::vector<collector::RecordedItem> items{{comment, "line"}};
   record.PageRead(4, 1, items, {}, {}, {});  // post 2, comments
-  const collector::RecordedItem likes[] = {{User("5", "戊"), "line"}};
+  const std::vector<collector::RecordedItem> likes{{User("5", "戊"), "line"}};
   record.PageRead(1, 1, likes, {}, {}, {});  // post 1, likes
   const std::vector<std::vector<std::string>> expected{
       {"戊", "5", "http://h/u/5", "1", "0", "1", "1", "2022-8-7", "四川"}};

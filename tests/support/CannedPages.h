@@ -11,6 +11,7 @@
 
 #include "collector/PageSource.h"
 #include "platform/EventPump.h"
+#include "web/RequestHeaders.h"
 
 namespace test {
 
@@ -34,7 +35,7 @@ class CannedPages final : public collector::PageSource {
     std::string target = request.address;
     if (target.starts_with(prefix)) target.erase(0, prefix.size());
     targets.push_back(target);
-    headers.push_back(request.extraHeaders);
+    headers.push_back(web::CompleteRequestHeaders(request));
     m_pump.ProcessPendingEvents();
     return web::AnswerOfResult(m_responder(target), request);
   }
@@ -45,9 +46,10 @@ class CannedPages final : public collector::PageSource {
     return cookie->second;
   }
 
-  // The targets asked for, in order, and the extra header lines of each request.
+  // The targets asked for, in order, and the header lines each request would send after Host
+  // and User-Agent.
   std::vector<std::string> targets;
-  std::vector<std::string> headers;
+  std::vector<std::vector<web::Header>> headers;
   // Cookie values by "HOST NAME".
   std::map<std::string, std::string> cookies;
 

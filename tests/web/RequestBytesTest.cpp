@@ -57,26 +57,35 @@ TEST_F(RequestBytesTest, GetSendsTheDefaultHeadersInOrderAndNothingElse) {
                                       "\r\nAccept-Language: zh-cn\r\n\r\n");
 }
 
-TEST_F(RequestBytesTest, CallerHeadersDecideWhichDefaultsFollow) {
+TEST_F(RequestBytesTest, CallerHeadersAndFieldsDecideWhichDefaultsFollow) {
   struct Case {
     const char* name;
-    Text headers;
+    web::Request request;         // its address is set below
     std::string expectedHeaders;  // after Host, with the address written as ADDRESS
   };
   const Case cases[] = {
       // "Accept" is found inside Accept-Language, so no Accept line either.
-      {"accept-language", "Accept-Language: en\r\n",
+      {"accept-language",
+       {.headers = {{"Accept-Language", "en"}}},
        kAgent + "Accept-Language: en\r\nReferer: ADDRESS\r\n"},
-      {"referer given", "Referer: http://elsewhere/\r\n",
+      {"referer given",
+       {.referer = "http://elsewhere/"},
+       kAgent + kAccept + "Referer: http://elsewhere/\r\nAccept-Language: zh-cn\r\n"},
+      {"referer among the caller's headers",
+       {.headers = {{"Referer", "http://elsewhere/"}}},
        kAgent + "Referer: http://elsewhere/\r\n" + kAccept + "Accept-Language: zh-cn\r\n"},
-      // The marker is taken out and leaves its line break behind; no Referer goes out.
-      {"no referer", "RefererNo\r\n", kAgent + kAccept + "Accept-Language: zh-cn\r\n"},
-      {"user agent", "User-Agent: Tester/1.0\r\n",
+      {"no referer", {.sendReferer = false}, kAgent + kAccept + "Accept-Language: zh-cn\r\n"},
+      {"user agent",
+       {.userAgent = "Tester/1.0"},
        "User-Agent: Tester/1.0\r\n" + kAccept + "Referer: ADDRESS\r\nAccept-Language: zh-cn\r\n"},
+      {"no user agent",
+       {.userAgent = "", .sendReferer = false},
+       kAccept + "Accept-Language: zh-cn\r\n"},
   };
   const std::string address = server.Address("/p");
-  for (const Case& c : cases) {
-    Execute(session, {.address = address, .extraHeaders = c.headers});
+  for (Case c : cases) {
+    c.request.address = address;
+    Execute(session, c.request);
     std::string expected = "GET /p HTTP/1.1\r\n" + host + c.expectedHeaders + "\r\n";
     if (const auto at = expected.find("ADDRESS"); at != std::string::npos) {
       expected.replace(at, 7, address);
@@ -89,9 +98,9 @@ TEST_F(RequestBytesTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) 
   const std::string address = server.Address("/login");
   Execute(session, {.address = address,
                     .method = Method::kPost,
-                    .extraHeaders = "RefererNo",
+                    .sendReferer = false,
                     .postData = text::ToBytes("a=1&b=2")});
-  Execute(session, {.address = address, .method = Method::kPost, .extraHeaders = "RefererNo"});
+  Execute(session, {.address = address, .method = Method::kPost, .sendReferer = false});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   const std::string head =
@@ -104,10 +113,9 @@ TEST_F(RequestBytesTest, PostCarriesItsBodyWithTypeAndLengthOnlyWhenThereIsOne) 
 
 TEST_F(RequestBytesTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
   session.share().StoreSetCookie("127.0.0.1", "stored=1; Path=/");
-  Execute(
-      session,
-      {.address = server.Address("/a"), .extraHeaders = "RefererNo", .cookies = "SUB=abc; x=1"});
-  Execute(session, {.address = server.Address("/b"), .extraHeaders = "RefererNo"});
+  Execute(session,
+          {.address = server.Address("/a"), .sendReferer = false, .cookies = "SUB=abc; x=1"});
+  Execute(session, {.address = server.Address("/b"), .sendReferer = false});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0], "GET /a HTTP/1.1\r\n" + host + kAgent + kAccept +
@@ -118,10 +126,10 @@ TEST_F(RequestBytesTest, ExplicitCookiesReplaceTheStoreOnPlainHttp) {
 }
 
 TEST_F(RequestBytesTest, PortAndObjectFollowTheAddress) {
-  Execute(session, {.address = server.Address(), .extraHeaders = "RefererNo"});
-  Execute(session, {.address = "http://" + server.HostAndPort(), .extraHeaders = "RefererNo"});
+  Execute(session, {.address = server.Address(), .sendReferer = false});
+  Execute(session, {.address = "http://" + server.HostAndPort(), .sendReferer = false});
   Execute(session, {.address = "http://" + server.HostAndPort() + "/Path/x.html?q=%41&r=s t",
-                    .extraHeaders = "RefererNo"});
+                    .sendReferer = false});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3U);
   EXPECT_TRUE(requests[0].starts_with("GET / HTTP/1.1\r\n" + host)) << requests[0];
@@ -134,7 +142,7 @@ TEST_F(RequestBytesTest, PortAndObjectFollowTheAddress) {
 TEST_F(RequestBytesTest, ProxyCarriesPlainHttpOnly) {
   const Result back = Execute(session, {.address = "http://weibo.example/aj/x?id=1",
                                         .proxy = server.HostAndPort(),
-                                        .extraHeaders = "RefererNo"});
+                                        .sendReferer = false});
   EXPECT_EQ(BodyOf(back), "hello");
   ASSERT_EQ(server.Requests().size(), 1U);
   EXPECT_TRUE(server.Requests()[0].starts_with(
@@ -159,8 +167,7 @@ TEST(RequestBytesHeadTest, FinalHeaderBlockAndItsCookiesComeBack) {
            "set-cookie: a=2\nSet-Cookie:  b=3; Max-Age=600\nTransfer-Encoding: chunked\n\n"
            "4\r\nbody\r\n0\r\nX-Trailer: t\r\n\r\n";
   });
-  const Result back =
-      Execute(session, {.address = server.Address("/start"), .extraHeaders = "RefererNo"});
+  const Result back = Execute(session, {.address = server.Address("/start"), .sendReferer = false});
   EXPECT_EQ(BodyOf(back), "body");
   EXPECT_EQ(web::FinalHeadBlock(back),
             "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nX-Note: Set-Cookie: fake=1\r\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestText.h"
+#include "text/Conversions.h"
 #include "web/RequestHeaders.h"
 #include "web/UrlParts.h"
 
@@ -71,23 +72,26 @@ TEST(RequestHeadersTest, ValueBetweenAndTextBefore) {
   EXPECT_EQ(web::TextBefore("a=1", ";"), "");
 }
 
-TEST(RequestHeadersTest, UserAgentComesFromTheCallersLine) {
-  EXPECT_EQ(web::RequestUserAgent("Accept: x\r\nuser-agent:  Tester/2 \r\n"), "Tester/2");
-  // Without a line break after it the value cannot be read, and the agent is empty.
-  EXPECT_EQ(web::RequestUserAgent("User-Agent: Tester/2"), "");
-  EXPECT_EQ(web::RequestUserAgent("Accept: x\r\n"), web::kDefaultUserAgent);
-}
-
 TEST(RequestHeadersTest, ConditionsAreSubstringSearches) {
+  using web::Header;
   const Text address = "http://h/accept";
   // The Referer line carries the address, and the address holds no "Accept-Language".
-  EXPECT_EQ(web::CompleteRequestHeaders("X-Accepted: 1\r\nrefererno\r\n", address,
-                                        web::Method::kGet, 0, ""),
-            "X-Accepted: 1\r\nrefererno\r\nAccept-Language: zh-cn\r\n");
-  EXPECT_EQ(web::CompleteRequestHeaders("Accept: */*\r\nX-Content-Type-Options: n\r\n", address,
-                                        web::Method::kPost, 3, "a=1"),
-            "Accept: */*\r\nX-Content-Type-Options: n\r\nReferer: http://h/accept\r\n"
-            "Accept-Language: zh-cn\r\nContent-Length: 3\r\nCookie: a=1\r\n\r\n");
+  EXPECT_EQ(web::CompleteRequestHeaders(
+                {.address = address, .headers = {{"X-Accepted", "1"}, {"X-Referer-Policy", "no"}}}),
+            (std::vector<Header>{
+                {"X-Accepted", "1"}, {"X-Referer-Policy", "no"}, {"Accept-Language", "zh-cn"}}));
+  EXPECT_EQ(
+      web::CompleteRequestHeaders({.address = address,
+                                   .method = web::Method::kPost,
+                                   .headers = {{"Accept", "*/*"}, {"X-Content-Type-Options", "n"}},
+                                   .postData = text::ToBytes("abc"),
+                                   .cookies = "a=1"}),
+      (std::vector<Header>{{"Accept", "*/*"},
+                           {"X-Content-Type-Options", "n"},
+                           {"Referer", "http://h/accept"},
+                           {"Accept-Language", "zh-cn"},
+                           {"Content-Length", "3"},
+                           {"Cookie", "a=1"}}));
 }
 
 TEST(RequestHeadersTest, SetCookieValuesKeepEveryCookieInOrder) {
