@@ -135,11 +135,13 @@ void ParticipantsPage::Collect() {
   ShowTable();
   m_circumstances = Circumstances(addresses, inputs.Types());
   participants::ParticipantRecord record(m_table, text::Split(addresses, "\r\n"), inputs);
-  // Until the run ends, the table is not whole, and the collection page's start button would
-  // begin a second run in the same session: none of them can be used.
-  QWidget* const idleDuringRun[] = {
+  // Until the run ends the table is not whole, the listings must stay those the record numbers
+  // the run's listings by, and the collection page's start button would begin a second run in
+  // the same session: none of them can be used.
+  std::vector<QWidget*> idleDuringRun{
       m_controls.drawGroup, m_controls.exportButton,
       m_source.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton))};
+  idleDuringRun.insert(idleDuringRun.end(), m_controls.kinds.begin(), m_controls.kinds.end());
   for (QWidget* control : idleDuringRun)
     control->setEnabled(false);
   m_run.SetRecord(&record);

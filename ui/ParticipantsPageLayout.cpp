@@ -161,6 +161,9 @@ ParticipantsControls MakeParticipantsControls(QWidget& page, int tabRowHeight) {
   columns->addLayout(side);
   c.collectGroup->setFixedWidth(kSideWidth);
   c.drawGroup->setFixedWidth(kSideWidth);
+  // Tab goes as the work does: what to collect, the table, then the draw.
+  QWidget::setTabOrder(c.startButton, c.table);
+  QWidget::setTabOrder(c.table, c.exportButton);
   return c;
 }
 

@@ -3,6 +3,7 @@
 // the table shows and sorts them, the draw picks the winners a hash computed here picks, the
 // proof records it, and the table is exported as CSV UTF-8 or a workbook.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -151,8 +152,8 @@ class ParticipantsPageTest : public QObject {
     // Each listing page takes long enough for the watch below to see the run under way.
     Setup setup({"delay=60@listing"});
     QVERIFY(setup.sim.running());
-    // While the run is under way, the draw, the export and the collection page's own start
-    // button cannot be used; the captions tell the progress.
+    // While the run is under way, the draw, the export, the listings' boxes and the collection
+    // page's own start button cannot be used; the captions tell the progress.
     QStringList usableDuringRun;
     QStringList captionsSeen;
     QTimer watch;
@@ -160,6 +161,8 @@ class ParticipantsPageTest : public QObject {
       if (!setup.page.run().running()) return;
       for (const auto* control :
            {setup.Get(names::kDrawGroup), setup.Get(names::kParticipantsExportButton),
+            setup.Get(names::kParticipantsKindBoxes[0]),
+            setup.Get(names::kParticipantsKindBoxes[2]),
             setup.standalone.page.findChild<QWidget*>(QString::fromUtf8(names::kStartButton))}) {
         if (control->isEnabled()) usableDuringRun.append(control->objectName());
       }
@@ -352,6 +355,35 @@ class ParticipantsPageTest : public QObject {
       QVERIFY(row[5] != QStringLiteral("0"));
       QCOMPARE(row[7], QString());
     }
+  }
+
+  // Tab visits every control once, the collection's first, then the table's, then the draw's,
+  // and comes round; Space ticks a box.
+  void tabVisitsEveryControlInTurn() {
+    Setup setup;
+    QApplication::setActiveWindow(&setup.page);
+    QVERIFY(QTest::qWaitForWindowActive(&setup.page));
+    auto* first = setup.Get<QCheckBox>(names::kParticipantsKindBoxes[0]);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    QVERIFY(!first->isChecked());
+    QStringList visited{first->objectName()};
+    for (int step = 0; step < 20; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == first) break;
+      visited.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList expected;
+    for (const char* name :
+         {names::kParticipantsKindBoxes[0], names::kParticipantsKindBoxes[1],
+          names::kParticipantsKindBoxes[2], names::kParticipantsStartButton,
+          names::kParticipantsTable, names::kParticipantsExportButton, names::kDrawWinners,
+          names::kDrawSeed, names::kDrawRequiredBoxes[0], names::kDrawRequiredBoxes[1],
+          names::kDrawRequiredBoxes[2], names::kDrawMinPosts, names::kDrawExcluded,
+          names::kDrawButton, names::kDrawWinnerList}) {
+      expected.append(QString::fromUtf8(name));
+    }
+    QCOMPARE(visited, expected);  // the proof button waits for a draw
   }
 
   // A screen reader names each field by its label; Tab leaves the text boxes and the table.
