@@ -21,8 +21,9 @@ bool EndsWithIgnoringCase(std::string_view fileName, std::string_view ending) {
 bool SaveWorkbook(const std::filesystem::path& path, text::TextView lineTemplate,
                   std::span<const text::TextView> lines, std::string& error) {
   text::Text all;
-  for (const text::TextView part : lines)
+  for (const text::TextView part : lines) {
     all += part;
+  }
   sheets::SheetWriteResult written =
       sheets::WriteSheet(path.native(), LineSheet(lineTemplate, all), sheets::SheetFormat::kXlsx);
   if (!written.ok()) error = std::move(written.detail);
@@ -49,8 +50,9 @@ bool SaveLines(const std::filesystem::path& path, LineFileKind kind, text::TextV
   }
   std::string utf8(kind == LineFileKind::kCsvUtf8 ? kByteOrderMark : "");
   platform::local_code::AppendUtf8(header, utf8);
-  for (const text::TextView part : lines)
+  for (const text::TextView part : lines) {
     platform::local_code::AppendUtf8(part, utf8);
+  }
   const std::string_view parts[] = {utf8};
   return platform::ReplaceFile(path, parts, error);
 }

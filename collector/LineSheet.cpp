@@ -26,8 +26,9 @@ sheets::Row FieldRow(std::string_view line) {
   const std::optional<std::array<std::string_view, 5>> fields = DefaultLineFields(line);
   if (!fields) return {{std::string(line)}};
   sheets::Row row;
-  for (const std::string_view field : *fields)
+  for (const std::string_view field : *fields) {
     row.push_back({std::string(field)});
+  }
   return row;
 }
 

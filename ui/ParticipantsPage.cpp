@@ -142,13 +142,15 @@ void ParticipantsPage::Collect() {
       m_controls.drawGroup, m_controls.exportButton,
       m_source.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton))};
   idleDuringRun.insert(idleDuringRun.end(), m_controls.kinds.begin(), m_controls.kinds.end());
-  for (QWidget* control : idleDuringRun)
+  for (QWidget* control : idleDuringRun) {
     control->setEnabled(false);
+  }
   m_run.SetRecord(&record);
   m_run.StartOrStopCollection();
   m_run.SetRecord(nullptr);
-  for (QWidget* control : idleDuringRun)
+  for (QWidget* control : idleDuringRun) {
     control->setEnabled(true);
+  }
   ShowTable();
 }
 

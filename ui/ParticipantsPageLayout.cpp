@@ -65,9 +65,9 @@ QPlainTextEdit* TextBox(const char* name) {
 
 // One check box per listing, in a row.
 QHBoxLayout* KindRow(std::array<QCheckBox*, ParticipantsControls::kKinds>& boxes,
-                     const char* const names[], bool checked) {
+                     const char* const (&names)[ParticipantsControls::kKinds], bool checked) {
   auto* row = new QHBoxLayout;
-  for (std::size_t kind = 0; kind < boxes.size(); ++kind) {
+  for (std::size_t kind = 0; kind < ParticipantsControls::kKinds; ++kind) {
     boxes[kind] = Named(new QCheckBox(QString::fromUtf8(kKindWords[kind])), names[kind]);
     boxes[kind]->setChecked(checked);
     row->addWidget(boxes[kind]);

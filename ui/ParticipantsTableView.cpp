@@ -62,8 +62,9 @@ void ShowParticipants(QTableWidget& view, const participants::ParticipantTable& 
     view.setItem(row, column++, TextItem(participant.nickname));
     view.setItem(row, column++, new IdItem(QStringFromLocal(participant.userId)));
     view.setItem(row, column++, TextItem(participant.profileAddress));
-    for (const std::uint32_t count : participant.counts)
+    for (const std::uint32_t count : participant.counts) {
       view.setItem(row, column++, NumberItem(count));
+    }
     view.setItem(row, column++, NumberItem(participant.posts.size()));
     view.setItem(row, column++, TextItem(participant.firstTime));
     view.setItem(row, column++, TextItem(participant.region));
