@@ -419,11 +419,12 @@ one line each.
                                posts and listings, in order of first
                                appearance, to FILE (.csv: UTF-8 with a
                                byte-order mark, CR LF; .xlsx: an Excel
-                               workbook, ids as text): 昵称,ID,地址,评论,转发,
-                               点赞,微博数,首次时间,IP属地 (last nickname, id,
-                               profile address, comments, reposts, likes, posts
-                               taken part in, earliest time as the line writes
-                               it, the IP region of the comments' source)
+                               workbook, ids as text), under the header
+                               昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地
+                               (last nickname, id, profile address, comments,
+                               reposts, likes, posts taken part in, earliest
+                               time as the line writes it, the IP region of the
+                               comments' source); .csv and .xlsx only
   --draw N                     draw N winners among the eligible participants
                                and write them to standard output in place of
                                the lines, one a line: rank,昵称,ID,地址 (--save
@@ -451,7 +452,9 @@ the N smallest, in that order. Fewer eligible than N: all of them win, with a
 warning.
 Lines go to standard output, progress and warnings to standard error. The
 last line of the progress counts the posts collected, those collected in part
-(a listing page failed), failed (nothing came), stopped and not begun.
+(a listing page failed), failed (nothing came), stopped and not begun; a run
+of several listings counts each post's listings, and names the listing beside
+the post in its progress and warnings.
 Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
 collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.

@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "collector/CollectionRun.h"
 #include "collector/RecordFanOut.h"
@@ -24,8 +27,15 @@ constexpr int kUsers = 20;
 
 struct TimedRunResult {
   double seconds = 0;
+  double threadSeconds = 0;  // the processor time of the thread that runs the collection
   std::size_t lines = 0;
 };
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // One run of every listing of the simulator's post: its seconds and its lines.
 TimedRunResult TimedRun(const sim::Simulator& simulator, collector::ValuePanel& panel,
@@ -40,13 +50,17 @@ TimedRunResult TimedRun(const sim::Simulator& simulator, collector::ValuePanel& 
       panel, pump, pages,
       {.serviceHost = simulator.ServiceHost(), .record = records.empty() ? nullptr : &records});
   const auto start = std::chrono::steady_clock::now();
+  const double threadStart = ThreadSeconds();
   run.StartOrStopCollection();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return {took.count(),
+  return {took.count(), ThreadSeconds() - threadStart,
           static_cast<std::size_t>(std::count(panel.output.begin(), panel.output.end(), '\n'))};
 }
 
-// ratio_with_participants: the run's time with the table over its time without, at most 1.10.
+// ratio_with_participants: the run's time with the table over its time without, at most 1.10;
+// the median of the rounds' ratios, so that a round disturbed by other work on the machine does
+// not decide it. thread_ratio: the same for the processor time of the collecting thread, where
+// the table's work is done (the simulator's is not counted), a stricter measure.
 // Runs with and without take turns, each first in every other round, so both see the same
 // machine.
 void MergeCostOfARun(benchmark::State& state) {
@@ -66,6 +80,8 @@ void MergeCostOfARun(benchmark::State& state) {
   panel.inputs.moreTypes = {collector::CollectType::Repost, collector::CollectType::Like};
   double plain = 0;
   double with = 0;
+  std::vector<double> ratios;
+  std::vector<double> threadRatios;
   std::size_t users = 0;
   std::size_t lines = 0;
   for (auto _ : state) {
@@ -85,6 +101,8 @@ void MergeCostOfARun(benchmark::State& state) {
     }
     plain += without.seconds;
     with += followed.seconds;
+    ratios.push_back(followed.seconds / without.seconds);
+    threadRatios.push_back(followed.threadSeconds / without.threadSeconds);
     users = table.rows().size();
     lines = followed.lines;
     state.SetIterationTime(followed.seconds);
@@ -92,11 +110,16 @@ void MergeCostOfARun(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.counters["plain_ms"] = plain * 1000 / runs;
   state.counters["with_participants_ms"] = with * 1000 / runs;
-  state.counters["ratio_with_participants"] = with / plain;
+  const auto median = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["ratio_with_participants"] = median(ratios);
+  state.counters["thread_ratio"] = median(threadRatios);
   state.counters["distinct_users"] = static_cast<double>(users);
   state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(MergeCostOfARun)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeCostOfARun)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The heap in use, small blocks and mapped ones.
 std::size_t HeapInUse() {

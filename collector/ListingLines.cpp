@@ -51,12 +51,22 @@ Text ListingLines::Lines(ListingAnswer&& answer, TextView lineTemplate, bool dat
   return lines;
 }
 
-void ListingLines::Add(ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
-  m_entry.nickname = BlankControls(std::move(user.nickname));
-  m_entry.userId = BlankControls(std::move(user.userId));
-  m_entry.profileAddress = BlankControls(std::move(user.profileAddress));
+namespace {
+
+// `value` into `entry`, in the memory the entry holds already, its controls blanked.
+void Take(Text& entry, TextView value) {
+  entry.assign(value);
+  BlankControlsOf(entry);
+}
+
+}  // namespace
+
+void ListingLines::Add(const ListedUser& user, TextView lineTemplate, bool dateOnly, Text& lines) {
+  Take(m_entry.nickname, user.nickname);
+  Take(m_entry.userId, user.userId);
+  Take(m_entry.profileAddress, user.profileAddress);
   if (user.time) m_entry.time = BlankControls(NormaliseTime(*user.time, dateOnly, m_clock));
-  if (user.comment) m_entry.comment = BlankControls(std::move(*user.comment));
+  if (user.comment) Take(m_entry.comment, *user.comment);
   lines += FormatEntryLine(lineTemplate, m_entry);
   lines += kLineBreak;
 }

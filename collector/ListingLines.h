@@ -32,8 +32,8 @@ class ListingLines {
 
   // One line per user, each ended by CR LF; the empty text when there are none.
   text::Text Lines(ListingAnswer&& answer, text::TextView lineTemplate, bool dateOnly);
-  // Appends the line of one user, ended by CR LF, to `lines`; the user's values are moved away.
-  void Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly, text::Text& lines);
+  // Appends the line of one user, ended by CR LF, to `lines`.
+  void Add(const ListedUser& user, text::TextView lineTemplate, bool dateOnly, text::Text& lines);
 
  private:
   Clock m_clock;

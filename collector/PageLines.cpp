@@ -8,10 +8,10 @@ void PageLines::Add(ListedUser& user, text::TextView lineTemplate, bool dateOnly
     m_lines.Add(user, lineTemplate, dateOnly, text);
     return;
   }
-  RecordedItem& item = items.emplace_back(RecordedItem{user, {}});
   const std::size_t start = text.size();
   m_lines.Add(user, lineTemplate, dateOnly, text);
-  item.line = text.substr(start, text.size() - start - 2);  // without its CR LF
+  // The user's fields as listed go to the record; the line is made of copies.
+  items.push_back({std::move(user), text.substr(start, text.size() - start - 2)});  // no CR LF
 }
 
 void PageLines::Clear() {

@@ -8,9 +8,9 @@ bool SameRun(const RunDescription& a, const RunDescription& b) {
   const collector::RunInputs& x = a.inputs;
   const collector::RunInputs& y = b.inputs;
   return a.addresses == b.addresses && a.serviceHost == b.serviceHost && x.type == y.type &&
-         x.itemShape == y.itemShape && x.lineTemplate == y.lineTemplate &&
-         x.startPage == y.startPage && x.endPage == y.endPage && x.dateOnly == y.dateOnly &&
-         x.interface == y.interface;
+         x.moreTypes == y.moreTypes && x.itemShape == y.itemShape &&
+         x.lineTemplate == y.lineTemplate && x.startPage == y.startPage && x.endPage == y.endPage &&
+         x.dateOnly == y.dateOnly && x.interface == y.interface;
 }
 
 std::unique_ptr<RunJournal> RunShelf::UnfinishedLike(const RunDescription& run) {

@@ -22,6 +22,8 @@ class RunShelf {
   // A new journal for `run`; nothing, with `error`, when it cannot be made.
   std::unique_ptr<RunJournal> Start(const RunDescription& run, std::string& error);
 
+  const std::filesystem::path& folder() const { return m_folder; }
+
  private:
   std::filesystem::path m_folder;
 };

@@ -4,7 +4,6 @@
 
 #include "collector/ListingLines.h"
 #include "participants/TimeOrder.h"
-#include "text/TextOps.h"
 
 namespace participants {
 namespace {
@@ -18,15 +17,23 @@ void AssignClean(text::Text& into, text::TextView value) {
   collector::BlankControlsOf(into);
 }
 
-}  // namespace
-
-text::Text RegionOfSource(text::TextView source) {
-  text::Text region = text::TrimBlanks(source);
-  if (text::TextView(region).starts_with(kFrom)) {
-    region = text::TrimBlanks(region.substr(kFrom.size()));
-  }
-  return collector::BlankControls(std::move(region));
+// `value` without the blanks around it (spaces, tabs, CR, LF, vertical tabs, form feeds).
+text::TextView WithoutBlanks(text::TextView value) {
+  constexpr text::TextView kBlanks = " \t\r\n\v\f";
+  const std::size_t first = value.find_first_not_of(kBlanks);
+  if (first == text::TextView::npos) return {};
+  return value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
 }
+
+// The IP region a comment's source gives, into `region`: "来自北京" gives "北京"; a source
+// without the prefix is taken whole, blanks around it dropped.
+void AssignRegion(text::Text& region, text::TextView source) {
+  text::TextView value = WithoutBlanks(source);
+  if (value.starts_with(kFrom)) value = WithoutBlanks(value.substr(kFrom.size()));
+  AssignClean(region, value);
+}
+
+}  // namespace
 
 std::uint32_t ParticipantTable::PostNumber(text::TextView address) {
   const auto [at, added] =
@@ -54,7 +61,7 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
       std::find(row.posts.begin(), row.posts.end(), post) == row.posts.end()) {
     row.posts.push_back(post);
   }
-  if (writtenTime && !writtenTime->empty()) {
+  if (writtenTime && !writtenTime->empty() && *writtenTime != row.firstTime) {
     // A time that cannot be placed counts only while no time that can be was seen.
     const std::optional<std::int64_t> order = TimeOrder(*writtenTime, m_now);
     if (row.firstTime.empty() || (order && (!row.firstTimeOrder || *order < *row.firstTimeOrder))) {
@@ -63,7 +70,7 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
     }
   }
   if (type == collector::CollectType::Comment && user.source && !user.source->empty()) {
-    row.region = RegionOfSource(*user.source);
+    AssignRegion(row.region, *user.source);
   }
 }
 

@@ -60,8 +60,4 @@ class ParticipantTable {
   text::Text m_id;  // the id under work, its memory used again
 };
 
-// The IP region a comment's source gives: "来自北京" gives "北京"; a source without the prefix is
-// taken whole, blanks around it dropped.
-text::Text RegionOfSource(text::TextView source);
-
 }  // namespace participants

@@ -134,6 +134,20 @@ void CollectionPage::PrepareJournal() {
   std::string error;
   m_journal = m_journals->Start(run, error);
   m_run.SetRecord(m_journal.get());
+  if (!m_journal) {
+    m_desktop.ShowMessage(this, QStringLiteral("无法在 %1 建立采集记录。本次采集照常进行，但中断后"
+                                               "不能从中断处继续。")
+                                    .arg(QString::fromStdString(m_journals->folder().string())));
+  }
+}
+
+void CollectionPage::EndJournal() {
+  if (m_journal && !m_journal->writeError().empty()) {
+    m_desktop.ShowMessage(
+        this, QStringLiteral("采集记录没能写完整，这次采集中断后可能不能从中断处继续。"));
+  }
+  m_run.SetRecord(nullptr);
+  m_journal.reset();
 }
 
 void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
@@ -151,10 +165,7 @@ void CollectionPage::BindEvents() {
     const bool starting = !m_run.running();
     if (starting && m_journals) PrepareJournal();
     m_run.StartOrStopCollection();
-    if (starting) {
-      m_run.SetRecord(nullptr);
-      m_journal.reset();
-    }
+    if (starting) EndJournal();
     // A run has ended, or a press nested in it asked it to stop: the box shows every line.
     m_outputGroup.Flush();
   });

@@ -88,6 +88,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   void BindEvents();
   // Before a run: its journal, a new one or the unfinished last one the user goes on with.
   void PrepareJournal();
+  // Tells of a journal that could not be written in full, and lets it go.
+  void EndJournal();
 
   Desktop& m_desktop;
   ControlSet m_controls;

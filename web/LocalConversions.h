@@ -11,15 +11,7 @@ namespace web {
 // combining mark is composed first when a precomposed character exists. Ends at the first NUL.
 text::Text LenientUtf8ToLocal(text::TextView utf8);
 
-// UTF-8 text (up to its first NUL) to local text; invalid sequences become U+FFFD.
-text::Text Utf8ToLocal(text::TextView utf8);
-
 // Big5 text (code page 950, up to its first NUL) to local text.
 text::Text Big5ToLocal(text::TextView big5);
-
-// Local text with every traditional Chinese character replaced by its simplified form, one
-// character for one, so the length never changes. Bytes that are not GBK characters, such as
-// the four-byte GB18030 sequences of decoded pages, pass through untouched.
-text::Text ToSimplifiedChinese(text::TextView local);
 
 }  // namespace web

@@ -2,6 +2,7 @@
 // tervane-sim serving a crowd: the same users comment, repost and like across posts.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -163,7 +164,8 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
     std::size_t winners;
   };
   const Case cases[] = {
-      {{"--draw", "2", "--seed", "抽奖 \"2026\":\n'quoted' \\ end"}, 2},
+      {{"--draw", "2", "--seed", "抽奖 \"2026\":\n'quoted' \\ end", "--save", Path("saved.txt")},
+       2},
       {{"--draw", "3", "--seed", ":", "--require", "like,comment", "--min-posts", "2"}, 3},
       {{"--draw", "9", "--seed", "x", "--exclude", Path("excluded.txt"), "--require", "repost"},
        3},  // 5 reposted, 2 of them excluded: all 3 win
@@ -194,6 +196,8 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
     }
     EXPECT_EQ(said, "the draw checks out: " + ids + "\n");
   }
+  // The winners took the lines' place on standard output, not in the saved file.
+  EXPECT_EQ(test::SplitLines(FileContent(Path("saved.txt")), "\r\n").size(), 36u);
 }
 
 // Participant options that cannot work are refused before any request, with one line.
@@ -321,6 +325,39 @@ TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
   EXPECT_EQ(notJournal.status, 2);
   EXPECT_NE(notJournal.errors.find("cannot read the journal " + Path("two.csv")),
             std::string::npos);
+}
+
+// A journal of the first version, whose items have no source, gives its table without the IP
+// region, and is taken up to the current version when a run goes on with it.
+TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string journal = Path("first.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment", {"--journal", journal})).status, 0);
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(journal.c_str(), &database), SQLITE_OK);
+  const auto version = [&] {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const int number = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return number;
+  };
+  ASSERT_EQ(sqlite3_exec(database, "ALTER TABLE item DROP COLUMN source; PRAGMA user_version = 1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const Outcome table = Collect({"--from-journal", journal, "--participants", Path("first.csv")});
+  EXPECT_EQ(table.status, 0) << table.errors;
+  const std::vector<std::string> rows = test::SplitLines(FileContent(Path("first.csv")), "\r\n");
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t row = 1; row < rows.size(); ++row) {
+    EXPECT_TRUE(rows[row].ends_with(",")) << rows[row];  // no IP region
+  }
+  EXPECT_EQ(version(), 1);
+  EXPECT_EQ(Collect({"--resume", journal, "--quiet"}).status, 0);
+  EXPECT_EQ(version(), 2);
+  sqlite3_close(database);
 }
 
 }  // namespace

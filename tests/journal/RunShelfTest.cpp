@@ -38,6 +38,9 @@ TEST(RunShelfTest, TheLatestUnfinishedRunOfTheSameChoicesIsOffered) {
   journal::RunDescription otherTemplate = RunOf("https://weibo.com/1/A");
   otherTemplate.inputs.lineTemplate = "#ID#";
   EXPECT_EQ(shelf.UnfinishedLike(otherTemplate), nullptr);
+  journal::RunDescription moreListings = RunOf("https://weibo.com/1/A");
+  moreListings.inputs.moreTypes = {collector::CollectType::Like};
+  EXPECT_EQ(shelf.UnfinishedLike(moreListings), nullptr);
   EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/C")), nullptr);
 
   // A later run that finished hides the earlier one.

@@ -207,6 +207,24 @@ class CollectionPageTest : public QObject {
     QCOMPARE(setup.Output(), setup.Expected());
   }
 
+  // A journal folder that cannot be made: the user is told before the run, which collects
+  // everything all the same.
+  void aJournalThatCannotBeMadeIsToldAndTheRunGoesOn() {
+    Setup setup(SmallSim({}));
+    QVERIFY(setup.sim.running());
+    const test::TempDir temp;
+    const std::filesystem::path blocker = temp.path() / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    setup.window.KeepJournalsIn(blocker / "runs");
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(setup.Output(), setup.Expected());
+    QCOMPARE(setup.desktop.messages.size(), 2);
+    QVERIFY2(setup.desktop.messages[0].startsWith(QStringLiteral("无法在 ")) &&
+                 setup.desktop.messages[0].contains(QStringLiteral("中断后不能从中断处继续")),
+             qPrintable(setup.desktop.messages[0]));
+    QVERIFY(setup.desktop.messages[1].startsWith(QStringLiteral("采集完成！")));
+  }
+
   // Every fault of the server, as tervane-collect meets them too: the run goes on to the end
   // and loses nothing it had.
   void faultsFromTheServerLoseNothingCollected_data() {

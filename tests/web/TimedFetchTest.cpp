@@ -257,10 +257,7 @@ TEST_F(TimedFetchTest, BodyComesAsItWasSentForTheCallerToConvert) {
   });
   const Text utf8 = Body(session, pump, server.Address("/utf8"));
   EXPECT_EQ(utf8, "\xE4\xB8\xAD\xE6\x96\x87");
-  EXPECT_EQ(web::Utf8ToLocal(utf8), test::Gbk("中文"));
-  EXPECT_EQ(
-      web::ToSimplifiedChinese(web::Big5ToLocal(Body(session, pump, server.Address("/big5")))),
-      test::Gbk("中国"));
+  EXPECT_EQ(web::Big5ToLocal(Body(session, pump, server.Address("/big5"))), test::Gbk("中國"));
 }
 
 TEST_F(TimedFetchTest, FetchPageCutsAtTheFirstNulAndDecodes) {
