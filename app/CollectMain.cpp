@@ -19,6 +19,7 @@
 #include "app/Interruption.h"
 #include "app/ParticipantOutput.h"
 #include "collector/CollectionRun.h"
+#include "collector/LineFile.h"
 #include "collector/RecordFanOut.h"
 #include "collector/ResultLines.h"
 #include "collector/SessionPageSource.h"
@@ -86,14 +87,15 @@ text::Text AddressList(const std::vector<text::Text>& addresses) {
 }
 
 // Writes the result file as the window's save does: GBK with CR LF, the header line first for a
-// name ending in ".csv".
-bool Save(const std::string& path, const text::Text& lineTemplate,
-          const std::vector<text::Text>& blocks, std::string& error) {
-  const text::Text header =
-      collector::IsCsvFileName(path) ? collector::CsvHeaderLine(lineTemplate) + "\r\n" : "";
-  std::vector<std::string_view> parts{header};
-  parts.insert(parts.end(), blocks.begin(), blocks.end());
-  return platform::ReplaceFile(path, parts, error);
+// name ending in ".csv"; in UTF-8 when asked; a workbook for a name ending in ".xlsx".
+bool Save(const app::CollectOptions& options, const std::vector<text::Text>& blocks,
+          std::string& error) {
+  const std::vector<text::TextView> parts(blocks.begin(), blocks.end());
+  return collector::SaveLines(
+      *options.saveFile,
+      collector::LineFileKindFor(*options.saveFile,
+                                 options.saveEncoding == app::OutputEncoding::kUtf8),
+      options.inputs.lineTemplate, parts, error);
 }
 
 // The blocks as one text, each block's memory given back as soon as it was copied.
@@ -348,7 +350,7 @@ int Collect(app::CollectOptions options) {
   int status = signal != 0                                        ? 128 + signal
                : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
                                                                   : 0;
-  if (options.saveFile && !Save(*options.saveFile, options.inputs.lineTemplate, blocks, error)) {
+  if (options.saveFile && !Save(options, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
   if (followParticipants) {

@@ -143,20 +143,6 @@ Error SetTimeout(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
-Error SetEncoding(std::string_view value, CollectOptions& options) {
-  std::string lower(value);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower == "utf-8" || lower == "utf8") {
-    options.encoding = OutputEncoding::kUtf8;
-  } else if (lower == "gbk") {
-    options.encoding = OutputEncoding::kGbk;
-  } else {
-    return WithValue("--encoding must be utf-8 or gbk, not", value);
-  }
-  return std::nullopt;
-}
-
 Error SetServiceHost(std::string_view value, CollectOptions& options) {
   if (!collector::IsValidServiceHost(value)) {
     return WithValue("--service-host needs HOST or HOST:PORT (port 1 to 65535), not", value);
@@ -171,6 +157,23 @@ using Apply = std::function<Error(std::string_view value, CollectOptions& option
 Apply Flag(bool CollectOptions::*member) {
   return [member](std::string_view, CollectOptions& options) -> Error {
     options.*member = true;
+    return std::nullopt;
+  };
+}
+
+// An encoding kept in `member`.
+Apply Encoding(std::string_view name, OutputEncoding CollectOptions::*member) {
+  return [name, member](std::string_view value, CollectOptions& options) -> Error {
+    std::string lower(value);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "utf-8" || lower == "utf8") {
+      options.*member = OutputEncoding::kUtf8;
+    } else if (lower == "gbk") {
+      options.*member = OutputEncoding::kGbk;
+    } else {
+      return WithValue(std::string(name).append(" must be utf-8 or gbk, not"), value);
+    }
     return std::nullopt;
   };
 }
@@ -239,7 +242,8 @@ const std::array<OptionSpec, 27>& Options() {
       {"--timeout", true, SetTimeout},
       {"--dedupe", false, Flag(&CollectOptions::dedupe)},
       {"--save", true, FileName("--save", &CollectOptions::saveFile)},
-      {"--encoding", true, SetEncoding},
+      {"--save-encoding", true, Encoding("--save-encoding", &CollectOptions::saveEncoding)},
+      {"--encoding", true, Encoding("--encoding", &CollectOptions::encoding)},
       {"--quiet", false, Flag(&CollectOptions::quiet)},
       {"--journal", true, FileName("--journal", &CollectOptions::journalFile)},
       {"--resume", true, FileName("--resume", &CollectOptions::resumeFile)},
@@ -289,9 +293,10 @@ Error CheckJournalOptions(const CollectOptions& options) {
                          "--exclude", "--proof", "--encoding", "--quiet"});
   }
   if (options.resumeFile) {
-    return refuseBeside("--resume", {"--save", "--cookies", "--quiet", "--encoding", "--timeout",
-                                     "--delay", "--participants", "--draw", "--seed", "--require",
-                                     "--min-posts", "--exclude", "--proof"});
+    return refuseBeside("--resume", {"--save", "--save-encoding", "--cookies", "--quiet",
+                                     "--encoding", "--timeout", "--delay", "--participants",
+                                     "--draw", "--seed", "--require", "--min-posts", "--exclude",
+                                     "--proof"});
   }
   if (options.reportFile) return refuseBeside("--report", {"--encoding"});
   return std::nullopt;
@@ -424,7 +429,13 @@ one line each.
   usage.append(R"(  --timeout SECONDS            request time limit (default 60)
   --dedupe                     remove duplicate lines as the window does
   --save FILE                  write the result as the window saves it: GBK,
-                               CR LF, a header line for a name ending in .csv
+                               CR LF, a header line for a name ending in .csv;
+                               for a name ending in .xlsx an Excel workbook:
+                               with the default template one column per
+                               value (ids as text), else one column of lines
+  --save-encoding gbk|utf-8    encoding of a text or .csv --save file (default
+                               gbk); a UTF-8 .csv file starts with a byte-order
+                               mark, as spreadsheets need to read it as UTF-8
   --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
                                gbk: the exact bytes of the output box (CR LF)
   --quiet                      no progress on standard error
@@ -435,10 +446,10 @@ one line each.
                                done are not fetched again, a post stopped
                                mid-list continues from its page or cursor;
                                only --save (then the whole run's lines),
-                               --cookies, --quiet, --encoding, --timeout,
-                               --delay and the participant and draw options
-                               may be given with it (the table then holds
-                               the whole run)
+                               --save-encoding, --cookies, --quiet,
+                               --encoding, --timeout, --delay and the
+                               participant and draw options may be given with
+                               it (the table then holds the whole run)
   --report FILE                print journal FILE's table, one row per post
                                (address, state, collected, the service's
                                count, why it ended; the listing too when the
@@ -571,6 +582,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (Error error = CheckJournalOptions(parsed.options)) return fail(std::move(*error));
   if (Error error = CheckParticipantOptions(parsed.options)) return fail(std::move(*error));
+  const std::vector<std::string>& given = parsed.options.given;
+  if (!parsed.options.saveFile &&
+      std::find(given.begin(), given.end(), "--save-encoding") != given.end()) {
+    return fail("--save-encoding needs --save: it is the encoding of that file");
+  }
   if (parsed.options.resumeFile || parsed.options.reportFile ||
       !parsed.options.fromJournals.empty()) {
     return parsed;

@@ -23,6 +23,7 @@ struct CollectOptions {
   bool dedupe = false;
   bool replies = false;  // --replies, which RunInputs::replies takes once the type is known
   std::optional<std::string> saveFile;
+  OutputEncoding saveEncoding = OutputEncoding::kGbk;  // of a text or CSV --save file
   OutputEncoding encoding = OutputEncoding::kUtf8;
   bool quiet = false;
   std::optional<std::string> journalFile;       // record the run in a new journal there

@@ -114,7 +114,7 @@ double Percentile(const std::vector<double>& sorted, double share) {
 class QuietDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
-  QString ChooseSaveFile(QWidget*, const ui::SaveDialogTexts&) override { return {}; }
+  ui::SaveChoice ChooseSaveFile(QWidget*, const ui::SaveDialogTexts&) override { return {}; }
   bool AskToContinue(QWidget*, const QString&) override { return false; }
 };
 

@@ -10,8 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tervane pages through a microblog service's comment, repost or like
 listings of the posts you give and writes one line per listed user
 (nickname, user ID, profile address, time, comment) after a template of
-your own. The lines can be de-duplicated, copied and saved as GBK text
-or CSV. A browser page inside the window lets you log in, and the
+your own. The lines can be de-duplicated, copied and saved as GBK or
+UTF-8 text or CSV, or as an Excel workbook. A browser page inside the window lets you log in, and the
 collector's requests share its cookies. tervane-collect does the same
 from the command line.")
 set(CPACK_STRIP_FILES ON)

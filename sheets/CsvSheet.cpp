@@ -35,8 +35,9 @@ void AppendRecord(std::string& out, const Row& row) {
 std::string CsvBytes(const Sheet& sheet) {
   std::string out(kByteOrderMark);
   if (!sheet.header.empty()) AppendRecord(out, sheet.header);
-  for (const Row& row : sheet.rows)
+  for (const Row& row : sheet.rows) {
     AppendRecord(out, row);
+  }
   return out;
 }
 

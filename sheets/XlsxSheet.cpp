@@ -127,7 +127,7 @@ SheetWriteResult XlsxBytes(const Sheet& sheet, std::string& bytes) {
 
   std::string error;
   std::optional<std::string> content = platform::ReadAll(file.descriptor(), error);
-  if (!content) return SystemFailure();
+  if (!content) return {errno != 0 ? errno : EIO, std::move(error)};
   bytes = std::move(*content);
   return {};
 }

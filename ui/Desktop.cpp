@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ui {
 
@@ -34,7 +35,7 @@ QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix) {
   return match.hasMatch() ? match.captured(1) : defaultSuffix;
 }
 
-QString QtDesktop::ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) {
+SaveChoice QtDesktop::ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) {
   QFileDialog dialog(parent, texts.title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -47,7 +48,8 @@ QString QtDesktop::ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts)
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  return {dialog.selectedFiles().constFirst(),
+          std::max<qsizetype>(texts.filters.indexOf(dialog.selectedNameFilter()), 0)};
 }
 
 }  // namespace ui

@@ -17,6 +17,13 @@ struct SaveDialogTexts {
   QString defaultSuffix;  // added to a name typed without one when the filter names none
 };
 
+// What the user chose in the save dialog: the file's full name (empty when the dialog was
+// cancelled) and the filter it was chosen under, as an index into SaveDialogTexts::filters.
+struct SaveChoice {
+  QString file;
+  qsizetype filter = 0;
+};
+
 // The extension a save under `filter` gives a name typed without one: the filter's own
 // ("文本文件 (*.txt)" gives "txt"), else `defaultSuffix` ("全部文件 (*.*)").
 QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix);
@@ -27,8 +34,8 @@ class Desktop {
   // Shows `message` under the title "信息：" with one OK button, modal to the application, and
   // returns once the user has closed it.
   virtual void ShowMessage(QWidget* parent, const QString& message) = 0;
-  // The full name of the file the user chose; empty when the dialog was cancelled.
-  virtual QString ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
+  // The file the user chose and the filter it was chosen under.
+  virtual SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
   // Asks `question` under the title "信息：" with the buttons 继续 and 重新开始; true for 继续.
   virtual bool AskToContinue(QWidget* parent, const QString& question) = 0;
 };
@@ -37,7 +44,7 @@ class Desktop {
 class QtDesktop final : public Desktop {
  public:
   void ShowMessage(QWidget* parent, const QString& message) override;
-  QString ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
+  SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
   bool AskToContinue(QWidget* parent, const QString& question) override;
 };
 

@@ -7,16 +7,20 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "collector/LineFile.h"
 #include "collector/ResultLines.h"
-#include "platform/FileReplacement.h"
 #include "ui/Desktop.h"
 #include "ui/FileErrorText.h"
 #include "ui/OutputGroup.h"
 #include "ui/WidgetText.h"
 
 namespace ui {
+namespace {
+
+const QString kCsvUtf8Filter = QStringLiteral("CSV UTF-8 (Excel) (*.csv)");
+
+}  // namespace
 
 ResultTools::ResultTools(OutputGroup& output, QPlainTextEdit& addressList,
                          const QLineEdit& lineTemplate, Desktop& desktop, QWidget& parent)
@@ -45,26 +49,26 @@ void ResultTools::PasteAddresses() {
 }
 
 void ResultTools::SaveOutputAs() {
-  const SaveDialogTexts texts{QStringLiteral("将采集的结果保存到文件"),
-                              {QStringLiteral("文本文件 (*.txt)"),
-                               QStringLiteral("CSV文件 (*.csv)"), QStringLiteral("全部文件 (*.*)")},
-                              QStringLiteral("csv")};
-  const QString name = m_desktop.ChooseSaveFile(&m_parent, texts);
-  if (name.isEmpty()) return;
+  const SaveDialogTexts texts{
+      QStringLiteral("将采集的结果保存到文件"),
+      {QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"), kCsvUtf8Filter,
+       QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("全部文件 (*.*)")},
+      QStringLiteral("csv")};
+  const SaveChoice choice = m_desktop.ChooseSaveFile(&m_parent, texts);
+  if (choice.file.isEmpty()) return;
 
-  const std::filesystem::path path(QFile::encodeName(name).toStdString());
-  const text::Text header =
-      collector::IsCsvFileName(path.native())
-          ? collector::CsvHeaderLine(LocalFromQString(m_lineTemplate.text())) + "\r\n"
-          : text::Text();
+  // The name decides the file's layout, the filter its encoding: UTF-8 under "CSV UTF-8" alone.
+  const std::filesystem::path path(QFile::encodeName(choice.file).toStdString());
+  const bool utf8 = texts.filters.value(choice.filter) == kCsvUtf8Filter;
   const text::Text lines = LocalLines(m_output.Text());
-  const std::string_view parts[] = {header, lines};
+  const text::TextView parts[] = {lines};
   std::string error;
-  if (platform::ReplaceFile(path, parts, error)) {
-    m_desktop.ShowMessage(&m_parent, QStringLiteral("已保存：") + name);
+  if (collector::SaveLines(path, collector::LineFileKindFor(path.native(), utf8),
+                           LocalFromQString(m_lineTemplate.text()), parts, error)) {
+    m_desktop.ShowMessage(&m_parent, QStringLiteral("已保存：") + choice.file);
   } else {
-    m_desktop.ShowMessage(&m_parent,
-                          QStringLiteral("未能保存：%1\n%2").arg(name, FileErrorText(error)));
+    m_desktop.ShowMessage(
+        &m_parent, QStringLiteral("未能保存：%1\n%2").arg(choice.file, FileErrorText(error)));
   }
 }
 

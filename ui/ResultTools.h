@@ -27,7 +27,8 @@ class ResultTools {
   // Replaces the address list with the clipboard's text (empty when it holds none).
   void PasteAddresses();
   // Asks for a file name and writes the output there in GBK with CR LF, with the CSV header line
-  // first for a name ending in ".csv"; says whether it was saved.
+  // first for a name ending in ".csv"; in UTF-8 under the filter "CSV UTF-8 (Excel)"; as an Excel
+  // workbook for a name ending in ".xlsx". Says whether it was saved.
   void SaveOutputAs();
 
  private:

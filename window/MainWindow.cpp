@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QUrl>
 #include <utility>
 
@@ -45,16 +46,23 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_pages(session, m_pump, pageTimeLimitSeconds),
       m_browserPage(browserProfile, QStringLiteral("http://") + serviceHost),
       m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
-                       serviceHost) {
+                       serviceHost),
+      m_participantsPage(
+          desktop, m_pump, m_pages, m_collectionPage,
+          {.serviceHost = LocalFromQString(serviceHost)},
+          m_controls.Get<PageControl>(names::kPageControl)->tabBar()->sizeHint().height()) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage);
   // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
-  m_collectionPage.SetServicePageShower([this, pages](const QString& address) {
+  const auto showServicePage = [this, pages](const QString& address) {
     pages->SetCurrentPage(kBrowserPage);
     m_browserPage.NavigateBrowser(address);
-  });
+  };
+  m_collectionPage.SetServicePageShower(showServicePage);
+  m_participantsPage.SetServicePageShower(showServicePage);
   m_firstActivation.setSingleShot(true);
   m_firstActivation.setInterval(0);
   connect(&m_firstActivation, &QTimer::timeout, this, [this] { FirstActivation(); });
@@ -199,6 +207,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A run under way ends after its page; the window is gone, so its end is not announced.
   m_collectionPage.run().RequestStop();
+  m_participantsPage.run().RequestStop();
   SaveSettings();
   event->accept();
 }

@@ -12,6 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "ui/CollectionPage.h"
 #include "ui/ControlSet.h"
+#include "ui/ParticipantsPage.h"
 #include "ui/QtEventPump.h"
 
 class QWebEngineProfile;
@@ -20,9 +21,9 @@ namespace ui {
 
 class Desktop;
 
-// The one window: the toolbar strip and the page control with the browser page and the
-// collection page. It binds the strip's pictures and links, loads and saves the settings, and
-// runs collections on its own thread, nested in its event loop.
+// The one window: the toolbar strip and the page control with the browser page, the
+// collection page and the participants page. It binds the strip's pictures and links, loads and
+// saves the settings, and runs collections on its own thread, nested in its event loop.
 class MainWindow : public QWidget {
  public:
   // The client area: the page control's design rectangle ends exactly at its bottom right, so
@@ -42,6 +43,7 @@ class MainWindow : public QWidget {
     m_collectionPage.KeepJournalsIn(folder);
   }
   CollectionPage& collectionPage() { return m_collectionPage; }
+  ParticipantsPage& participantsPage() { return m_participantsPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
   // Shows the window centred on its screen, fitted to it.
@@ -88,6 +90,7 @@ class MainWindow : public QWidget {
   collector::SessionPageSource m_pages;
   browser::BrowserPage m_browserPage;
   CollectionPage m_collectionPage;
+  ParticipantsPage m_participantsPage;
   bool m_activated = false;
   QTimer m_firstActivation;
 };

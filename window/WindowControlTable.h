@@ -13,8 +13,9 @@ std::span<const ControlEntry> WindowControlTable();
 
 // The page control's pages, in order.
 inline constexpr const char* kPageTitles[] = {"浏览器 - 请先登录你的新浪微博",
-                                              "========采集面板======="};
+                                              "========采集面板=======", "参与者"};
 inline constexpr int kBrowserPage = 0;
 inline constexpr int kCollectionPage = 1;
+inline constexpr int kParticipantsPage = 2;
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 #include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
+#include "support/XlsxParts.h"
 #include "web/Cookie.h"
 #include "web/CookieJar.h"
 
@@ -371,6 +372,65 @@ TEST_F(CollectProgramTest, SaveWritesWhatTheWindowsSaveWrites) {
                                 ": No such file or directory\n");
 }
 
+// --save-encoding utf-8 writes the same text and CSV files in UTF-8, the CSV after a byte-order
+// mark; a name ending in .xlsx makes a workbook whose columns are the default template's values,
+// every id a text cell, or one column of lines under another template.
+TEST_F(CollectProgramTest, SaveInUtf8AndAsAWorkbook) {
+  const std::string post = Addresses()[0];
+  const std::string onePost = ExpectedPages("comment-date", 0, 1, kPages);
+  const fs::path csv = folder.path() / "x.csv";
+  const fs::path txt = folder.path() / "y.txt";
+  const fs::path xlsx = folder.path() / "z.XLSX";
+
+  Outcome outcome =
+      RunCollect(Options({"--quiet", "--save", csv.string(), "--save-encoding", "UTF-8", post}));
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, onePost);  // standard output keeps its own encoding
+  EXPECT_EQ(test::FileContent(csv), "\xEF\xBB\xBF昵称,ID,时间,地址,评论\r\n" + Utf8(onePost));
+  RunCollect(Options({"--quiet", "--save-encoding=utf-8", "--save", txt.string(), post}));
+  EXPECT_EQ(test::FileContent(txt), Utf8(onePost));
+
+  outcome = RunCollect(Options({"--quiet", "--save", xlsx.string(), post}));
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string sheet = test::XlsxPart(xlsx, "xl/worksheets/sheet1.xml").value_or("");
+  const std::string strings = test::XlsxPart(xlsx, "xl/sharedStrings.xml").value_or("");
+  const auto textAt = [&](const std::string& reference) -> std::optional<std::string> {
+    const std::optional<test::XlsxCell> cell = test::CellAt(sheet, reference);
+    if (!cell || cell->type != "s") return std::nullopt;
+    return test::SharedString(strings, std::stoi(cell->value));
+  };
+  const std::vector<std::string> header = {"昵称", "ID", "时间", "地址", "评论"};
+  for (std::size_t column = 0; column < header.size(); ++column) {
+    EXPECT_EQ(textAt(std::string(1, static_cast<char>('A' + column)) + "1"), header[column]);
+  }
+  // The simulator's nicknames, times and addresses hold no comma: its lines cut at their first
+  // four commas into the values.
+  const std::vector<std::string> lines = SplitLines(Utf8(onePost), "\r\n");
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kPages * kUsers));
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    std::string_view rest = std::string_view(lines[row]).substr(1);  // after the "@"
+    for (std::size_t column = 0; column < header.size(); ++column) {
+      const std::size_t comma = column + 1 < header.size() ? rest.find(',') : rest.size();
+      const std::string reference =
+          std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 2);
+      const std::string value(rest.substr(0, comma));
+      // An empty value is no cell at all.
+      if (value.empty()) {
+        EXPECT_FALSE(test::CellAt(sheet, reference)) << reference;
+      } else {
+        EXPECT_EQ(textAt(reference), value) << reference;
+      }
+      rest.remove_prefix(std::min(rest.size(), comma + 1));
+    }
+  }
+  EXPECT_FALSE(test::CellAt(sheet, "A" + std::to_string(lines.size() + 2)));
+
+  RunCollect(Options({"--quiet", "--template", "#ID# #昵称#", "--save", xlsx.string(), post}));
+  const std::string oneColumn = test::XlsxPart(xlsx, "xl/worksheets/sheet1.xml").value_or("");
+  EXPECT_TRUE(test::CellAt(oneColumn, "A2"));
+  EXPECT_FALSE(test::CellAt(oneColumn, "B2"));
+}
+
 // A save that cannot work is refused before the first request, and nothing that is no regular
 // file is ever replaced; a link is followed to the file it names.
 TEST_F(CollectProgramTest, SaveChecksItsTargetFirst) {
@@ -681,6 +741,9 @@ TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
       {{"--delay", "100", "a"}, "--delay needs two whole numbers of milliseconds as LOW,HIGH"},
       {{"--timeout", "0", "a"}, "--timeout needs a number of seconds above 0"},
       {{"--encoding", "latin1", "a"}, "--encoding must be utf-8 or gbk, not 'latin1'"},
+      {{"--save-encoding", "gb2312", "--save", "x.csv", "a"},
+       "--save-encoding must be utf-8 or gbk, not 'gb2312'"},
+      {{"--save-encoding", "utf-8", "a"}, "--save-encoding needs --save"},
       {{"--service-host", "a b:80", "a"}, "--service-host needs HOST or HOST:PORT"},
       {{"--service-host", "h:70000", "a"}, "--service-host needs HOST or HOST:PORT"},
       {{"--service-host", "--delay", "0,0", "a"}, "--service-host needs HOST or HOST:PORT"},

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "XlsxParts.h"
 #include "sheets/Sheet.h"
 #include "support/TestText.h"
+#include "support/XlsxParts.h"
 
 namespace {
 

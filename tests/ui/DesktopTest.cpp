@@ -26,6 +26,7 @@ namespace {
 const ui::SaveDialogTexts kTexts{
     QStringLiteral("将采集的结果保存到文件"),
     {QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"),
+     QStringLiteral("CSV UTF-8 (Excel) (*.csv)"), QStringLiteral("Excel 工作簿 (*.xlsx)"),
      QStringLiteral("全部文件 (*.*)")},
     QStringLiteral("csv")};
 
@@ -36,8 +37,8 @@ class DesktopTest : public QObject {
 
  private:
   // Shows the save dialog of the real desktop in a folder of its own and lets `act` work on it
-  // once it is up; gives the name it returned.
-  QString ChooseSaveFile(const std::function<void(QFileDialog&)>& act) {
+  // once it is up; gives the name it returned and the filter it was chosen under.
+  ui::SaveChoice ChooseSaveFile(const std::function<void(QFileDialog&)>& act) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(m_folder.path().string()));
     QTimer::singleShot(0, [&] {
@@ -47,7 +48,7 @@ class DesktopTest : public QObject {
       if (dialog->isVisible()) dialog->reject();
     });
     ui::QtDesktop desktop;
-    const QString chosen = desktop.ChooseSaveFile(nullptr, kTexts);
+    const ui::SaveChoice chosen = desktop.ChooseSaveFile(nullptr, kTexts);
     QDir::setCurrent(before);
     return chosen;
   }
@@ -60,26 +61,34 @@ class DesktopTest : public QObject {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("chosenFilter");
     QTest::newRow("text file") << 0 << "result"
-                               << "result.txt";
+                               << "result.txt" << 0;
     QTest::newRow("CSV file") << 1 << "result"
-                              << "result.csv";
-    QTest::newRow("all files: the default extension") << 2 << "result"
-                                                      << "result.csv";
+                              << "result.csv" << 1;
+    QTest::newRow("CSV UTF-8") << 2 << "result"
+                               << "result.csv" << 2;
+    QTest::newRow("Excel workbook") << 3 << "result"
+                                    << "result.xlsx" << 3;
+    QTest::newRow("all files: the default extension") << 4 << "result"
+                                                      << "result.csv" << 4;
     QTest::newRow("text file, CSV typed") << 0 << "result.csv"
-                                          << "result.csv";
+                                          << "result.csv" << 0;
     QTest::newRow("text file, another typed") << 0 << "result.log"
-                                              << "result.log";
+                                              << "result.log" << 0;
+    QTest::newRow("Excel workbook, CSV typed") << 3 << "result.csv"
+                                               << "result.csv" << 3;
     QTest::newRow("CSV chosen, text file chosen again") << -1 << "result"
-                                                        << "result.txt";
+                                                        << "result.txt" << 0;
   }
   // The filter is chosen in its box as a user does, with the keyboard; -1 goes to the CSV
-  // filter and back.
+  // filter and back. The choice names the filter the name was typed under.
   void filterDecidesTheExtension() {
     QFETCH(int, filter);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
-    const QString chosen = ChooseSaveFile([&](QFileDialog& dialog) {
+    QFETCH(int, chosenFilter);
+    const ui::SaveChoice chosen = ChooseSaveFile([&](QFileDialog& dialog) {
       auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
       QVERIFY(filters != nullptr);
       for (int step = 0; step < filter; ++step)
@@ -93,7 +102,8 @@ class DesktopTest : public QObject {
       name->setText(typed);
       QTest::keyClick(name, Qt::Key_Return);
     });
-    QCOMPARE(QFileInfo(chosen).fileName(), saved);
+    QCOMPARE(QFileInfo(chosen.file).fileName(), saved);
+    QCOMPARE(chosen.filter, chosenFilter);
   }
 
   // Qt's own texts in the dialog are Chinese, the kind of a folder too.

@@ -12,10 +12,10 @@ namespace test {
 class RecordingDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString& message) override { messages.append(message); }
-  QString ChooseSaveFile(QWidget*, const ui::SaveDialogTexts& texts) override {
+  ui::SaveChoice ChooseSaveFile(QWidget*, const ui::SaveDialogTexts& texts) override {
     dialogs.append(texts.title);
     lastDialog = texts;
-    return nextSaveFile;
+    return {nextSaveFile, nextSaveFilter};
   }
 
   bool AskToContinue(QWidget*, const QString& question) override {
@@ -28,7 +28,8 @@ class RecordingDesktop final : public ui::Desktop {
   bool nextContinue = true;  // the answer to the next question: 继续
   QStringList dialogs;
   ui::SaveDialogTexts lastDialog;
-  QString nextSaveFile;  // empty: the user cancels
+  QString nextSaveFile;          // empty: the user cancels
+  qsizetype nextSaveFilter = 0;  // the filter it is chosen under
 };
 
 }  // namespace test

@@ -17,6 +17,7 @@
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
 #include "support/TestText.h"
+#include "support/XlsxParts.h"
 #include "ui/ControlNames.h"
 #include "ui/OutputGroup.h"
 #include "ui/WidgetText.h"
@@ -219,12 +220,70 @@ class ResultToolsTest : public QObject {
     SetOutput(output.toStdString());
     Press(names::kSaveAsButton);
     QCOMPARE(m_desktop.lastDialog.title, QStringLiteral("将采集的结果保存到文件"));
-    QCOMPARE(m_desktop.lastDialog.filters,
-             (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"),
-                          QStringLiteral("全部文件 (*.*)")}));
+    QCOMPARE(
+        m_desktop.lastDialog.filters,
+        (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"),
+                     QStringLiteral("CSV UTF-8 (Excel) (*.csv)"),
+                     QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("全部文件 (*.*)")}));
     QCOMPARE(m_desktop.lastDialog.defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(test::FileContent(path), test::Gbk(file.toStdString()));
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("已保存：") + m_desktop.nextSaveFile});
+  }
+
+  void saveAsUtf8_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    const QString lines = QStringLiteral("@张三€,1\r\n@李四,2\r\n");
+    QTest::newRow("CSV UTF-8") << 2 << "result.csv"
+                               << QByteArray("\xEF\xBB\xBF昵称,ID\r\n@张三€,1\r\n@李四,2\r\n");
+    // The filter gives the encoding; a name of another kind keeps its own layout.
+    QTest::newRow("CSV UTF-8, text typed")
+        << 2 << "result.txt" << QByteArray("@张三€,1\r\n@李四,2\r\n");
+    QTest::newRow("GBK CSV") << 1 << "result.csv"
+                             << QByteArray::fromStdString(test::Gbk("昵称,ID\r\n") +
+                                                          test::Gbk(lines.toStdString()));
+  }
+  // The encoding follows the filter the name was chosen under, not the name alone.
+  void saveAsUtf8() {
+    QFETCH(int, filter);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    const std::filesystem::path path = m_folder.path() / name.toStdString();
+    m_desktop.nextSaveFile = QString::fromStdString(path.string());
+    m_desktop.nextSaveFilter = filter;
+    m_page->findChild<QLineEdit*>(QString::fromUtf8(names::kLineTemplate))
+        ->setText(QStringLiteral("@#昵称#,#ID#"));
+    SetOutput("@张三€,1\r\n@李四,2\r\n");
+    Press(names::kSaveAsButton);
+    QCOMPARE(QByteArray::fromStdString(test::FileContent(path)), file);
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("已保存：") + m_desktop.nextSaveFile});
+  }
+
+  // A name ending in .xlsx makes a workbook under any filter: the default template's values in
+  // columns of text cells, a line the user typed in the first column.
+  void saveAsWorkbook() {
+    const std::filesystem::path path = m_folder.path() / "result.xlsx";
+    m_desktop.nextSaveFile = QString::fromStdString(path.string());
+    m_desktop.nextSaveFilter = 0;
+    SetOutput("@张三,1234567890123456,5月1日,http://h/u/1234567890123456,好,很好\r\n自己写的\r\n");
+    Press(names::kSaveAsButton);
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("已保存：") + m_desktop.nextSaveFile});
+    const std::string sheet = test::XlsxPart(path, "xl/worksheets/sheet1.xml").value_or("");
+    const std::string strings = test::XlsxPart(path, "xl/sharedStrings.xml").value_or("");
+    const auto textAt = [&](const char* reference) {
+      const std::optional<test::XlsxCell> cell = test::CellAt(sheet, reference);
+      return cell && cell->type == "s"
+                 ? QString::fromStdString(
+                       test::SharedString(strings, std::stoi(cell->value)).value_or("?"))
+                 : QString();
+    };
+    QCOMPARE(textAt("B1"), QStringLiteral("ID"));
+    QCOMPARE(textAt("A2"), QStringLiteral("张三"));
+    QCOMPARE(textAt("B2"), QStringLiteral("1234567890123456"));
+    QCOMPARE(textAt("E2"), QStringLiteral("好,很好"));
+    QCOMPARE(textAt("A3"), QStringLiteral("自己写的"));
+    QVERIFY(!test::CellAt(sheet, "B3"));
   }
 
   void saveAsCancelled() {
@@ -243,6 +302,8 @@ class ResultToolsTest : public QObject {
                               << "FOLDER 是文件夹，不是普通文件";
     QTest::newRow("a device") << "/dev/full"
                               << "/dev/full 是字符设备，不是普通文件";
+    QTest::newRow("workbook in a missing folder") << "FOLDER/missing/x.xlsx"
+                                                  << "文件或文件夹不存在";
   }
   void saveAsFailing() {
     QFETCH(QString, name);

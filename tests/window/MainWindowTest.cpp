@@ -241,9 +241,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->font().pixelSize(), 15);
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
-    QCOMPARE(pages->pageCount(), 2);
+    QCOMPARE(pages->pageCount(), 3);
     QCOMPARE(pages->pageTitle(0), QStringLiteral("浏览器 - 请先登录你的新浪微博"));
     QCOMPARE(pages->pageTitle(1), QStringLiteral("========采集面板======="));
+    QCOMPARE(pages->pageTitle(2), QStringLiteral("参与者"));
     QCOMPARE(pages->currentPage(), ui::kBrowserPage);
     QCOMPARE(Get<QLineEdit>(w, names::kBrowserAddress)->text(),
              QStringLiteral("http://127.0.0.1:8080"));

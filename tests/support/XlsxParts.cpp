@@ -1,4 +1,4 @@
-#include "XlsxParts.h"
+#include "support/XlsxParts.h"
 
 #include <cstring>
 #include <regex>

@@ -1,0 +1,231 @@
+#include "ui/ParticipantsPage.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "journal/RunJournal.h"
+#include "participants/ParticipantRecord.h"
+#include "participants/ParticipantSheet.h"
+#include "platform/FileReplacement.h"
+#include "sheets/Sheet.h"
+#include "text/TextOps.h"
+#include "ui/CollectionPage.h"
+#include "ui/ControlNames.h"
+#include "ui/ControlSet.h"
+#include "ui/ControlTable.h"
+#include "ui/Desktop.h"
+#include "ui/FileErrorText.h"
+#include "ui/ParticipantsTableView.h"
+#include "ui/WidgetText.h"
+
+namespace ui {
+namespace {
+
+const QString kCsvFilter = QStringLiteral("CSV UTF-8 (Excel) (*.csv)");
+const QString kXlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
+
+std::string Utf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+// The user ids of the exclusion box: one a line, blanks around them and empty lines left out.
+std::unordered_set<std::string> ExcludedIds(const QString& box) {
+  std::unordered_set<std::string> ids;
+  for (const QString& line : box.split(QLatin1Char('\n'))) {
+    const QString id = line.trimmed();
+    if (!id.isEmpty()) ids.insert(Utf8(id));
+  }
+  return ids;
+}
+
+// The winners, "rank,昵称,ID,地址" a line, as tervane-collect prints them.
+QString WinnerLines(const participants::ParticipantTable& table,
+                    const participants::DrawResult& result) {
+  QStringList lines;
+  for (const participants::Winner& winner : result.winners) {
+    const participants::Participant& row = table.rows()[winner.row];
+    lines.append(QStringLiteral("%1,%2,%3,%4")
+                     .arg(winner.rank)
+                     .arg(QStringFromLocal(row.nickname), QStringFromLocal(row.userId),
+                          QStringFromLocal(row.profileAddress)));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The posts and listings of a run over `addresses` (local text, CR LF lines) of `kinds`.
+participants::DrawCircumstances Circumstances(text::TextView addresses,
+                                              std::vector<collector::CollectType> kinds) {
+  participants::DrawCircumstances circumstances;
+  for (const text::Text& line : text::Split(addresses, "\r\n")) {
+    const std::string post = Utf8(QStringFromLocal(text::TrimBlanks(line)));
+    if (!post.empty() && std::find(circumstances.posts.begin(), circumstances.posts.end(), post) ==
+                             circumstances.posts.end()) {
+      circumstances.posts.push_back(post);
+    }
+  }
+  circumstances.kinds = std::move(kinds);
+  circumstances.collectedAt = journal::StartTimeNow();
+  return circumstances;
+}
+
+}  // namespace
+
+ParticipantsPage::ParticipantsPage(Desktop& desktop, platform::EventPump& pump,
+                                   collector::PageSource& pages, CollectionPage& source,
+                                   collector::RunSetup setup, int tabRowHeight)
+    : m_desktop(desktop),
+      m_source(source),
+      m_controls(MakeParticipantsControls(*this, tabRowHeight)),
+      m_panel(
+          source, [this] { return TickedKinds(); },
+          {*m_controls.startButton, *m_controls.collectGroup, *m_controls.participantsGroup},
+          desktop, *this),
+      m_run(m_panel, pump, pages, std::move(setup)) {
+  setFont(DesignFont(kTextPixels));
+  BindEvents();
+}
+
+void ParticipantsPage::BindEvents() {
+  connect(m_controls.startButton, &QPushButton::clicked, this, [this] { StartOrStop(); });
+  connect(m_controls.drawButton, &QPushButton::clicked, this, [this] { DrawWinners(); });
+  connect(m_controls.proofButton, &QPushButton::clicked, this, [this] { SaveProof(); });
+  connect(m_controls.exportButton, &QPushButton::clicked, this, [this] { ExportTable(); });
+}
+
+std::vector<collector::CollectType> ParticipantsPage::TickedKinds() const {
+  std::vector<collector::CollectType> kinds;
+  for (std::size_t kind = 0; kind < m_controls.kinds.size(); ++kind) {
+    if (m_controls.kinds[kind]->isChecked()) kinds.push_back(collector::kListingKinds[kind].type);
+  }
+  return kinds;
+}
+
+void ParticipantsPage::StartOrStop() {
+  // A press nested in the run under way asks it to stop.
+  if (m_run.running()) {
+    m_run.RequestStop();
+    return;
+  }
+  if (m_source.run().running()) {
+    m_desktop.ShowMessage(window(), QStringLiteral("采集面板正在采集：请等它结束后再采集参与者。"));
+    return;
+  }
+  if (TickedKinds().empty()) {
+    m_desktop.ShowMessage(window(), QStringLiteral("请至少勾选一种采集类型。"));
+    return;
+  }
+  Collect();
+}
+
+void ParticipantsPage::Collect() {
+  const text::Text addresses = m_panel.AddressList();
+  const collector::RunInputs inputs = m_panel.Inputs();
+  m_table = participants::ParticipantTable();
+  m_draw.reset();
+  m_controls.proofButton->setEnabled(false);
+  m_controls.winnerList->clear();
+  ShowTable();
+  m_circumstances = Circumstances(addresses, inputs.Types());
+  participants::ParticipantRecord record(m_table, text::Split(addresses, "\r\n"), inputs);
+  // Until the run ends the table is not whole, the listings must stay those the record numbers
+  // the run's listings by, and the collection page's start button would begin a second run in
+  // the same session: none of them can be used.
+  std::vector<QWidget*> idleDuringRun{
+      m_controls.drawGroup, m_controls.exportButton,
+      m_source.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton))};
+  idleDuringRun.insert(idleDuringRun.end(), m_controls.kinds.begin(), m_controls.kinds.end());
+  for (QWidget* control : idleDuringRun) {
+    control->setEnabled(false);
+  }
+  m_run.SetRecord(&record);
+  m_run.StartOrStopCollection();
+  m_run.SetRecord(nullptr);
+  for (QWidget* control : idleDuringRun) {
+    control->setEnabled(true);
+  }
+  ShowTable();
+}
+
+void ParticipantsPage::ShowTable() {
+  ShowParticipants(*m_controls.table, m_table);
+  m_controls.rowCount->setText(QStringLiteral("共 %1 行").arg(m_table.rows().size()));
+}
+
+participants::DrawRule ParticipantsPage::RuleFromControls() const {
+  participants::DrawRule rule;
+  rule.winners = static_cast<std::size_t>(m_controls.winners->value());
+  rule.seed = Utf8(m_controls.seed->text());
+  for (std::size_t kind = 0; kind < m_controls.required.size(); ++kind) {
+    if (m_controls.required[kind]->isChecked()) {
+      rule.required.push_back(collector::kListingKinds[kind].type);
+    }
+  }
+  rule.minPosts = static_cast<std::size_t>(m_controls.minPosts->value());
+  rule.excluded = ExcludedIds(m_controls.excluded->toPlainText());
+  return rule;
+}
+
+void ParticipantsPage::DrawWinners() {
+  if (m_table.rows().empty()) {
+    m_desktop.ShowMessage(window(), QStringLiteral("还没有参与者：请先采集。"));
+    return;
+  }
+  participants::DrawRule rule = RuleFromControls();
+  participants::DrawResult result = participants::Draw(m_table, rule);
+  m_controls.winnerList->setPlainText(WinnerLines(m_table, result));
+  m_controls.proofButton->setEnabled(true);
+  if (result.winners.size() < rule.winners) {
+    m_desktop.ShowMessage(window(),
+                          QStringLiteral("只有 %1 人符合条件，少于要抽的 %2 人：他们全部中奖。")
+                              .arg(result.eligible)
+                              .arg(rule.winners));
+  }
+  m_draw.emplace(std::move(rule), std::move(result));
+}
+
+void ParticipantsPage::SaveProof() {
+  if (!m_draw) return;
+  const SaveChoice choice = m_desktop.ChooseSaveFile(this, {QStringLiteral("保存抽奖证明"),
+                                                            {QStringLiteral("JSON 文件 (*.json)")},
+                                                            QStringLiteral("json")});
+  if (choice.file.isEmpty()) return;
+  const std::string proof =
+      participants::DrawProof(m_table, m_draw->first, m_draw->second, m_circumstances);
+  const std::string_view parts[] = {proof};
+  std::string error;
+  if (platform::ReplaceFile(QFile::encodeName(choice.file).toStdString(), parts, error)) {
+    m_desktop.ShowMessage(window(), QStringLiteral("已保存：") + choice.file);
+  } else {
+    m_desktop.ShowMessage(
+        window(), QStringLiteral("未能保存：%1\n%2").arg(choice.file, FileErrorText(error)));
+  }
+}
+
+void ParticipantsPage::ExportTable() {
+  const SaveChoice choice = m_desktop.ChooseSaveFile(
+      this, {QStringLiteral("导出参与者表格"), {kCsvFilter, kXlsxFilter}, QStringLiteral("csv")});
+  if (choice.file.isEmpty()) return;
+  const std::string path = QFile::encodeName(choice.file).toStdString();
+  // The name's extension decides; a name with another one is written as its filter says.
+  const sheets::SheetFormat format = sheets::SheetFormatFor(path).value_or(
+      choice.filter == 1 ? sheets::SheetFormat::kXlsx : sheets::SheetFormat::kCsvUtf8);
+  const sheets::SheetWriteResult written =
+      sheets::WriteSheet(path, participants::ParticipantSheet(m_table), format);
+  if (written.ok()) {
+    m_desktop.ShowMessage(window(), QStringLiteral("已保存：") + choice.file);
+  } else {
+    m_desktop.ShowMessage(
+        window(),
+        QStringLiteral("未能保存：%1\n%2").arg(choice.file, FileErrorText(written.detail)));
+  }
+}
+
+}  // namespace ui

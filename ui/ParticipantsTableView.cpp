@@ -1,0 +1,78 @@
+#include "ui/ParticipantsTableView.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "participants/Draw.h"
+#include "participants/ParticipantSheet.h"
+#include "ui/WidgetText.h"
+
+namespace ui {
+namespace {
+
+// A user id: sorted as the number it is, so a 10-digit id comes before a 16-digit one.
+class IdItem final : public QTableWidgetItem {
+ public:
+  explicit IdItem(const QString& id) : QTableWidgetItem(id) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    return participants::IdLess(text().toStdString(), other.text().toStdString());
+  }
+};
+
+QTableWidgetItem* TextItem(text::TextView local) {
+  return new QTableWidgetItem(QStringFromLocal(local));
+}
+
+// A count, sorted as a number.
+QTableWidgetItem* NumberItem(std::size_t count) {
+  auto* item = new QTableWidgetItem;
+  item->setData(Qt::DisplayRole, static_cast<qulonglong>(count));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+void PrepareParticipantsView(QTableWidget& view) {
+  const QStringList header = QString::fromUtf8(participants::kParticipantHeader).split(u',');
+  view.setColumnCount(static_cast<int>(header.size()));
+  view.setHorizontalHeaderLabels(header);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Unsorted until the user clicks a column's header: the rows stand in order of appearance.
+  view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view.setSortingEnabled(true);
+  view.horizontalHeader()->setSortIndicatorShown(true);
+  view.horizontalHeader()->setSectionsClickable(true);
+  view.verticalHeader()->setVisible(false);
+  // Tab leaves the table for the next control, as in the window's text boxes.
+  view.setTabKeyNavigation(false);
+}
+
+void ShowParticipants(QTableWidget& view, const participants::ParticipantTable& table) {
+  // Rows inserted while sorting is on would move under the hands filling them.
+  const int sortColumn = view.horizontalHeader()->sortIndicatorSection();
+  const Qt::SortOrder sortOrder = view.horizontalHeader()->sortIndicatorOrder();
+  view.setSortingEnabled(false);
+  view.clearContents();
+  view.setRowCount(static_cast<int>(table.rows().size()));
+  int row = 0;
+  for (const participants::Participant& participant : table.rows()) {
+    int column = 0;
+    view.setItem(row, column++, TextItem(participant.nickname));
+    view.setItem(row, column++, new IdItem(QStringFromLocal(participant.userId)));
+    view.setItem(row, column++, TextItem(participant.profileAddress));
+    for (const std::uint32_t count : participant.counts) {
+      view.setItem(row, column++, NumberItem(count));
+    }
+    view.setItem(row, column++, NumberItem(participant.posts.size()));
+    view.setItem(row, column++, TextItem(participant.firstTime));
+    view.setItem(row, column++, TextItem(participant.region));
+    ++row;
+  }
+  view.setSortingEnabled(true);
+  if (sortColumn >= 0) view.sortByColumn(sortColumn, sortOrder);
+  view.resizeColumnsToContents();
+}
+
+}  // namespace ui
