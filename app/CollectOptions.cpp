@@ -226,8 +226,8 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 27>& Options() {
-  static const std::array<OptionSpec, 27> options{{
+const std::array<OptionSpec, 28>& Options() {
+  static const std::array<OptionSpec, 28> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--replies", false, Flag(&CollectOptions::replies)},

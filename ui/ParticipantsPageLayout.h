@@ -20,7 +20,7 @@ class QWidget;
 namespace ui {
 
 struct ParticipantsControls {
-  static constexpr std::size_t kKinds = collector::kListingKinds.size();
+  static constexpr std::size_t kKinds = collector::kPostListingCount;
 
   QGroupBox* collectGroup;
   std::array<QCheckBox*, kKinds> kinds;  // the listings to collect, in CollectType order
