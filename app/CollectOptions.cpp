@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "app/ConsoleText.h"
+#include "app/OptionValueNames.h"
 #include "collector/EntryLine.h"
 #include "collector/ServiceAddresses.h"
 #include "sheets/Sheet.h"
-#include "web/Cookie.h"
-#include "web/CookieJar.h"
 
 namespace app {
 
@@ -48,20 +47,6 @@ Error SetDelay(std::string_view value, CollectOptions& options) {
   options.inputs.delay1Ms = *low;
   options.inputs.delay2Ms = *high;
   return std::nullopt;
-}
-
-// The command-line names of a table's rows that are values of its option: every interface, and
-// the listings of the post itself (a kind read under another has an option of its own).
-template <typename Row, std::size_t N>
-std::vector<std::string_view> ValueNames(const std::array<Row, N>& rows) {
-  std::vector<std::string_view> names;
-  for (const Row& row : rows) {
-    if constexpr (requires { row.IsPostListing(); }) {
-      if (!row.IsPostListing()) continue;
-    }
-    names.push_back(row.cliName);
-  }
-  return names;
 }
 
 // The command-line names of a table's rows as "a, b or c".
@@ -293,10 +278,10 @@ Error CheckJournalOptions(const CollectOptions& options) {
                          "--exclude", "--proof", "--encoding", "--quiet"});
   }
   if (options.resumeFile) {
-    return refuseBeside("--resume", {"--save", "--save-encoding", "--cookies", "--quiet",
-                                     "--encoding", "--timeout", "--delay", "--participants",
-                                     "--draw", "--seed", "--require", "--min-posts", "--exclude",
-                                     "--proof"});
+    return refuseBeside(
+        "--resume",
+        {"--save", "--save-encoding", "--cookies", "--quiet", "--encoding", "--timeout", "--delay",
+         "--participants", "--draw", "--seed", "--require", "--min-posts", "--exclude", "--proof"});
   }
   if (options.reportFile) return refuseBeside("--report", {"--encoding"});
   return std::nullopt;
@@ -338,191 +323,6 @@ Error CheckParticipantOptions(const CollectOptions& options) {
 }
 
 }  // namespace
-
-// The command-line names of a table's rows as "a|b|c".
-template <typename Row, std::size_t N>
-std::string NameAlternatives(const std::array<Row, N>& rows) {
-  std::string alternatives;
-  for (const std::string_view name : ValueNames(rows)) {
-    if (!alternatives.empty()) alternatives += '|';
-    alternatives += name;
-  }
-  return alternatives;
-}
-
-std::string_view InterfaceName(collector::ServiceInterface interface) {
-  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
-    if (name.interface == interface) return name.cliName;
-  }
-  return {};
-}
-
-std::string Usage() {
-  const collector::RunInputs defaults;
-  const std::string typeOption = "  --type " + NameAlternatives(collector::kListingKinds);
-  std::string usage = R"(Usage: tervane-collect [options] [ADDRESS ...]
-Collects the users who commented on, reposted or liked the posts at ADDRESS,
-one line each.
-  --service-host HOST[:PORT]   service host (default )";
-  usage.append(collector::kDefaultServiceHost).append(")\n");
-  usage.append(typeOption)
-      .append(std::max<std::size_t>(typeOption.size() + 1, 31) - typeOption.size(), ' ')
-      .append("listing to collect (default ")
-      .append(collector::KindOf(defaults.type).cliName)
-      .append(R"(); several
-                               comma-separated (comment,repost,like), each
-                               once: each post's listings in that order
-  --replies                    with comment among the listings: each comment's
-                               replies too, each a line right after its comment
-                               (the current interface alone lists them: auto
-                               reads every post the current way; classic
-                               collects the comments without them and says so)
-)");
-  usage.append("  --interface ")
-      .append(NameAlternatives(collector::kServiceInterfaceNames))
-      .append("\n                               the service's interface (default ")
-      .append(InterfaceName(defaults.interface))
-      .append(R"().
-                               auto: for each post, the classic way when its
-                               page shows a classic post id (the current way
-                               when that listing gives nothing), else the
-                               current way when the address names a post id.
-                               classic: the classic listings (/aj/...) alone.
-                               current: the current listings (/ajax/...)
-                               alone, with the post id read from the address;
-                               they need a login (see --cookies).
-)");
-  usage
-      .append(R"(  --template TEXT              line template
-                               (default ")")
-      .append(Utf8FromLocal(defaults.lineTemplate))
-      .append(R"(")
-                               placeholders (any letter case): #昵称# #ID#
-                               #地址# #时间# #评论#, and #回复给#: whom a reply
-                               answers (empty on a comment's line)
-)");
-  usage.append("  --start N                    first page (default ")
-      .append(std::to_string(defaults.startPage))
-      .append(")\n");
-  usage.append("  --end N                      last page, 0 = to the last (default ")
-      .append(std::to_string(defaults.endPage))
-      .append(")\n");
-  usage.append("  --delay LOW,HIGH             random delay between pages in ms (default ")
-      .append(std::to_string(defaults.delay1Ms))
-      .append(",")
-      .append(std::to_string(defaults.delay2Ms))
-      .append(")\n");
-  usage.append(R"(  --full-time                  keep the whole time text (default: the date only,
-                               as the window does by default)
-  --addresses FILE             read addresses one per line from FILE, "-" for
-                               standard input
-  --cookies FILE               load the cookies of a Netscape cookies.txt: a
-                               login exported from a browser, or the window's
-)");
-  usage.append("                               (at most ")
-      .append(std::to_string(web::kMaxCookieFileBytes >> 20))
-      .append(" MiB; the store keeps ")
-      .append(std::to_string(web::kMaxCookiesPerDomain))
-      .append(" cookies\n                               a domain and ")
-      .append(std::to_string(web::kMaxCookies))
-      .append(" in all)\n");
-  usage.append(R"(  --timeout SECONDS            request time limit (default 60)
-  --dedupe                     remove duplicate lines as the window does
-  --save FILE                  write the result as the window saves it: GBK,
-                               CR LF, a header line for a name ending in .csv;
-                               for a name ending in .xlsx an Excel workbook:
-                               with the default template one column per
-                               value (ids as text), else one column of lines
-  --save-encoding gbk|utf-8    encoding of a text or .csv --save file (default
-                               gbk); a UTF-8 .csv file starts with a byte-order
-                               mark, as spreadsheets need to read it as UTF-8
-  --encoding utf-8|gbk         output encoding (default utf-8, lines end in LF);
-                               gbk: the exact bytes of the output box (CR LF)
-  --quiet                      no progress on standard error
-  --journal FILE               record the run in a new journal FILE (SQLite; an
-                               existing file is refused): its inputs, each
-                               post's place in its list and every item
-  --resume FILE                go on with the run journal FILE records: posts
-                               done are not fetched again, a post stopped
-                               mid-list continues from its page or cursor;
-                               only --save (then the whole run's lines),
-                               --save-encoding, --cookies, --quiet,
-                               --encoding, --timeout, --delay and the
-                               participant and draw options may be given with
-                               it (the table then holds the whole run)
-  --report FILE                print journal FILE's table, one row per post
-                               (address, state, collected, the service's
-                               count, why it ended; the listing too when the
-                               run read several), without any request
-  --participants FILE          after the run, write one row per user over all
-                               posts and listings, in order of first
-                               appearance, to FILE (.csv: UTF-8 with a
-                               byte-order mark, CR LF; .xlsx: an Excel
-                               workbook, ids as text), under the header
-                               昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地
-                               (last nickname, id, profile address, comments,
-                               reposts, likes, posts taken part in, earliest
-                               time as the line writes it, the IP region of the
-                               comments' source); .csv and .xlsx only
-  --draw N                     draw N winners among the eligible participants
-                               and write them to standard output in place of
-                               the lines, one a line: rank,昵称,ID,地址 (--save
-                               still saves the lines)
-  --seed TEXT                  the draw's seed, any text (needed by --draw)
-  --require KINDS              eligible only who did each of these listings'
-                               actions (comment,repost,like) at least once
-                               (default: none)
-  --min-posts K                eligible only who took part in at least K posts
-                               (default 1)
-  --exclude FILE               never draw the ids of FILE, one a line
-  --proof FILE                 write the draw's record to FILE (UTF-8 JSON):
-                               rule, seed, posts, kinds, requirements,
-                               excluded ids, winners asked, number eligible,
-                               eligible_ids_sha256 (the SHA-256 of the eligible
-                               ids sorted as numbers, joined by LF), winners
-                               with their hashes, collected_at
-  --from-journal FILE ...      the participants (--participants, --draw) of the
-                               runs these journals record, without any request
-  -h, --help                   show this help
-  --version                    show the version
-The draw: for each eligible user, the SHA-256 of the UTF-8 bytes of SEED:ID
-(the seed text, a colon, the id in decimal), in lowercase hex; the winners are
-the N smallest, in that order. Fewer eligible than N: all of them win, with a
-warning.
-Lines go to standard output, progress and warnings to standard error. The
-last line of the progress counts the posts collected, those collected in part
-(a listing page failed), failed (nothing came), stopped and not begun; a run
-of several listings counts each post's listings, and names the listing beside
-the post in its progress and warnings.
-Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
-collected (a second one quits at once); a closed standard output does not stop
-a run that --save writes.
-Each post or page that gives nothing is named on standard error with the cause
-(HTTP 404, connection refused, timed out after N s, not a listing answer...).
-At the end of each post a line says how many users were listed against the
-service's own count and why the list ended, for example
-"post 2 of 3: 180 of 236 listed (the service's count); ended: the service
-served no more pages".
-The current interface needs a login: log in in the window, or export its
-cookies (or a browser's) and give them with --cookies. When the service asks
-for a login or a captcha, or keeps refusing requests as too many (after up to
-5 waits: its Retry-After up to 600 s, else 10 s doubling), the run stops,
-keeping what it collected.
-
-Exit status:
-  0         after a run
-  1         the output or the file of --save, --participants or --proof could
-            not be written (or cannot be written there: checked before the
-            first request)
-  2         bad options, an --addresses, --cookies or --exclude file that
-            cannot be read, or a journal that cannot be used
-  3         every post failed (nothing could be fetched or read), or the
-            service stopped the run (a login, a captcha, too many requests)
-  128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for
-            SIGHUP)
-)");
-  return usage;
-}
 
 std::vector<std::string> OptionNames() {
   std::vector<std::string> names;
