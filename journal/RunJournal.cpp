@@ -1,13 +1,7 @@
 #include "journal/RunJournal.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -52,60 +46,6 @@ CREATE TABLE item (
 CREATE TABLE seen (post INTEGER NOT NULL, key BLOB NOT NULL);
 COMMIT;
 )";
-
-template <typename Enum, std::size_t N>
-using Names = std::array<std::pair<Enum, std::string_view>, N>;
-
-constexpr Names<PostState, 6> kPostStates{{{PostState::kWaiting, "waiting"},
-                                           {PostState::kWorking, "working"},
-                                           {PostState::kDone, "done"},
-                                           {PostState::kFailed, "failed"},
-                                           {PostState::kStoppedByUser, "stopped-by-user"},
-                                           {PostState::kStoppedByService, "stopped-by-service"}}};
-constexpr Names<ListEnd, 10> kListEnds{{{ListEnd::kNone, "none"},
-                                        {ListEnd::kEnd, "end"},
-                                        {ListEnd::kEndPage, "end-page"},
-                                        {ListEnd::kServiceCap, "service-cap"},
-                                        {ListEnd::kRepeated, "repeated"},
-                                        {ListEnd::kLoginNeeded, "login"},
-                                        {ListEnd::kCaptcha, "captcha"},
-                                        {ListEnd::kRateLimited, "rate-limited"},
-                                        {ListEnd::kStopped, "stopped"},
-                                        {ListEnd::kFailed, "failed"}}};
-constexpr Names<RunState, 4> kRunStates{{{RunState::kRunning, "running"},
-                                         {RunState::kFinished, "finished"},
-                                         {RunState::kStopped, "stopped"},
-                                         {RunState::kBlocked, "blocked"}}};
-
-template <typename Enum, std::size_t N>
-std::string_view NameOf(const Names<Enum, N>& names, Enum value) {
-  for (const auto& [each, name] : names) {
-    if (each == value) return name;
-  }
-  return names.front().second;
-}
-
-template <typename Enum, std::size_t N>
-Enum ValueOf(const Names<Enum, N>& names, std::string_view name) {
-  for (const auto& [each, eachName] : names) {
-    if (eachName == name) return each;
-  }
-  return names.front().first;
-}
-
-std::string_view InterfaceName(ServiceInterface interface) {
-  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
-    if (name.interface == interface) return name.cliName;
-  }
-  return "auto";
-}
-
-ServiceInterface InterfaceOf(std::string_view cliName) {
-  for (const collector::ServiceInterfaceName& name : collector::kServiceInterfaceNames) {
-    if (name.cliName == cliName) return name.interface;
-  }
-  return ServiceInterface::kAuto;
-}
 
 std::optional<std::int64_t> Optional(const std::optional<long long>& value) {
   return value ? std::optional<std::int64_t>(*value) : std::nullopt;
@@ -169,53 +109,6 @@ RunJournal::RunJournal(std::unique_ptr<Database> database, RunDescription run)
 RunJournal::~RunJournal() = default;
 
 namespace {
-
-// The listings a run collects: their --type names joined by commas, and "+replies" when each
-// comment's replies are collected too.
-std::string ListingText(const collector::RunInputs& inputs) {
-  std::string listing = collector::CliNames(inputs.Types());
-  for (const collector::CollectType type : inputs.Types()) {
-    const collector::ListingKind* under = collector::KindReadUnder(type);
-    if (inputs.replies && under) listing.append("+").append(under->cliName);
-  }
-  return listing;
-}
-
-void ReadListingText(std::string_view listing, collector::RunInputs& inputs) {
-  const std::string_view names = listing.substr(0, listing.find('+'));
-  const std::vector<collector::CollectType> types =
-      collector::TypesByCliNames(names).value_or(inputs.Types());
-  inputs.type = types.front();
-  inputs.moreTypes.assign(types.begin() + 1, types.end());
-  inputs.replies = false;
-  for (const collector::CollectType type : types) {
-    const collector::ListingKind* under = collector::KindReadUnder(type);
-    inputs.replies = inputs.replies || (under && listing.size() > names.size() &&
-                                        listing.substr(names.size() + 1) == under->cliName);
-  }
-}
-
-// Where a post's list goes on, as the cursor column holds it: the cursor, and inside a comment's
-// replies the comment's id and the reply cursor after it, each after a space.
-std::string CursorText(const collector::ListingPosition& next) {
-  std::string text = std::to_string(next.cursor);
-  if (next.replyOf != 0) {
-    text.append(" ").append(std::to_string(next.replyOf));
-    text.append(" ").append(std::to_string(next.replyCursor));
-  }
-  return text;
-}
-
-void ReadCursorText(std::string_view text, collector::ListingPosition& position) {
-  const char* at = text.data();
-  const char* const end = text.data() + text.size();
-  for (std::uint64_t* value : {&position.cursor, &position.replyOf, &position.replyCursor}) {
-    while (at != end && *at == ' ') {
-      ++at;
-    }
-    at = std::from_chars(at, end, *value).ptr;
-  }
-}
 
 // Writes the schema and `run`'s inputs and posts into a new database; false with `error`.
 bool WriteNewJournal(Database& database, const RunDescription& run, std::string& error) {
@@ -474,33 +367,6 @@ void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& cove
         .Bind(4, post)
         .Run();
   });
-}
-
-std::string PostStateName(PostState state) {
-  return std::string(NameOf(kPostStates, state));
-}
-
-std::string StartTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char written[32];
-  std::strftime(written, sizeof written, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return written;
-}
-
-std::string JournalFileName() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char name[64];
-  std::snprintf(name, sizeof name, "%04d-%02d-%02d %02d-%02d-%02d.%03lld.sqlite",
-                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec, static_cast<long long>(millis));
-  return name;
 }
 
 }  // namespace journal

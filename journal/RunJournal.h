@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "collector/RunRecord.h"
+#include "journal/JournalValues.h"
 #include "journal/Sqlite.h"
 
 namespace journal {
@@ -87,14 +88,5 @@ class RunJournal final : public collector::RunRecord {
   std::unique_ptr<Statements> m_statements;
   std::string m_writeError;
 };
-
-// A post state's name as the journal writes it ("done", "stopped-by-service").
-std::string PostStateName(collector::PostState state);
-
-// The local time now, as a journal records a run's start (ISO 8601 with its offset).
-std::string StartTimeNow();
-
-// The name of a new journal for a run that starts now: its start time, to the millisecond.
-std::string JournalFileName();
 
 }  // namespace journal
