@@ -244,15 +244,23 @@ void TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& opt
   addresses = journal.run().addresses;
 }
 
-int Collect(app::CollectOptions options) {
-  if (options.reportFile) return Report(*options.reportFile, options.encoding);
-  if (!options.fromJournals.empty()) return FromJournals(options);
-  web::Session session;
+// What a run starts from: its posts, its journal (a new one, or the one it goes on with), where
+// that journal's run left each post and what it collected before.
+struct RunStart {
   std::vector<text::Text> addresses;
-  std::string error;
   std::unique_ptr<journal::RunJournal> journal;
   std::vector<collector::PostResume> resume;
-  text::Text earlierLines;  // what the journal's run collected before, for --save
+  text::Text earlierLines;  // for --save
+  std::string started;      // when the run began, as its journal records it
+};
+
+// Reads what the run needs and checks, before any request, what can fail: 0, or the exit
+// status of a failure already told.
+int PrepareRun(app::CollectOptions& options, web::Session& session,
+               std::unordered_set<std::string>& excluded, RunStart& start) {
+  std::vector<text::Text>& addresses = start.addresses;
+  std::unique_ptr<journal::RunJournal>& journal = start.journal;
+  std::string error;
   if (options.resumeFile) {
     journal = journal::RunJournal::Open(*options.resumeFile, true, error);
     if (!journal) {
@@ -260,8 +268,8 @@ int Collect(app::CollectOptions options) {
                   "cannot go on with the run of " + *options.resumeFile + ": it " + error);
     }
     TakeJournalRun(*journal, options, addresses);
-    resume = journal->Resume();
-    if (options.saveFile) earlierLines = journal->Lines();
+    start.resume = journal->Resume();
+    if (options.saveFile) start.earlierLines = journal->Lines();
   } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
@@ -273,16 +281,53 @@ int Collect(app::CollectOptions options) {
   if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
     return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
-  std::unordered_set<std::string> excluded;
   if (const int status = PrepareParticipants(options, excluded)) return status;
-  const std::string started = journal ? journal->run().started : journal::StartTimeNow();
+  start.started = journal ? journal->run().started : journal::StartTimeNow();
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
-        *options.journalFile, {addresses, options.inputs, options.serviceHost, started}, error);
+        *options.journalFile, {addresses, options.inputs, options.serviceHost, start.started},
+        error);
     if (!journal) {
       return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
     }
   }
+  return 0;
+}
+
+// The run's lines as the end writes them: a resumed run's earlier lines first, duplicates
+// removed when asked (and then written, unless a draw takes their place). A journal that could
+// not be written is told of.
+std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& start,
+                                        const app::CollectOptions& options) {
+  std::vector<text::Text>& blocks = output.keptBlocks();
+  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
+  if (!start.earlierLines.empty()) blocks.insert(blocks.begin(), std::move(start.earlierLines));
+  if (start.journal && !start.journal->writeError().empty()) {
+    std::fprintf(stderr,
+                 "tervane-collect: warning: the journal could not be written (%s); "
+                 "what it misses cannot be resumed\n",
+                 app::EscapeControls(start.journal->writeError()).c_str());
+  }
+  if (options.dedupe) {
+    text::Text all = JoinBlocks(blocks);
+    collector::RemoveDuplicateLines(all);
+    blocks.clear();
+    blocks.push_back(std::move(all));
+    if (!options.drawWinners) output.Write(blocks.front());
+  }
+  return blocks;
+}
+
+int Collect(app::CollectOptions options) {
+  if (options.reportFile) return Report(*options.reportFile, options.encoding);
+  if (!options.fromJournals.empty()) return FromJournals(options);
+  web::Session session;
+  std::unordered_set<std::string> excluded;
+  RunStart start;
+  if (const int status = PrepareRun(options, session, excluded, start)) return status;
+  const std::vector<text::Text>& addresses = start.addresses;
+  std::unique_ptr<journal::RunJournal>& journal = start.journal;
+  std::string error;
 
   if (options.inputs.replies && options.inputs.interface == collector::ServiceInterface::kClassic) {
     std::fprintf(stderr,
@@ -322,7 +367,7 @@ int Collect(app::CollectOptions options) {
                                {.serviceHost = options.serviceHost,
                                 .observer = &progress,
                                 .record = records.empty() ? nullptr : &records});
-  run.GoOnFrom(std::move(resume));
+  run.GoOnFrom(std::move(start.resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
   if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
@@ -330,22 +375,7 @@ int Collect(app::CollectOptions options) {
   const int signal = app::InterruptionGuard::Signal();
   progress.Finish(signal != 0);
 
-  std::vector<text::Text>& blocks = output.keptBlocks();
-  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
-  if (!earlierLines.empty()) blocks.insert(blocks.begin(), std::move(earlierLines));
-  if (journal && !journal->writeError().empty()) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: the journal could not be written (%s); "
-                 "what it misses cannot be resumed\n",
-                 app::EscapeControls(journal->writeError()).c_str());
-  }
-  if (options.dedupe) {
-    text::Text all = JoinBlocks(blocks);
-    collector::RemoveDuplicateLines(all);
-    blocks.clear();
-    blocks.push_back(std::move(all));
-    if (!options.drawWinners) output.Write(blocks.front());
-  }
+  std::vector<text::Text>& blocks = FinishedBlocks(output, start, options);
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0                                        ? 128 + signal
                : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
@@ -355,7 +385,7 @@ int Collect(app::CollectOptions options) {
   }
   if (followParticipants) {
     participants::DrawCircumstances circumstances;
-    AddCircumstances(circumstances, addresses, options.inputs.Types(), started);
+    AddCircumstances(circumstances, addresses, options.inputs.Types(), start.started);
     if (!app::ConcludeParticipants(table, options, excluded, circumstances)) status = kFailed;
   }
   if (!output.writeError().empty()) {
