@@ -24,6 +24,7 @@
 #include "collector/ResultLines.h"
 #include "collector/SessionPageSource.h"
 #include "journal/RunJournal.h"
+#include "participants/DrawLists.h"
 #include "participants/ParticipantRecord.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/FileReplacement.h"
@@ -144,7 +145,7 @@ int PrepareParticipants(const app::CollectOptions& options,
       return Fail(kBadOptions,
                   "cannot read the exclusion file " + *options.excludeFile + ": " + error);
     }
-    excluded = app::ExcludedIds(*content);
+    excluded = participants::ExcludedIds(*content);
   }
   for (const std::optional<std::string>& file : {options.participantsFile, options.proofFile}) {
     if (file && !platform::CheckReplaceable(*file, error)) {

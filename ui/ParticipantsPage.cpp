@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "journal/RunJournal.h"
+#include "participants/DrawLists.h"
 #include "participants/ParticipantRecord.h"
 #include "participants/ParticipantSheet.h"
 #include "platform/FileReplacement.h"
@@ -34,30 +35,6 @@ const QString kXlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
 
 std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
-}
-
-// The user ids of the exclusion box: one a line, blanks around them and empty lines left out.
-std::unordered_set<std::string> ExcludedIds(const QString& box) {
-  std::unordered_set<std::string> ids;
-  for (const QString& line : box.split(QLatin1Char('\n'))) {
-    const QString id = line.trimmed();
-    if (!id.isEmpty()) ids.insert(Utf8(id));
-  }
-  return ids;
-}
-
-// The winners, "rank,昵称,ID,地址" a line, as tervane-collect prints them.
-QString WinnerLines(const participants::ParticipantTable& table,
-                    const participants::DrawResult& result) {
-  QStringList lines;
-  for (const participants::Winner& winner : result.winners) {
-    const participants::Participant& row = table.rows()[winner.row];
-    lines.append(QStringLiteral("%1,%2,%3,%4")
-                     .arg(winner.rank)
-                     .arg(QStringFromLocal(row.nickname), QStringFromLocal(row.userId),
-                          QStringFromLocal(row.profileAddress)));
-  }
-  return lines.join(QLatin1Char('\n'));
 }
 
 // The posts and listings of a run over `addresses` (local text, CR LF lines) of `kinds`.
@@ -169,7 +146,7 @@ participants::DrawRule ParticipantsPage::RuleFromControls() const {
     }
   }
   rule.minPosts = static_cast<std::size_t>(m_controls.minPosts->value());
-  rule.excluded = ExcludedIds(m_controls.excluded->toPlainText());
+  rule.excluded = participants::ExcludedIds(Utf8(m_controls.excluded->toPlainText()));
   return rule;
 }
 
@@ -180,7 +157,9 @@ void ParticipantsPage::DrawWinners() {
   }
   participants::DrawRule rule = RuleFromControls();
   participants::DrawResult result = participants::Draw(m_table, rule);
-  m_controls.winnerList->setPlainText(WinnerLines(m_table, result));
+  QString winners = QStringFromLocal(participants::WinnerLines(m_table, result, "\n"));
+  winners.chop(winners.endsWith(u'\n') ? 1 : 0);  // the box ends with the last winner
+  m_controls.winnerList->setPlainText(winners);
   m_controls.proofButton->setEnabled(true);
   if (result.winners.size() < rule.winners) {
     m_desktop.ShowMessage(window(),

@@ -1,0 +1,23 @@
+#pragma once
+
+// The draw's lists as text: the ids to exclude, read one a line, and the winners, written one a
+// line as "rank,昵称,ID,地址".
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "participants/Draw.h"
+#include "participants/ParticipantTable.h"
+
+namespace participants {
+
+// The ids of a list, one a line (LF or CR LF, blanks around an id and empty lines ignored, a
+// byte-order mark skipped).
+std::unordered_set<std::string> ExcludedIds(std::string_view utf8);
+
+// The winners' lines in local text, each ended by `lineEnd`.
+text::Text WinnerLines(const ParticipantTable& table, const DrawResult& result,
+                       std::string_view lineEnd);
+
+}  // namespace participants
