@@ -107,13 +107,7 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
                   walk.pageLines.AddKey(itemKey);
                   return true;
                 });
-  if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
-      answer.kind == CurrentAnswerKind::kCaptcha) {
-    walk.block = Block(
-        answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
-        answer.address);
-    return false;
-  }
+  if (BlocksTheRun(walk, answer)) return false;
   if (answer.kind != CurrentAnswerKind::kListing) {
     const std::string cause = NoListingCause(*fetched, answer);
     Report(address, PostProblem::kNoCurrentListing, reportedPage, cause);
@@ -168,6 +162,17 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
     return false;
   }
   WaitAfterPage(after);
+  return true;
+}
+
+bool PostCollector::BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer& answer) {
+  if (answer.kind != CurrentAnswerKind::kLoginNeeded &&
+      answer.kind != CurrentAnswerKind::kCaptcha) {
+    return false;
+  }
+  walk.block = Block(
+      answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
+      answer.address);
   return true;
 }
 

@@ -125,6 +125,8 @@ class PostCollector {
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
                                                text::TextView postAddress);
   std::optional<RunBlock> Block(RunBlock reason, text::TextView address);
+  // Whether `answer` asks for a login or a captcha, which stops the run: the walk is told so.
+  bool BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer& answer);
   // The wait after a page, as the panel's delays say; a stop request ends it.
   void WaitAfterPage(const RunInputs& inputs);
 

@@ -125,13 +125,7 @@ bool PostCollector::WalkReplies(CurrentInterfaceWalk& walk, Index page, const Th
     } else {
       answer.cause = fetched->problem;
     }
-    if (answer.kind == CurrentAnswerKind::kLoginNeeded ||
-        answer.kind == CurrentAnswerKind::kCaptcha) {
-      walk.block = Block(
-          answer.kind == CurrentAnswerKind::kCaptcha ? RunBlock::kCaptcha : RunBlock::kLoginNeeded,
-          answer.address);
-      return false;
-    }
+    if (BlocksTheRun(walk, answer)) return false;
     if (answer.kind != CurrentAnswerKind::kListing) {
       Warn(address, "the replies of " + CommentName(commentId) + " could not be read from page " +
                         std::to_string(replyPage) + " on (" + answer.cause +
