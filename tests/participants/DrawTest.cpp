@@ -41,7 +41,8 @@ participants::ParticipantTable Table() {
   for (int i = 1; i <= 40; ++i) {
     collector::ListedUser user;
     user.userId = std::to_string(1000000000000000LL + i * 7919LL);  // 16 digits
-    user.nickname = "u" + std::to_string(i);
+    user.nickname = "u";
+    user.nickname += std::to_string(i);
     for (std::uint32_t post = 0; post <= static_cast<std::uint32_t>(i % 4); ++post) {
       if (i % 2) table.Add(post, CollectType::Comment, user, std::nullopt);
       if (i % 3) table.Add(post, CollectType::Repost, user, std::nullopt);
@@ -138,8 +139,10 @@ print(repr(p["seed"]), p["posts"], p["kinds"], p["requirements"], p["excluded"],
                                   proof);
   const auto first = [&](std::size_t rank) {
     const participants::Participant& row = table.rows()[result.winners[rank].row];
-    return "(" + std::to_string(rank + 1) + ", '" + row.userId + "', '" + row.nickname + "', '" +
-           result.winners[rank].hash.substr(0, 8) + "')";
+    std::string tuple = "(";
+    tuple.append(std::to_string(rank + 1)).append(", '").append(row.userId).append("', '");
+    tuple.append(row.nickname).append("', '").append(result.winners[rank].hash.substr(0, 8));
+    return tuple.append("')");
   };
   EXPECT_EQ(read,
             "'a\"b\\\\c\\nd\\te\\x01 抽奖' ['http://h/1/0', 'http://h/1/1'] "
