@@ -8,7 +8,7 @@ bool SameRun(const RunDescription& a, const RunDescription& b) {
   const collector::RunInputs& x = a.inputs;
   const collector::RunInputs& y = b.inputs;
   return a.addresses == b.addresses && a.serviceHost == b.serviceHost && x.type == y.type &&
-         x.moreTypes == y.moreTypes && x.itemShape == y.itemShape &&
+         x.moreTypes == y.moreTypes && x.replies == y.replies && x.itemShape == y.itemShape &&
          x.lineTemplate == y.lineTemplate && x.startPage == y.startPage && x.endPage == y.endPage &&
          x.dateOnly == y.dateOnly && x.interface == y.interface;
 }

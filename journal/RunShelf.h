@@ -28,8 +28,8 @@ class RunShelf {
   std::filesystem::path m_folder;
 };
 
-// Whether two runs ask for the same: addresses, listing, template, pages, date-only, interface
-// and service host (the delay may differ).
+// Whether two runs ask for the same: addresses, listings, replies, template, pages, date-only,
+// interface and service host (the delay may differ).
 bool SameRun(const RunDescription& a, const RunDescription& b);
 
 }  // namespace journal

@@ -41,6 +41,9 @@ TEST(RunShelfTest, TheLatestUnfinishedRunOfTheSameChoicesIsOffered) {
   journal::RunDescription moreListings = RunOf("https://weibo.com/1/A");
   moreListings.inputs.moreTypes = {collector::CollectType::Like};
   EXPECT_EQ(shelf.UnfinishedLike(moreListings), nullptr);
+  journal::RunDescription withReplies = RunOf("https://weibo.com/1/A");
+  withReplies.inputs.replies = true;
+  EXPECT_EQ(shelf.UnfinishedLike(withReplies), nullptr);
   EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/C")), nullptr);
 
   // A later run that finished hides the earlier one.
