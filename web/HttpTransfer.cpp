@@ -184,7 +184,12 @@ void AppendLine(HeaderList& list, const char* line) {
 HeaderList HeaderLines(const HttpRequest& request) {
   HeaderList list;
   for (const Header& header : request.headers) {
-    AppendLine(list, text::Concat(header.name, ": ", header.value).c_str());
+    Text line = text::Concat(header.name, ": ", header.value);
+    // A line break inside a name or a value (an address or a cookie as given) would start a
+    // header of its own, or end the request's head.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    AppendLine(list, line.c_str());
   }
   AppendLine(list, "Accept:");
   AppendLine(list, "Expect:");

@@ -81,6 +81,10 @@ TEST_F(RequestBytesTest, CallerHeadersAndFieldsDecideWhichDefaultsFollow) {
       {"no user agent",
        {.userAgent = "", .sendReferer = false},
        kAccept + "Accept-Language: zh-cn\r\n"},
+      // A line break inside a value starts no header of its own.
+      {"a line break in a value",
+       {.referer = "http://a/\r\nX-Injected: 1"},
+       kAgent + kAccept + "Referer: http://a/  X-Injected: 1\r\nAccept-Language: zh-cn\r\n"},
   };
   const std::string address = server.Address("/p");
   for (Case c : cases) {
