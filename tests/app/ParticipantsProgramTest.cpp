@@ -64,13 +64,7 @@ class ParticipantsTest : public testing::Test {
     return arguments;
   }
   std::vector<std::string> Posts(const test::SimProcess& sim) const {
-    std::vector<std::string> posts =
-        test::SplitLines(FileContent(m_folder.path() / "addresses.txt"), "\r\n");
-    for (std::string& post : posts) {
-      const std::size_t host = post.find("127.0.0.1:");
-      post.replace(host, post.find('/', host) - host, sim.serviceHost());
-    }
-    return posts;
+    return sim.PostsOf(m_folder.path());
   }
   // The options of a run of `type` through the current interface, with `more`, then `posts`.
   std::vector<std::string> RunArguments(const test::SimProcess& sim, const std::string& type,

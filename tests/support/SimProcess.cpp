@@ -1,5 +1,7 @@
 #include "support/SimProcess.h"
 
+#include "support/TestText.h"
+
 #include <signal.h>
 
 #include <cstdlib>
@@ -16,6 +18,15 @@ SimProcess::SimProcess(const std::vector<std::string>& arguments)
 SimProcess::~SimProcess() {
   m_process.Signal(SIGTERM);
   m_process.Finish();
+}
+
+std::vector<std::string> SimProcess::PostsOf(const std::filesystem::path& fixtures) const {
+  std::vector<std::string> posts = SplitLines(FileContent(fixtures / "addresses.txt"), "\r\n");
+  for (std::string& post : posts) {
+    const std::size_t host = post.find("127.0.0.1:");
+    post.replace(host, post.find('/', host) - host, serviceHost());
+  }
+  return posts;
 }
 
 }  // namespace test

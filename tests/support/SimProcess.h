@@ -2,6 +2,7 @@
 
 // Runs the tervane-sim program for a test, the way end-to-end tests and scripts use it.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class SimProcess {
   int port() const { return m_port; }
   // "127.0.0.1:PORT".
   std::string serviceHost() const { return "127.0.0.1:" + std::to_string(m_port); }
+  // The post addresses a simulator wrote into `fixtures` (--fixtures), moved to this one's
+  // host: the same seed gives the same posts on any port.
+  std::vector<std::string> PostsOf(const std::filesystem::path& fixtures) const;
 
  private:
   ChildProcess m_process;
