@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/CrowdTable.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 
 namespace {
+
+using test::kCrowdTable;
 
 using test::FileContent;
 
@@ -82,17 +85,6 @@ class ParticipantsTest : public testing::Test {
 
   test::TempDir m_folder;
 };
-
-// The table of the crowd's run, by hand from the simulator's listings: comments and reposts by
-// every one of them in both posts, likes as the likes listing repeats no one in a post.
-constexpr const char* kCrowdTable =
-    "\xEF\xBB\xBF昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地\r\n"
-    "１２３猫,1228555178,http://HOST/u/1228555178,2,3,1,2,2021-9-7,上海\r\n"
-    "Lin-Yu_981,1451848908,http://HOST/u/1451848908,5,2,1,2,2021-5-12,上海\r\n"
-    "猫v2,2046879681,http://HOST/u/2046879681,3,6,1,2,2021-1-6,上海\r\n"
-    "晴天晴天,1345637705,http://HOST/u/1345637705,1,2,2,2,2023-6-17,上海\r\n"
-    "K,2239083771,http://HOST/u/2239083771,2,1,1,2,2021-7-18,上海\r\n"
-    "Ａｎｎ老王,1497776197,http://HOST/u/1497776197,1,0,2,2,2021-1-26,上海\r\n";
 
 // Several listings: each post's listings in the order given, each exactly as a run of that
 // listing alone over that post writes it; the participant table merges them.

@@ -24,6 +24,7 @@
 
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
+#include "support/CrowdTable.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
@@ -33,18 +34,9 @@
 
 namespace {
 
-namespace names = ui::names;
+using test::kCrowdTable;
 
-// The crowd's table, worked out by hand from the simulator's listings (HOST for its address):
-// all six took part in both posts.
-constexpr const char* kCrowdTable =
-    "\xEF\xBB\xBF昵称,ID,地址,评论,转发,点赞,微博数,首次时间,IP属地\r\n"
-    "１２３猫,1228555178,http://HOST/u/1228555178,2,3,1,2,2021-9-7,上海\r\n"
-    "Lin-Yu_981,1451848908,http://HOST/u/1451848908,5,2,1,2,2021-5-12,上海\r\n"
-    "猫v2,2046879681,http://HOST/u/2046879681,3,6,1,2,2021-1-6,上海\r\n"
-    "晴天晴天,1345637705,http://HOST/u/1345637705,1,2,2,2,2023-6-17,上海\r\n"
-    "K,2239083771,http://HOST/u/2239083771,2,1,1,2,2021-7-18,上海\r\n"
-    "Ａｎｎ老王,1497776197,http://HOST/u/1497776197,1,0,2,2,2021-1-26,上海\r\n";
+namespace names = ui::names;
 
 // The rows of kCrowdTable below its header, each split at its commas.
 QList<QStringList> CrowdRows() {
