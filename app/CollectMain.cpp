@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/CollectOptions.h"
@@ -23,6 +25,7 @@
 #include "collector/RecordFanOut.h"
 #include "collector/ResultLines.h"
 #include "collector/SessionPageSource.h"
+#include "journal/JournalFile.h"
 #include "journal/RunJournal.h"
 #include "participants/DrawLists.h"
 #include "participants/ParticipantRecord.h"
@@ -192,9 +195,8 @@ int FromJournals(const app::CollectOptions& options) {
     if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
     const journal::RunDescription& run = journal->run();
     participants::ParticipantRecord record(table, run.addresses, run.inputs);
-    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user) {
-      record.Take(listing, user);
-    });
+    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
+                                   const journal::ItemOrigin&) { record.Take(listing, user); });
     AddCircumstances(circumstances, run.addresses, run.inputs.Types(), run.started);
   }
   return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
@@ -242,6 +244,7 @@ void TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& opt
     options.inputs.delay2Ms = given.delay2Ms;
   }
   options.serviceHost = journal.run().serviceHost;
+  options.dedupe = journal.run().dedupe;
   addresses = journal.run().addresses;
 }
 
@@ -251,9 +254,31 @@ struct RunStart {
   std::vector<text::Text> addresses;
   std::unique_ptr<journal::RunJournal> journal;
   std::vector<collector::PostResume> resume;
-  text::Text earlierLines;  // for --save
+  text::Text earlierLines;  // for --save and --dedupe
   std::string started;      // when the run began, as its journal records it
 };
+
+// A file the run writes that is one of its journals would be replaced by lines or a table: 0, or
+// the exit status of that refusal, told.
+int RefuseJournalAsOutput(const app::CollectOptions& options) {
+  std::vector<std::string> journals = options.fromJournals;
+  for (const std::optional<std::string>& journal : {options.journalFile, options.resumeFile}) {
+    if (journal) journals.push_back(*journal);
+  }
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--save", &options.saveFile},
+      {"--participants", &options.participantsFile},
+      {"--proof", &options.proofFile}};
+  for (const std::string& journal : journals) {
+    for (const auto& [option, file] : outputs) {
+      if (*file && *file != "-" && journal::SameFile(**file, journal)) {
+        return Fail(kBadOptions, std::string(option) + " " + **file + " names the journal " +
+                                     journal + "; give the output a file of its own");
+      }
+    }
+  }
+  return 0;
+}
 
 // Reads what the run needs and checks, before any request, what can fail: 0, or the exit
 // status of a failure already told.
@@ -270,7 +295,7 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
     }
     TakeJournalRun(*journal, options, addresses);
     start.resume = journal->Resume();
-    if (options.saveFile) start.earlierLines = journal->Lines();
+    if (options.saveFile || options.dedupe) start.earlierLines = journal->Lines();
   } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
@@ -286,8 +311,8 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   start.started = journal ? journal->run().started : journal::StartTimeNow();
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
-        *options.journalFile, {addresses, options.inputs, options.serviceHost, start.started},
-        error);
+        *options.journalFile,
+        {addresses, options.inputs, options.serviceHost, start.started, options.dedupe}, error);
     if (!journal) {
       return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
     }
@@ -319,8 +344,22 @@ std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& st
   return blocks;
 }
 
+// A journalled run writes each page to standard output once the journal keeps it, so a kill can
+// lose no line someone saw; a resumed run first writes the lines its killed run kept but had not
+// written yet.
+void WriteKeptPagesOnly(journal::RunJournal& journal, app::ConsoleOutput& output, bool resumed) {
+  output.HoldPages();
+  journal.SetLinesKept([&output] { return output.ReleasePages(); });
+  if (!resumed || !output.writesPages()) return;
+  const text::Text owed = journal.UnwrittenLines();
+  if (owed.empty()) return;
+  output.Write(owed);
+  if (output.writeError().empty()) journal.LinesWritten();
+}
+
 int Collect(app::CollectOptions options) {
   if (options.reportFile) return Report(*options.reportFile, options.encoding);
+  if (const int status = RefuseJournalAsOutput(options)) return status;
   if (!options.fromJournals.empty()) return FromJournals(options);
   web::Session session;
   std::unordered_set<std::string> excluded;
@@ -343,9 +382,10 @@ int Collect(app::CollectOptions options) {
   if (followParticipants) {
     participantRecord.emplace(table, addresses, options.inputs);
     if (options.resumeFile) {
-      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user) {
-        participantRecord->Take(listing, user);
-      });
+      journal->ForEachItem(
+          [&](text::Index listing, const collector::ListedUser& user, const journal::ItemOrigin&) {
+            participantRecord->Take(listing, user);
+          });
     }
   }
   collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};
@@ -359,6 +399,7 @@ int Collect(app::CollectOptions options) {
   output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
   output.beforeWrite = [&progress] { progress.ClearStatusLine(); };
+  if (journal) WriteKeptPagesOnly(*journal, output, options.resumeFile.has_value());
 
   const app::InterruptionGuard interruption;
   collector::CollectionRun* running = nullptr;

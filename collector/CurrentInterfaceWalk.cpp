@@ -199,6 +199,7 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
     if (m_setup.observer) {
       m_setup.observer->WaitingToRetry((ms + 999) / 1000, attempt, kRateLimitRetries);
     }
+    if (m_record) m_record->Flush();
     platform::WaitResponsive(m_pump, ms, &m_stopRequested);
     if (m_stopRequested) return std::nullopt;
   }

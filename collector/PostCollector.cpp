@@ -233,8 +233,9 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 }
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
-  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
-                           &m_stopRequested);
+  const long long ms = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
+  if (ms > 0 && m_record) m_record->Flush();
+  platform::WaitResponsive(m_pump, ms, &m_stopRequested);
 }
 
 web::FetchedPage PostCollector::Fetch(Text address) {

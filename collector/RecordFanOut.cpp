@@ -39,4 +39,10 @@ void RecordFanOut::RunEnded(RunState state) {
   }
 }
 
+void RecordFanOut::Flush() {
+  for (RunRecord* record : m_records) {
+    record->Flush();
+  }
+}
+
 }  // namespace collector

@@ -26,6 +26,7 @@ class RecordFanOut final : public RunRecord {
                 const ServiceCounts& counts) override;
   void PostEnded(text::Index post, const PostCoverage& coverage) override;
   void RunEnded(RunState state) override;
+  void Flush() override;
 
  private:
   std::vector<RunRecord*> m_records;

@@ -68,6 +68,7 @@ struct RecordedItem {
   ListedUser user;
   text::Text line;
   bool nested = false;  // listed under another item (a reply): no part of the service's count
+  std::string key{};  // the service's id of the item, when it gives one; also among the page's keys
 };
 
 // What a post's end says about how much of its list was collected.
@@ -98,6 +99,9 @@ class RunRecord {
                         const ServiceCounts& counts) = 0;
   virtual void PostEnded(text::Index post, const PostCoverage& coverage) = 0;
   virtual void RunEnded(RunState state) = 0;
+  // The run is about to wait (a delay between pages, a wait for the service): whatever the record
+  // holds back is kept now, so nothing read waits with it.
+  virtual void Flush() {}
 };
 
 // Where an earlier run left one of its posts.
