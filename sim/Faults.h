@@ -29,14 +29,15 @@ enum class FaultKind {
   LoginPage,      // answer 200 with the HTML login form
   LoginRedirect,  // redirect to the login form
   NoListing,      // answer JSON that holds no listing
-  Cap,            // serve no page past page `value`: an empty list while the count says more
+  Cap,            // serve no page past page `value` (of a listing or a reply list): an empty list
+                  // while the count says more
 };
 
 // Which requests a fault applies to.
 enum class FaultScope { All, PostPages, Listings, ListingPage, Replies };
 
-// A request as faults are aimed at: a post page, page `page` of a listing, or a comment's reply
-// list (a listing that no page number names).
+// A request as faults are aimed at: a post page, or page `page` of a listing or of a comment's
+// reply list (whose pages the ListingPage scope never names).
 struct FaultAim {
   bool listing = false;
   int page = 0;

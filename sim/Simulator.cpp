@@ -86,9 +86,9 @@ Simulator::Simulator(SimulatorOptions options)
     : m_options(std::move(options)),
       m_fixture(m_options.size),
       m_server(std::make_unique<httplib::Server>()) {
+  m_fired.assign(m_options.faults.size(), 0);
   // Without it the header and body writes of an answer wait out the client's delayed
   // acknowledgement, some 40 ms per request on loopback.
-  m_fired.assign(m_options.faults.size(), 0);
   m_server->set_tcp_nodelay(true);
   // httplib's default also sets SO_REUSEPORT, with which a second simulator binds the port that
   // a first one holds and the two take turns at its requests; only SO_REUSEADDR stays, so a
@@ -311,17 +311,19 @@ void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Re
 }
 
 void Simulator::ServeReplies(const httplib::Request& request, httplib::Response& response) {
-  constexpr FaultAim kReplies{.listing = true, .replies = true};
   std::uint64_t commentId = 0;
   std::uint64_t cursor = 0;
   const std::string id = request.get_param_value("id");
   const std::string maxId = request.get_param_value("max_id");
   std::from_chars(id.data(), id.data() + id.size(), commentId);
   const auto [end, error] = std::from_chars(maxId.data(), maxId.data() + maxId.size(), cursor);
+  const FaultAim aim{.listing = true,
+                     .page = ReplyPageOf(m_fixture, commentId, cursor).value_or(0),
+                     .replies = true};
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})";
-  } else if (AnswerWithCurrentFault(response, kReplies)) {
+  } else if (AnswerWithCurrentFault(response, aim)) {
     return;
   } else if (error != std::errc() || end != maxId.data() + maxId.size() ||
              request.get_param_value("is_mix") != "1") {
@@ -331,7 +333,7 @@ void Simulator::ServeReplies(const httplib::Request& request, httplib::Response&
     answer = CurrentReplyAnswer(m_fixture, commentId, cursor)
                  .value_or(R"({"ok":0,"msg":"no such comment"})");
   }
-  Answer(request, response, kReplies, std::move(answer), kJsonUtf8);
+  Answer(request, response, aim, std::move(answer), kJsonUtf8);
 }
 
 void Simulator::ServeCaptcha(const httplib::Request&, httplib::Response& response) {

@@ -356,6 +356,10 @@ TEST_F(SimulatorTest, FaultsAimedAtReplyListsTakeEffect) {
          EXPECT_GE(body(served).size(), clean.size() + 100000);
          EXPECT_NE(body(served).find("\"text\":\"<i class="), std::string::npos);
        }},
+      {"cap=0@replies",
+       [&](const std::string&, const Served& served) {
+         EXPECT_EQ(body(served), R"({"ok":1,"data":[],"rootComment":[],"max_id":0})");
+       }},
       {"captcha@replies",
        [&](const std::string&, const Served& served) {
          EXPECT_TRUE(body(served).starts_with("{\"ok\":-100,")) << body(served);
