@@ -139,6 +139,7 @@ TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
     EXPECT_EQ(report.status, 0);
     EXPECT_NE(report.output.find("1\tdone\t"), std::string::npos) << report.output;
     EXPECT_NE(report.output.find("2\tdone\t"), std::string::npos) << report.output;
+    EXPECT_EQ(blocking.UnfiredFaults(), "");
   }
 }
 
@@ -164,6 +165,7 @@ TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   EXPECT_EQ(printed, whole.output);
   // The first run stopped inside the replies of a comment of the first page.
   EXPECT_LT(first.output.size(), whole.output.size() / 4);
+  EXPECT_EQ(blocking.UnfiredFaults(), "");
 }
 
 // SIGKILL at moments before, inside and between pages, in either post: the run resumed from its
@@ -211,6 +213,7 @@ TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
       ExpectContinues(printed, rest.output, whole.output);
     }
   }
+  EXPECT_EQ(sim.UnfiredFaults(), "");
 }
 
 // Each post's end says how much of its list was collected against the service's own count and
@@ -236,6 +239,7 @@ TEST_F(JournalTest, CoverageSaysHowMuchAndWhyEachListEnded) {
   ASSERT_EQ(rows.size(), 3u) << report.output;
   EXPECT_EQ(rows[0], "post\tstate\tcollected\tcount\tended\taddress");
   EXPECT_EQ(rows[1], "1\tdone\t9\t20\tthe service served no more pages\t" + Posts(sim)[0]);
+  EXPECT_EQ(sim.UnfiredFaults(), "");
 
   const test::SimProcess whole(SimArguments({}));
   const Outcome ended = Collect(RunArguments(whole, "current", {"--end", "3"}));

@@ -172,6 +172,8 @@ class ParticipantsPageTest : public QObject {
     QCOMPARE(setup.desktop.messages.size(), 1);
     QVERIFY2(setup.desktop.messages[0].startsWith(QStringLiteral("采集完成！")),
              qPrintable(setup.desktop.messages[0]));
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
     QCOMPARE(setup.Get<QPushButton>(names::kParticipantsStartButton)->text(),
              QStringLiteral("开始采集"));
     QCOMPARE(setup.Get<QGroupBox>(names::kParticipantsCollectGroup)->title(),
