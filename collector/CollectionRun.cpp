@@ -46,6 +46,7 @@ void CollectionRun::Run() {
   m_panel.ClearOutput();
   m_countingPanel.ResetCount();
   m_outcome = RunOutcome();
+  m_outcome.SetListingsPerPost(static_cast<text::Index>(m_panel.Inputs().Types().size()));
   if (!m_earlierLines.empty()) m_countingPanel.AppendOutput(m_earlierLines);
   m_earlierLines.clear();
   std::optional<RunBlock> block;

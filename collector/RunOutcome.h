@@ -4,6 +4,7 @@
 // nothing and why, the listing pages it lost, and whether the service stopped it. The message at
 // the end of a run is made from it.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,9 +34,14 @@ class RunOutcome final : public CollectionObserver {
   // How many failed posts are kept with their causes; the others are only counted.
   static constexpr std::size_t kKeptFailures = 3;
 
+  // Each post's listings are told as listings of their own, numbered over the run; the outcome
+  // counts posts, so a run of 2 posts of 3 listings is one of 2 posts.
+  void SetListingsPerPost(text::Index listings) {
+    m_listingsPerPost = std::max<text::Index>(listings, 1);
+  }
   // The posts of the run and the last one begun (0 before the first).
-  text::Index posts() const { return m_posts; }
-  text::Index postReached() const { return m_postReached; }
+  text::Index posts() const { return m_posts / m_listingsPerPost; }
+  text::Index postReached() const { return PostOf(m_postReached); }
   // The first kKeptFailures failed posts, in the run's order, and how many there were in all.
   const std::vector<FailedPost>& firstFailures() const { return m_firstFailures; }
   text::Index failedPosts() const { return m_failedPosts; }
@@ -62,8 +68,14 @@ class RunOutcome final : public CollectionObserver {
   void RunBlocked(RunBlock reason, text::TextView address) override;
 
  private:
-  text::Index m_posts = 0;
-  text::Index m_postReached = 0;
+  // The post of listing `listing` (0 for none).
+  text::Index PostOf(text::Index listing) const {
+    return listing == 0 ? 0 : (listing - 1) / m_listingsPerPost + 1;
+  }
+
+  text::Index m_listingsPerPost = 1;
+  text::Index m_posts = 0;        // listings, as told
+  text::Index m_postReached = 0;  // the listing
   text::Index m_lastFailedPost = 0;
   std::vector<FailedPost> m_firstFailures;
   text::Index m_failedPosts = 0;
