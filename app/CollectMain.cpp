@@ -39,6 +39,7 @@ namespace {
 constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 constexpr int kNothingCollected = 3;
+constexpr int kJournalFailed = 4;
 
 // One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
@@ -296,19 +297,12 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
 }
 
 // The run's lines as the end writes them: a resumed run's earlier lines first, duplicates
-// removed when asked (and then written, unless a draw takes their place). A journal that could
-// not be written is told of.
+// removed when asked (and then written, unless a draw takes their place).
 std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& start,
                                         const app::CollectOptions& options) {
   std::vector<text::Text>& blocks = output.keptBlocks();
   // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
   if (!start.earlierLines.empty()) blocks.insert(blocks.begin(), std::move(start.earlierLines));
-  if (start.journal && !start.journal->writeError().empty()) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: the journal could not be written (%s); "
-                 "what it misses cannot be resumed\n",
-                 app::EscapeControls(start.journal->writeError()).c_str());
-  }
   if (options.dedupe) {
     text::Text all = JoinBlocks(blocks);
     collector::RemoveDuplicateLines(all);
@@ -359,6 +353,7 @@ int Collect(app::CollectOptions options) {
   output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
   output.beforeWrite = [&progress] { progress.ClearStatusLine(); };
+  if (options.resumeFile) progress.Resuming(start.resume, journal->LineCount());
 
   const app::InterruptionGuard interruption;
   collector::CollectionRun* running = nullptr;
@@ -371,16 +366,24 @@ int Collect(app::CollectOptions options) {
   run.GoOnFrom(std::move(start.resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
-  if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
+  if (!options.saveFile) {
+    output.onWriteFailed = [&run] { run.RequestStop(collector::StopCause::kOutputClosed); };
+  }
   run.StartOrStopCollection();
   const int signal = app::InterruptionGuard::Signal();
-  progress.Finish(signal != 0);
+  progress.Finish(run.stop());
 
   std::vector<text::Text>& blocks = FinishedBlocks(output, start, options);
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0                                        ? 128 + signal
                : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
                                                                   : 0;
+  if (journal && !journal->writeError().empty()) {
+    status = Fail(kJournalFailed,
+                  "cannot write the journal " +
+                      options.journalFile.value_or(options.resumeFile.value_or("")) + ": " +
+                      journal->writeError() + "; the run stopped, what was kept can be resumed");
+  }
   if (options.saveFile && !Save(options, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }

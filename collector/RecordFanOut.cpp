@@ -39,4 +39,11 @@ void RecordFanOut::RunEnded(RunState state) {
   }
 }
 
+const std::string& RecordFanOut::writeError() const {
+  for (const RunRecord* record : m_records) {
+    if (!record->writeError().empty()) return record->writeError();
+  }
+  return RunRecord::writeError();
+}
+
 }  // namespace collector

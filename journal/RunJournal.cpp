@@ -216,11 +216,6 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
   return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), std::move(run)));
 }
 
-collector::RunState RunJournal::state() {
-  Statement select = m_database->Prepare("SELECT state FROM run");
-  return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
-}
-
 std::vector<collector::PostResume> RunJournal::Resume() {
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
@@ -248,6 +243,11 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     }
   }
   return posts;
+}
+
+text::Index RunJournal::LineCount() {
+  Statement select = m_database->Prepare("SELECT count(*) FROM item");
+  return select.Step() ? select.Integer(0) : 0;
 }
 
 text::Text RunJournal::Lines() {
@@ -280,14 +280,15 @@ void RunJournal::ForEachItem(
 std::vector<PostReport> RunJournal::Report() {
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
-      "SELECT address, state, list_end, cause, collected, total_number FROM post ORDER BY "
-      "number");
+      "SELECT address, state, list_end, cause, collected, total_number, CASE interface WHEN "
+      "'auto' THEN 0 ELSE next_page END FROM post ORDER BY number");
   const std::vector<collector::CollectType> types = m_run.inputs.Types();
   while (select.Step()) {
     const text::Index listing = static_cast<text::Index>(report.size()) + 1;
     report.push_back({select.Bytes(0), collector::PlaceOfListing(listing, types).type,
                       ValueOf(kPostStates, select.Bytes(1)), ValueOf(kListEnds, select.Bytes(2)),
-                      select.Bytes(3), select.Integer(4), select.OptionalInteger(5)});
+                      select.Bytes(3), select.Integer(4), select.OptionalInteger(5),
+                      select.Integer(6)});
   }
   return report;
 }

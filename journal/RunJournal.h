@@ -37,6 +37,7 @@ struct PostReport {
   std::string cause;
   text::Index collected = 0;
   std::optional<long long> count;  // the service's own count
+  text::Index failedPage = 0;      // a failed post's listing page that failed; 0 before its listing
 };
 
 class RunJournal final : public collector::RunRecord {
@@ -55,19 +56,19 @@ class RunJournal final : public collector::RunRecord {
   ~RunJournal() override;
 
   const RunDescription& run() const { return m_run; }
-  collector::RunState state();
   // Where the run left each post, in order.
   std::vector<collector::PostResume> Resume();
-  // Every line written so far, in the order written, each ended by CR LF.
+  // Every line written so far, in the order written, each ended by CR LF; and how many.
   text::Text Lines();
+  text::Index LineCount();
   // One row per listing: each post's listings in turn, in the order of the run's kinds.
   std::vector<PostReport> Report();
   // Hands every listed item to `take`, in the order written, with its listing's number (see
   // collector::PlaceOfListing) and the user's fields as listed.
   void ForEachItem(
       const std::function<void(text::Index listing, const collector::ListedUser& user)>& take);
-  // Why the last write failed, when one did; the run goes on without its journal then.
-  const std::string& writeError() const { return m_writeError; }
+  // Why the last write failed, when one did; nothing more is written then.
+  const std::string& writeError() const override { return m_writeError; }
 
   void PostStarted(text::Index post, collector::ServiceInterface interface,
                    text::TextView listingAddress) override;

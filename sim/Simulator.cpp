@@ -295,6 +295,14 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   // Likes name the post by "mid", the other listings by "id", as the service does.
   const std::string mid = request.get_param_value(listing == Listing::Like ? "mid" : "id");
   const Post* post = m_fixture.FindPost(mid);
+  // The service refuses classic listings as too many requests with the same status.
+  for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
+    const Fault& fault = m_options.faults[i];
+    if (fault.kind == FaultKind::Throttle && fault.AppliesTo(true, page) &&
+        Throttled(i, response)) {
+      return;
+    }
+  }
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"code":"100002","msg":"login required","data":{}})";
@@ -363,22 +371,27 @@ void Simulator::ServeReplies(const httplib::Request& request, httplib::Response&
   Answer(request, response, true, 0, std::move(answer), kJsonUtf8);
 }
 
+bool Simulator::Throttled(std::size_t fault, httplib::Response& response) {
+  {
+    const std::lock_guard lock(m_mutex);
+    if (m_throttled[fault] >= m_options.faults[fault].value) return false;
+    ++m_throttled[fault];
+  }
+  response.status = 432;
+  const std::string& retryAfter = m_options.faults[fault].text;
+  if (!retryAfter.empty()) response.set_header("Retry-After", retryAfter);
+  response.set_content("", "text/plain");
+  return true;
+}
+
 bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page, bool replies) {
   for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
     const Fault& fault = m_options.faults[i];
     if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(true, page, replies)) continue;
     switch (fault.kind) {
-      case FaultKind::Throttle: {
-        {
-          const std::lock_guard lock(m_mutex);
-          if (m_throttled[i] >= fault.value) continue;
-          ++m_throttled[i];
-        }
-        response.status = 432;
-        if (!fault.text.empty()) response.set_header("Retry-After", fault.text);
-        response.set_content("", "text/plain");
+      case FaultKind::Throttle:
+        if (!Throttled(i, response)) continue;
         return true;
-      }
       case FaultKind::LoginExpiry:
         response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login"})",
                              kJsonUtf8);

@@ -69,6 +69,9 @@ class Simulator {
   // Answers as a current-interface fault aimed at `page`, or at reply lists, says; false when
   // none applies.
   bool AnswerWithCurrentFault(httplib::Response& response, int page, bool replies = false);
+  // Refuses the request as one too many (432) when throttle fault number `fault` has refused
+  // fewer than its count so far.
+  bool Throttled(std::size_t fault, httplib::Response& response);
   // The login form's page.
   static std::string LoginForm(const char* note);
   // Answers with `body`, after the faults aimed at this request: their delays, then the

@@ -27,9 +27,10 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
   --fault WHAT         KIND[=VALUE][@post|@listing|@replies|@PAGE] (repeatable); how an answer comes:
                        delay=MS, reset, status=CODE, redirect, redirect-loop, oversize=BYTES;
                        what it holds: bad-utf8, truncate-escape, totalpage=TEXT, empty-item,
-                       huge-comment=BYTES; the current interface's answers: login-expiry,
-                       captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
-                       login-page, login-redirect, no-listing, cap=PAGES
+                       huge-comment=BYTES; throttle=COUNT[:RETRY_AFTER_SECONDS] (HTTP 432, on
+                       either interface's listings); the current interface's answers:
+                       login-expiry, captcha, html-error, login-page, login-redirect,
+                       no-listing, cap=PAGES
   --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
                        expected-current-LISTING[-date].txt over http, and
                        expected-current-replies[-date].txt: comments with their replies) into DIR
