@@ -217,6 +217,7 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
     collector::PostCoverage coverage;
     coverage.end = post.end;
     coverage.cause = post.cause;
+    coverage.failedPage = post.failedPage;
     ++number;
     table += std::to_string((number - 1) / types.size() + 1) + "\t" +
              (listings ? std::string(collector::KindOf(post.type).cliName) + "\t" : "") +
@@ -252,8 +253,7 @@ struct RunStart {
   std::vector<text::Text> addresses;
   std::unique_ptr<journal::RunJournal> journal;
   std::vector<collector::PostResume> resume;
-  text::Text earlierLines;  // for --save
-  std::string started;      // when the run began, as its journal records it
+  std::string started;  // when the run began, as its journal records it
 };
 
 // Reads what the run needs and checks, before any request, what can fail: 0, or the exit
@@ -271,7 +271,6 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
     }
     TakeJournalRun(*journal, options, addresses);
     start.resume = journal->Resume();
-    if (options.saveFile) start.earlierLines = journal->Lines();
   } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
@@ -296,13 +295,18 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   return 0;
 }
 
-// The run's lines as the end writes them: a resumed run's earlier lines first, duplicates
-// removed when asked (and then written, unless a draw takes their place).
+// The run's lines as the end writes them: with --save, a resumed run's are the whole run's,
+// duplicates removed when asked (and then written, unless a draw takes their place).
 std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& start,
                                         const app::CollectOptions& options) {
   std::vector<text::Text>& blocks = output.keptBlocks();
-  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
-  if (!start.earlierLines.empty()) blocks.insert(blocks.begin(), std::move(start.earlierLines));
+  // A resumed run's file holds the whole run's lines in the order of the posts, as an
+  // uninterrupted run would have: the journal keeps every line shown, a retried post's with the
+  // lines it gave before.
+  if (options.resumeFile && options.saveFile) {
+    blocks.clear();
+    blocks.push_back(start.journal->Lines());
+  }
   if (options.dedupe) {
     text::Text all = JoinBlocks(blocks);
     collector::RemoveDuplicateLines(all);

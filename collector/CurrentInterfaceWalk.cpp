@@ -6,8 +6,6 @@
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
-#include "collector/RunCaptions.h"
-#include "platform/WaitResponsive.h"
 #include "text/TextOps.h"
 #include "web/UrlParts.h"
 
