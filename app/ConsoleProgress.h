@@ -58,9 +58,9 @@ class ConsoleProgress final : public collector::CollectionObserver {
   std::string PostName(bool withCount) const;
   // Counts the post under work by what came of it. A post for which a failure was told (of its
   // post page, its listing or any listing page) failed when it gave no line, and was collected
-  // in part when it gave some: a later page that failed leaves the pages before and after it
-  // collected, so the post is neither lost nor whole. A post without a failure was collected,
-  // whatever number of lines its listing held.
+  // in part when it gave some: a later page that failed ends the post after the pages before it
+  // were collected, so the post is neither lost nor whole. A post without a failure was
+  // collected, whatever number of lines its listing held.
   void EndPost();
 
   std::FILE* m_stream;
