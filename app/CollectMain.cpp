@@ -42,6 +42,7 @@ namespace {
 constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 constexpr int kNothingCollected = 3;
+constexpr int kJournalFailed = 4;
 
 // One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
@@ -218,6 +219,7 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
     collector::PostCoverage coverage;
     coverage.end = post.end;
     coverage.cause = post.cause;
+    coverage.failedPage = post.failedPage;
     ++number;
     table += std::to_string((number - 1) / types.size() + 1) + "\t" +
              (listings ? std::string(collector::KindOf(post.type).cliName) + "\t" : "") +
@@ -254,8 +256,7 @@ struct RunStart {
   std::vector<text::Text> addresses;
   std::unique_ptr<journal::RunJournal> journal;
   std::vector<collector::PostResume> resume;
-  text::Text earlierLines;  // for --save and --dedupe
-  std::string started;      // when the run began, as its journal records it
+  std::string started;  // when the run began, as its journal records it
 };
 
 // A file the run writes that is one of its journals would be replaced by lines or a table: 0, or
@@ -295,7 +296,6 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
     }
     TakeJournalRun(*journal, options, addresses);
     start.resume = journal->Resume();
-    if (options.saveFile || options.dedupe) start.earlierLines = journal->Lines();
   } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
@@ -320,19 +320,17 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   return 0;
 }
 
-// The run's lines as the end writes them: a resumed run's earlier lines first, duplicates
-// removed when asked (and then written, unless a draw takes their place). A journal that could
-// not be written is told of.
+// The run's lines as the end writes them: with --save, a resumed run's are the whole run's,
+// duplicates removed when asked (and then written, unless a draw takes their place).
 std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& start,
                                         const app::CollectOptions& options) {
   std::vector<text::Text>& blocks = output.keptBlocks();
-  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
-  if (!start.earlierLines.empty()) blocks.insert(blocks.begin(), std::move(start.earlierLines));
-  if (start.journal && !start.journal->writeError().empty()) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: the journal could not be written (%s); "
-                 "what it misses cannot be resumed\n",
-                 app::EscapeControls(start.journal->writeError()).c_str());
+  // A resumed run's file, and its lines without duplicates, hold the whole run's lines in the
+  // order of the posts, as an uninterrupted run would have: the journal keeps every line shown,
+  // a retried post's with the lines it gave before.
+  if (options.resumeFile && (options.saveFile || options.dedupe)) {
+    blocks.clear();
+    blocks.push_back(start.journal->Lines());
   }
   if (options.dedupe) {
     text::Text all = JoinBlocks(blocks);
@@ -399,6 +397,7 @@ int Collect(app::CollectOptions options) {
   output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
   output.beforeWrite = [&progress] { progress.ClearStatusLine(); };
+  if (options.resumeFile) progress.Resuming(start.resume, journal->LineCount());
   if (journal) WriteKeptPagesOnly(*journal, output, options.resumeFile.has_value());
 
   const app::InterruptionGuard interruption;
@@ -412,16 +411,24 @@ int Collect(app::CollectOptions options) {
   run.GoOnFrom(std::move(start.resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
-  if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
+  if (!options.saveFile) {
+    output.onWriteFailed = [&run] { run.RequestStop(collector::StopCause::kOutputClosed); };
+  }
   run.StartOrStopCollection();
   const int signal = app::InterruptionGuard::Signal();
-  progress.Finish(signal != 0);
+  progress.Finish(run.stop());
 
   std::vector<text::Text>& blocks = FinishedBlocks(output, start, options);
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0                                        ? 128 + signal
                : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
                                                                   : 0;
+  if (journal && !journal->writeError().empty()) {
+    status = Fail(kJournalFailed,
+                  "cannot write the journal " +
+                      options.journalFile.value_or(options.resumeFile.value_or("")) + ": " +
+                      journal->writeError() + "; the run stopped, what was kept can be resumed");
+  }
   if (options.saveFile && !Save(options, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }

@@ -45,4 +45,11 @@ void RecordFanOut::Flush() {
   }
 }
 
+const std::string& RecordFanOut::writeError() const {
+  for (const RunRecord* record : m_records) {
+    if (!record->writeError().empty()) return record->writeError();
+  }
+  return RunRecord::writeError();
+}
+
 }  // namespace collector

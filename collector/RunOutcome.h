@@ -14,12 +14,13 @@
 
 namespace collector {
 
-// A post that gave no lines at all.
+// A post that failed: it gave no lines at all, or its listing stopped at a page that failed.
 struct FailedPost {
   text::Index post;    // its place in the run's list, from 1
   text::Text address;  // as the run read it, blanks around it taken off
   PostProblem problem;
   std::string cause;  // the words of the observer's PostFailed
+  text::Index page;   // the listing page that failed, 0 for the post as a whole
 };
 
 // A post whose list ended short of the service's own count.
@@ -48,8 +49,6 @@ class RunOutcome final : public CollectionObserver {
   // Whether a failed post's listing gave no page count: the classic listings answer so to a
   // session that is not logged in.
   bool listingWithoutPageCount() const { return m_listingWithoutPageCount; }
-  // Listing pages after a post's first that gave no users, or not all of them.
-  text::Index lostPages() const { return m_lostPages; }
   // The posts whose list the service stopped serving before its own count, in order.
   const std::vector<ShortPost>& shortPosts() const { return m_shortPosts; }
   // Why the service stopped the run, when it did.
@@ -79,7 +78,6 @@ class RunOutcome final : public CollectionObserver {
   text::Index m_lastFailedPost = 0;
   std::vector<FailedPost> m_firstFailures;
   text::Index m_failedPosts = 0;
-  text::Index m_lostPages = 0;
   bool m_listingWithoutPageCount = false;
   std::optional<RunBlock> m_block;
   std::vector<ShortPost> m_shortPosts;

@@ -293,11 +293,6 @@ std::unique_ptr<RunJournal> RunJournal::Open(const std::filesystem::path& path, 
   return std::unique_ptr<RunJournal>(new RunJournal(std::move(database), std::move(run)));
 }
 
-collector::RunState RunJournal::state() {
-  Statement select = m_database->Prepare("SELECT state FROM run");
-  return select.Step() ? ValueOf(kRunStates, select.Bytes(0)) : RunState::kRunning;
-}
-
 std::vector<collector::PostResume> RunJournal::Resume() {
   std::vector<collector::PostResume> posts;
   Statement select = m_database->Prepare(
@@ -327,6 +322,11 @@ std::vector<collector::PostResume> RunJournal::Resume() {
     }
   }
   return posts;
+}
+
+text::Index RunJournal::LineCount() {
+  Statement select = m_database->Prepare("SELECT count(*) FROM item");
+  return select.Step() ? select.Integer(0) : 0;
 }
 
 namespace {
@@ -384,7 +384,8 @@ void RunJournal::ForEachItem(
 std::vector<PostReport> RunJournal::Report() {
   std::vector<PostReport> report;
   Statement select = m_database->Prepare(
-      std::string("SELECT address, state, list_end, cause, collected, total_number, ") +
+      std::string("SELECT address, state, list_end, cause, collected, total_number, CASE "
+                  "interface WHEN 'auto' THEN 0 ELSE next_page END, ") +
       (m_run.version < 3 ? "0" : "replies") + " FROM post ORDER BY number");
   const std::vector<collector::CollectType> types = m_run.inputs.Types();
   while (select.Step()) {
@@ -392,7 +393,7 @@ std::vector<PostReport> RunJournal::Report() {
     report.push_back({select.Bytes(0), collector::PlaceOfListing(listing, types).type,
                       ValueOf(kPostStates, select.Bytes(1)), ValueOf(kListEnds, select.Bytes(2)),
                       select.Bytes(3), select.Integer(4), select.OptionalInteger(5),
-                      select.Integer(6)});
+                      select.Integer(6), select.Integer(7)});
   }
   return report;
 }

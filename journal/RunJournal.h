@@ -45,6 +45,7 @@ struct PostReport {
   std::string cause;
   text::Index collected = 0;
   std::optional<long long> count;  // the service's own count
+  text::Index failedPage = 0;      // a failed post's listing page that failed; 0 before its listing
   text::Index replies = 0;         // replies collected under the listing's comments
 };
 
@@ -68,11 +69,12 @@ class RunJournal final : public collector::RunRecord {
   ~RunJournal() override;
 
   const RunDescription& run() const { return m_run; }
-  collector::RunState state();
   // Where the run left each post, in order.
   std::vector<collector::PostResume> Resume();
-  // Every line written so far, in the order of the run's posts, each ended by CR LF.
+  // Every line written so far, in the order of the run's posts, each ended by CR LF; and how
+  // many.
   text::Text Lines();
+  text::Index LineCount();
   // The lines kept after the last that reached the output, in the order kept: what a run killed
   // between keeping a page and writing it owes its reader.
   text::Text UnwrittenLines();
@@ -85,7 +87,7 @@ class RunJournal final : public collector::RunRecord {
   void ForEachItem(const std::function<void(text::Index listing, const collector::ListedUser& user,
                                             const ItemOrigin& origin)>& take);
   // Why the last write failed, when one did; nothing is written after it.
-  const std::string& writeError() const { return m_writeError; }
+  const std::string& writeError() const override { return m_writeError; }
 
   // Called after each transaction is kept, to write the lines it holds; it says whether they
   // reached the output. Without it, kept lines count as written at once (the window shows them

@@ -265,6 +265,14 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   // Likes name the post by "mid", the other listings by "id", as the service does.
   const std::string mid = request.get_param_value(listing == Listing::Like ? "mid" : "id");
   const Post* post = m_fixture.FindPost(mid);
+  // The service refuses classic listings as too many requests with the same status.
+  for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
+    const Fault& fault = m_options.faults[i];
+    if (fault.kind == FaultKind::Throttle &&
+        fault.AppliesTo(FaultAim{.listing = true, .page = page}) && Throttled(i, response)) {
+      return;
+    }
+  }
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"code":"100002","msg":"login required","data":{}})";

@@ -75,6 +75,9 @@ class Simulator {
   void ServeFaultCounts(const httplib::Request& request, httplib::Response& response);
   // Answers as a current-interface fault aimed at the request says; false when none applies.
   bool AnswerWithCurrentFault(httplib::Response& response, const FaultAim& aim);
+  // Refuses the request as one too many (432) while throttle fault number `fault` has refused
+  // fewer than its count; false when it has refused them all.
+  bool Throttled(std::size_t fault, httplib::Response& response);
   // The login form's page.
   static std::string LoginForm(const char* note);
   // Answers with `body`, after the faults aimed at this request: their delays, then the

@@ -47,6 +47,20 @@ std::vector<long long> Simulator::FaultsFired() const {
   return m_fired;
 }
 
+bool Simulator::Throttled(std::size_t fault, httplib::Response& response) {
+  {
+    // The firings so far are the requests refused so far.
+    const std::lock_guard lock(m_mutex);
+    if (m_fired[fault] >= m_options.faults[fault].value) return false;
+    ++m_fired[fault];
+  }
+  response.status = 432;
+  const std::string& retryAfter = m_options.faults[fault].text;
+  if (!retryAfter.empty()) response.set_header("Retry-After", retryAfter);
+  response.set_content("", "text/plain");
+  return true;
+}
+
 void Simulator::Fired(std::size_t index) {
   const std::lock_guard lock(m_mutex);
   ++m_fired[index];
@@ -66,18 +80,9 @@ bool Simulator::AnswerWithCurrentFault(httplib::Response& response, const FaultA
     const Fault& fault = m_options.faults[i];
     if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(aim)) continue;
     switch (fault.kind) {
-      case FaultKind::Throttle: {
-        {
-          // The firings so far are the requests refused so far.
-          const std::lock_guard lock(m_mutex);
-          if (m_fired[i] >= fault.value) continue;
-          ++m_fired[i];
-        }
-        response.status = 432;
-        if (!fault.text.empty()) response.set_header("Retry-After", fault.text);
-        response.set_content("", "text/plain");
+      case FaultKind::Throttle:
+        if (!Throttled(i, response)) continue;
         return true;
-      }
       case FaultKind::LoginExpiry:
         response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login"})",
                              kJsonUtf8);

@@ -27,10 +27,11 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
   --fault WHAT         KIND[=VALUE][@post|@listing|@replies|@PAGE] (repeatable); how an answer comes:
                        delay=MS, reset, status=CODE (100-599), redirect, redirect-loop,
                        oversize=BYTES; what it holds: bad-utf8, truncate-escape, totalpage=TEXT,
-                       empty-item, huge-comment=BYTES; the current interface's answers:
-                       login-expiry, captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
-                       login-page, login-redirect, no-listing, cap=PAGES; @replies aims it at
-                       the comments' reply lists; GET /__faults lists how often each fired
+                       empty-item, huge-comment=BYTES; throttle=COUNT[:RETRY_AFTER_SECONDS]
+                       (HTTP 432, on either interface's listings); the current interface's
+                       answers: login-expiry, captcha, html-error, login-page, login-redirect,
+                       no-listing, cap=PAGES; @replies aims it at the comments' reply lists;
+                       GET /__faults lists how often each fired
   --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
                        expected-current-LISTING[-date].txt over http, and
                        expected-current-replies[-date].txt: comments with their replies) into DIR

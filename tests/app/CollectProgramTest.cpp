@@ -195,26 +195,31 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
             std::string::npos);
   EXPECT_EQ(failing.UnfiredFaults(), "");
 
-  // Page 2 comes too late, page 3 is cut off half way: the pages around them are whole, and
-  // each loss is named.
-  const test::SimProcess faulty({"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3",
-                                 "--fault", "delay=5000@2", "--fault", "reset@3"});
-  const std::string host = faulty.serviceHost();
-  outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--encoding", "gbk",
-                        "--timeout", "0.4", "http://" + host + path});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(outcome.output.starts_with(ExpectedPages("comment-date", 0, 1, 1, host)));
-  EXPECT_TRUE(outcome.output.ends_with(ExpectedPages("comment-date", 0, 4, 4, host)));
-  EXPECT_LT(SplitLines(outcome.output, "\r\n").size(), 3u * kUsers);
-  const std::string post = "tervane-collect: warning: post 1 (http://" + host + path + "): ";
-  EXPECT_EQ(outcome.errors,
-            post +
-                "listing page 2 could not be fetched (timed out after 0.4 s); its users are "
-                "missing\n" +
-                post +
-                "listing page 3 came cut short or is no listing (connection closed before the "
-                "answer ended); some of its users may be missing\n");
-  EXPECT_EQ(faulty.UnfiredFaults(), "");
+  // A page that comes too late, or is cut off half way, stops the post there (a run that goes
+  // on from its journal reads it again): the pages before it are whole, and the loss is named.
+  struct Case {
+    std::string fault;
+    int page;  // the page that fails
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"delay=5000@2", 2, "could not be fetched (timed out after 0.4 s)"},
+      {"reset@3", 3, "came cut short or is no listing (connection closed before the answer ended)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const test::SimProcess faulty(
+        {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--fault", c.fault});
+    const std::string host = faulty.serviceHost();
+    outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--encoding", "gbk",
+                          "--timeout", "0.4", "http://" + host + path});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, c.page - 1, host));
+    EXPECT_EQ(outcome.errors, "tervane-collect: warning: post 1 (http://" + host + path +
+                                  "): listing page " + std::to_string(c.page) + " " + c.warning +
+                                  "; the post stops there\n");
+    EXPECT_EQ(faulty.UnfiredFaults(), "");
+  }
 }
 
 // Every warning names what came instead of an answer; a run whose every post gave nothing ends
@@ -736,7 +741,7 @@ TEST(CollectOptionsTest, HelpNamesEveryOptionAndExitStatus) {
        {"--interface auto|classic|current\n", "(default auto)",
         "\n                               auto: ", "\n                               classic: ",
         "\n                               current: ", "\nExit status:\n  0  ", "\n  1  ", "\n  2  ",
-        "\n  3  ", "\n  128 + N  "}) {
+        "\n  3  ", "\n  4  ", "\n  128 + N  "}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

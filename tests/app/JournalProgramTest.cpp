@@ -100,28 +100,16 @@ class JournalTest : public testing::Test {
 TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
   for (const std::string interface : {"current", "classic"}) {
     SCOPED_TRACE(interface);
-    // The classic listings have no rate limit to refuse with: the run is stopped there by a
-    // page that fails until it is asked for again.
-    const std::string fault = interface == "current" ? "throttle=6:0@3" : "delay=3000@3";
     const test::SimProcess healthy(SimArguments({}));
-    const test::SimProcess blocking(SimArguments({fault}));
+    const test::SimProcess blocking(SimArguments({"throttle=6:0@3"}));
     ASSERT_TRUE(healthy.running() && blocking.running());
     const Outcome whole = Collect(RunArguments(healthy, interface, {"--quiet"}));
     ASSERT_EQ(whole.status, 0) << whole.errors;
 
     const std::string journal = Path(interface + ".sqlite");
-    Outcome first;
-    if (interface == "current") {
-      first = Collect(RunArguments(blocking, interface, {"--quiet", "--journal", journal}));
-      EXPECT_EQ(first.status, 3);
-    } else {
-      test::ChildProcess process(TERVANE_COLLECT_PATH,
-                                 RunArguments(blocking, interface, {"--journal", journal}));
-      ASSERT_TRUE(process.WaitForErrors("page 2 of 4"));
-      process.Signal(SIGINT);  // stops after the slow page 3
-      first = {process.Finish(), process.output(), process.errors()};
-      EXPECT_EQ(first.status, 130);
-    }
+    const Outcome first =
+        Collect(RunArguments(blocking, interface, {"--quiet", "--journal", journal}));
+    EXPECT_EQ(first.status, 3);
     const Outcome rest =
         Collect({"--resume", journal, "--quiet", "--encoding", "gbk", "--save", Path("saved.txt")});
     EXPECT_EQ(rest.status, 0) << rest.errors;
