@@ -17,7 +17,7 @@ std::string OpenFailure(const Database& database, const std::string& detail) {
   switch (database.LastCode() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "is in use by another run (a run holds its journal until it ends)";
+      return "is in use by another run or program (a run holds its journal until it ends)";
     case SQLITE_READONLY:
       return "is read-only (" + detail + ")";
     case SQLITE_FULL:

@@ -331,7 +331,12 @@ TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
     sqlite3_finalize(statement);
     return number;
   };
-  ASSERT_EQ(sqlite3_exec(database, "ALTER TABLE item DROP COLUMN source; PRAGMA user_version = 1;",
+  // The columns the later versions added go, as a journal of the first version lacks them.
+  ASSERT_EQ(sqlite3_exec(database,
+                         "ALTER TABLE item DROP COLUMN source; ALTER TABLE item DROP COLUMN "
+                         "item_key; ALTER TABLE item DROP COLUMN fetched; ALTER TABLE post DROP "
+                         "COLUMN replies; ALTER TABLE run DROP COLUMN dedupe; ALTER TABLE run DROP "
+                         "COLUMN written; PRAGMA user_version = 1;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   const Outcome table = Collect({"--from-journal", journal, "--participants", Path("first.csv")});
@@ -342,8 +347,11 @@ TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
     EXPECT_TRUE(rows[row].ends_with(",")) << rows[row];  // no IP region
   }
   EXPECT_EQ(version(), 1);
+  // A run takes the journal for itself: no other connection may have it open meanwhile.
+  sqlite3_close(database);
   EXPECT_EQ(Collect({"--resume", journal, "--quiet"}).status, 0);
-  EXPECT_EQ(version(), 2);
+  ASSERT_EQ(sqlite3_open(journal.c_str(), &database), SQLITE_OK);
+  EXPECT_EQ(version(), 3);
   sqlite3_close(database);
 }
 
