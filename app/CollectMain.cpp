@@ -20,6 +20,7 @@
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
 #include "app/ParticipantOutput.h"
+#include "collector/AddressLines.h"
 #include "collector/CollectionRun.h"
 #include "collector/LineFile.h"
 #include "collector/RecordFanOut.h"
@@ -118,24 +119,52 @@ text::Text JoinBlocks(std::vector<text::Text>& blocks) {
   return all;
 }
 
-// The addresses of the arguments and of the addresses file; false when that file is unreadable.
-bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>& addresses,
-                     std::string& error) {
-  addresses = options.addresses;
-  if (!options.addressFile) return true;
-  const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
-  if (!content) return false;
-  app::AddressLines lines = app::ReadAddressLines(*content);
-  std::move(lines.addresses.begin(), lines.addresses.end(), std::back_inserter(addresses));
-  if (lines.skippedLines > 0) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: %s: %zu lines with control characters are no "
-                 "addresses and were skipped, the first at line %zu\n",
-                 *options.addressFile == "-" ? "standard input"
-                                             : app::EscapeControls(*options.addressFile).c_str(),
-                 lines.skippedLines, lines.firstSkippedLine);
+// Tells, one line each, the addresses that are no post address, by where they came from: the
+// arguments ("argument 2: ...") or the lines of the addresses file ("line 2: ..."), without the
+// blanks around them. Blank ones are left to the run, which names them. Whether there was any.
+bool TellBadAddresses(const std::vector<text::Text>& arguments, const app::AddressLines& lines) {
+  bool bad = false;
+  const auto tell = [&bad](const char* where, std::size_t number, text::TextView given) {
+    const text::Text address = text::TrimBlanks(given);
+    if (address.empty() || collector::IsPostAddress(address)) return;
+    Fail(kBadOptions,
+         where + std::to_string(number) + ": not a post address: " + app::Utf8FromLocal(address));
+    bad = true;
+  };
+  for (std::size_t argument = 0; argument < arguments.size(); ++argument) {
+    tell("argument ", argument + 1, arguments[argument]);
   }
-  return true;
+  for (std::size_t line = 0; line < lines.addresses.size(); ++line) {
+    tell("line ", lines.lineNumbers[line], lines.addresses[line]);
+  }
+  return bad;
+}
+
+// The addresses of the arguments and of the addresses file, before any request: 0, or the exit
+// status of a failure told (the file cannot be read, or addresses are no post addresses).
+int GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>& addresses) {
+  app::AddressLines lines;
+  if (options.addressFile) {
+    std::string error;
+    const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
+    if (!content) {
+      return Fail(kBadOptions,
+                  "cannot read the addresses file " + *options.addressFile + ": " + error);
+    }
+    lines = app::ReadAddressLines(*content);
+    if (lines.skippedLines > 0) {
+      std::fprintf(stderr,
+                   "tervane-collect: warning: %s: %zu lines with control characters are no "
+                   "addresses and were skipped, the first at line %zu\n",
+                   *options.addressFile == "-" ? "standard input"
+                                               : app::EscapeControls(*options.addressFile).c_str(),
+                   lines.skippedLines, lines.firstSkippedLine);
+    }
+  }
+  if (TellBadAddresses(options.addresses, lines)) return kBadOptions;
+  addresses = options.addresses;
+  std::move(lines.addresses.begin(), lines.addresses.end(), std::back_inserter(addresses));
+  return 0;
 }
 
 // What the participant options need before anything is collected: the excluded ids read, and the
@@ -296,9 +325,8 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
     }
     TakeJournalRun(*journal, options, addresses);
     start.resume = journal->Resume();
-  } else if (!GatherAddresses(options, addresses, error)) {
-    return Fail(kBadOptions,
-                "cannot read the addresses file " + *options.addressFile + ": " + error);
+  } else if (const int status = GatherAddresses(options, addresses)) {
+    return status;
   }
   if (options.cookieFile && !LoadCookies(session, *options.cookieFile, error)) {
     return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
@@ -460,7 +488,8 @@ int main(int argc, char** argv) {
       std::printf("tervane-collect (Tervane) %s\n", TERVANE_VERSION);
       return 0;
     case app::ParsedCommandLine::Action::kError:
-      return Fail(kBadOptions, parsed.error + " (see tervane-collect --help)");
+      // Every option error in one form: "unknown option '--x'; see --help".
+      return Fail(kBadOptions, parsed.error + "; see --help");
     case app::ParsedCommandLine::Action::kCollect:
       break;
   }

@@ -142,10 +142,12 @@ std::string JournalUsage() {
                                --encoding, --timeout, --delay and the
                                participant and draw options may be given with
                                it (the table then holds the whole run)
-  --report FILE                print journal FILE's table, one row per post
-                               (address, state, collected, the service's
-                               count, why it ended; the listing too when the
-                               run read several), without any request
+  --report FILE                print journal FILE's table without any request:
+                               one tab-separated row per post under a header,
+                               post, state, collected, count (the service's),
+                               ended (why the list ended), address; a run of
+                               several listings has a row per listing, named
+                               in a listing column after post
 )";
 }
 
@@ -200,7 +202,15 @@ Ctrl-C, SIGTERM and SIGHUP stop after the page under work and keep what was
 collected (a second one quits at once); a closed standard output does not stop
 a run that --save writes.
 Each post or page that gives nothing is named on standard error with the cause
-(HTTP 404, connection refused, timed out after N s, not a listing answer...).
+(HTTP 404, cannot reach HOST: the name could not be resolved, connection to
+HOST:PORT refused, request to HOST timed out after N s, not a listing
+answer...).
+An address (an argument or a line of --addresses) that is no post address, an
+http or https address (the scheme may be left out) with a host and a path, is
+named before any request ("line 2: not a post address: hello") and the run
+does not begin; a blank line is a post with nothing to fetch.
+An unknown or malformed option is told in one line ("unknown option '--x';
+see --help").
 At the end of each post a line says how many users were listed against the
 service's own count and why the list ended, for example
 "post 2 of 3: 180 of 236 listed (the service's count); ended: the service
@@ -221,8 +231,9 @@ std::string ExitStatuses() {
   1         the output or the file of --save, --participants or --proof could
             not be written (or cannot be written there: checked before the
             first request)
-  2         bad options, an --addresses, --cookies or --exclude file that
-            cannot be read, or a journal that cannot be used
+  2         bad options, an address that is no post address, an --addresses,
+            --cookies or --exclude file that cannot be read, or a journal that
+            cannot be used
   3         every post failed (nothing could be fetched or read), or the
             service stopped the run (a login, a captcha, too many requests)
   4         the journal could not be written (a full disk, an I/O error): the

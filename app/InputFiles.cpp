@@ -43,6 +43,7 @@ AddressLines ReadAddressLines(std::string_view utf8) {
       if (result.skippedLines++ == 0) result.firstSkippedLine = number;
     } else {
       result.addresses.push_back(std::move(line));
+      result.lineNumbers.push_back(number);
     }
     if (end == text::TextView::npos) break;
     rest.remove_prefix(end + 1);

@@ -20,7 +20,8 @@ std::optional<std::string> ReadInputFile(
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max() - 1);
 
 struct AddressLines {
-  std::vector<text::Text> addresses;  // local text, blanks around each taken off
+  std::vector<text::Text> addresses;     // local text, blanks around each taken off
+  std::vector<std::size_t> lineNumbers;  // the line of each address, counted from 1
   // Lines left out because they hold control characters: no address does, and a binary file
   // given by mistake would otherwise become thousands of posts.
   std::size_t skippedLines = 0;

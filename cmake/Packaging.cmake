@@ -18,9 +18,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# QtWebEngineProcess renders the browser page; the window's texts are Chinese.
+# The window's texts are Chinese. QtWebEngineProcess (libqt6webenginecore6-bin), which renders
+# the browser page, is not named here: the engine library's own dependency information brings it,
+# with its version, and naming it again would list it twice (check-package checks both).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6webenginecore6-bin, fontconfig, fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
+    "fontconfig, fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
 # Qt's own texts (message box buttons) in Chinese, like the window's; emoji in nicknames and
 # comments drawn rather than shown as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-color-emoji")

@@ -41,9 +41,9 @@ class CollectionObserver {
   // Page `page` of `totalPages` was collected and its lines appended.
   virtual void PageCollected(text::Index page, text::Index totalPages) = 0;
   // `page` is the listing page concerned, or 0 for the post as a whole. `cause` says in a few
-  // words what came instead of an answer ("HTTP 404", "connection refused", "timed out after
-  // 60 s", "not a listing answer"); it is empty when the page came whole but lacks what was
-  // looked for.
+  // words what came instead of an answer ("HTTP 404", "connection to weibo.cn refused",
+  // "request to weibo.cn timed out after 60 s", "not a listing answer"); it is empty when the page
+  // came whole but lacks what was looked for.
   virtual void PostFailed(text::TextView address, PostProblem problem, text::Index page,
                           const std::string& cause) = 0;
   // After a post: `count` of its listing pages came whole but listed no user, the first of them

@@ -43,6 +43,24 @@ constexpr std::array<std::pair<std::string_view, TextView>, 13> kFixedCauses{{
      "\xB4\xF0\xB8\xB4\xB5\xC4 JSON \xB2\xBB\xCA\xC7\xC1\xD0\xB1\xED"},  // 答复的 JSON 不是列表
 }};
 
+// The causes that name the place a connection could not reach (web::FetchProblem's words around
+// "HOST" or "HOST:PORT"), with the Chinese words around it.
+struct PlaceCause {
+  std::string_view before;
+  std::string_view after;
+  TextView chineseBefore;
+  TextView chineseAfter;
+};
+constexpr std::array<PlaceCause, 3> kPlaceCauses{{
+    {"cannot reach ", ": the name could not be resolved", "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3 ",
+     "\xA3\xBA\xD3\xF2\xC3\xFB\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6"},  // 无法连接 HOST：域名无法解析
+    {"connection to ", " refused", "\xC1\xAC\xBD\xD3 ",
+     " \xB1\xBB\xBE\xDC\xBE\xF8"},  // 连接 HOST 被拒绝
+    {"secure connection (TLS) to ", " failed", "\xD3\xEB ",
+     " \xB5\xC4\xB0\xB2\xC8\xAB\xC1\xAC\xBD\xD3\xA3\xA8TLS\xA3\xA9\xCA\xA7\xB0\xDC"},
+    // 与 HOST 的安全连接（TLS）失败
+}};
+
 // `words` without `prefix` and `suffix`, when it has both.
 std::optional<std::string_view> Between(std::string_view words, std::string_view prefix,
                                         std::string_view suffix) {
@@ -56,6 +74,35 @@ std::optional<std::string_view> Between(std::string_view words, std::string_view
 // Digits, with a sign or a decimal point.
 bool IsNumber(std::string_view words) {
   return !words.empty() && words.find_first_not_of("-.0123456789") == std::string_view::npos;
+}
+
+// A host, with a port: letters, digits, ".", "-", "_", ":" and the "%" of an escaped byte.
+bool IsPlace(std::string_view words) {
+  return !words.empty() && std::all_of(words.begin(), words.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           std::string_view(".-_:%").find(c) != std::string_view::npos;
+  });
+}
+
+// "N 秒内没有答复" for "timed out after N s", with "PLACE 在 " in front for "request to PLACE
+// timed out after N s"; empty for other words.
+Text TimeOutText(std::string_view cause) {
+  constexpr std::string_view kTimedOut = "timed out after ";
+  std::string_view place;
+  if (const auto request = Between(cause, "request to ", "")) {
+    const std::size_t at = request->find(" " + std::string(kTimedOut));
+    if (at == std::string_view::npos || !IsPlace(request->substr(0, at))) return {};
+    place = request->substr(0, at);
+    cause = request->substr(at + 1);
+  }
+  const auto seconds = Between(cause, kTimedOut, " s");
+  if (!seconds || !IsNumber(*seconds)) return {};
+  if (place.empty()) {
+    return text::Concat(*seconds,
+                        " \xC3\xEB\xC4\xDA\xC3\xBB\xD3\xD0\xB4\xF0\xB8\xB4");  // 秒内没有答复
+  }
+  return text::Concat(place, " \xD4\xDA ", *seconds,
+                      " \xC3\xEB\xC4\xDA\xC3\xBB\xD3\xD0\xBB\xD8\xD3\xA6");  // 在 N 秒内没有回应
 }
 
 TextView ProblemText(PostProblem problem) {
@@ -95,11 +142,12 @@ Text CauseText(std::string_view cause) {
   if (const auto status = Between(cause, "HTTP ", ""); status && IsNumber(*status)) {
     return Text(cause);
   }
-  if (const auto seconds = Between(cause, "timed out after ", " s");
-      seconds && IsNumber(*seconds)) {
-    return text::Concat(*seconds,
-                        " \xC3\xEB\xC4\xDA\xC3\xBB\xD3\xD0\xB4\xF0\xB8\xB4");  // 秒内没有答复
+  for (const PlaceCause& form : kPlaceCauses) {
+    if (const auto place = Between(cause, form.before, form.after); place && IsPlace(*place)) {
+      return text::Concat(form.chineseBefore, *place, form.chineseAfter);
+    }
   }
+  if (Text timeOut = TimeOutText(cause); !timeOut.empty()) return timeOut;
   if (const auto ok = Between(cause, "a failure answer (ok:", ")"); ok && IsNumber(*ok)) {
     return text::Concat("\xCA\xA7\xB0\xDC\xB4\xF0\xB8\xB4", kOpenBracket, "ok:", *ok,  // 失败答复（
                         kCloseBracket);

@@ -14,6 +14,7 @@
 #include "settings/CollectionSettings.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
+#include "ui/AddressCheck.h"
 #include "ui/CollectionPageTable.h"
 #include "ui/ControlNames.h"
 #include "ui/Desktop.h"
@@ -149,6 +150,12 @@ void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
 void CollectionPage::BindEvents() {
   connect(m_startButton, &QPushButton::clicked, this, [this] {
     const bool starting = !m_run.running();
+    // A line that is no post address is said before any request, and nothing starts.
+    if (const QString bad = starting ? BadAddressMessage(AddressList()) : QString();
+        !bad.isEmpty()) {
+      m_desktop.ShowMessage(this, bad);
+      return;
+    }
     if (starting && m_journals) PrepareJournal();
     m_run.StartOrStopCollection();
     if (starting) EndJournal();

@@ -19,6 +19,7 @@
 #include "platform/FileReplacement.h"
 #include "sheets/Sheet.h"
 #include "text/TextOps.h"
+#include "ui/AddressCheck.h"
 #include "ui/CollectionPage.h"
 #include "ui/ControlNames.h"
 #include "ui/ControlSet.h"
@@ -99,6 +100,10 @@ void ParticipantsPage::StartOrStop() {
   }
   if (TickedKinds().empty()) {
     m_desktop.ShowMessage(window(), QStringLiteral("请至少勾选一种采集类型。"));
+    return;
+  }
+  if (const QString bad = BadAddressMessage(m_panel.AddressList()); !bad.isEmpty()) {
+    m_desktop.ShowMessage(window(), bad);
     return;
   }
   Collect();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "text/Conversions.h"
+#include "web/UrlParts.h"
 
 namespace web {
 namespace {
@@ -41,6 +42,51 @@ const char* FailureWords(TransferFailure failure) {
   return "transfer failed";
 }
 
+// Where a request to `address` connects: its host, with its port when that is not the scheme's
+// own ("127.0.0.1:8080", "weibo.cn"). Bytes outside printable ASCII show as %XX, so the place
+// reads the same in any message.
+std::string PlaceOf(text::TextView address) {
+  const RequestUrl url = ParseRequestUrl(address);
+  std::string place;
+  for (const char c : url.host) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F) {
+      place += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      place += escaped;
+    }
+  }
+  if (!place.empty() && url.port != (url.secure ? 443 : 80)) {
+    place += ':' + std::to_string(url.port);
+  }
+  return place;
+}
+
+// The words for a connection that failed on its way to `place`, or empty for other failures.
+std::string UnreachedWords(TransferFailure failure, const std::string& place) {
+  if (place.empty()) return {};
+  switch (failure) {
+    case TransferFailure::kNameNotResolved:
+      return "cannot reach " + place + ": the name could not be resolved";
+    case TransferFailure::kConnectionRefused:
+      return "connection to " + place + " refused";
+    case TransferFailure::kTls:
+      return "secure connection (TLS) to " + place + " failed";
+    default:
+      return {};
+  }
+}
+
+// Where the connection of `request` went when it failed: the proxy that carries a plain
+// request, else the address that was last asked for (after redirects).
+std::string ConnectedPlace(const Result& result, const Request& request) {
+  const RequestUrl url = ParseRequestUrl(request.address);
+  if (!url.secure && !request.proxy.empty()) return PlaceOf("http://" + request.proxy);
+  return PlaceOf(result.finalAddress.empty() ? request.address : result.finalAddress);
+}
+
 }  // namespace
 
 text::Text FinalHeadBlock(const Result& result) {
@@ -67,10 +113,16 @@ long long TimeLimitMs(const Request& request) {
 
 std::string FetchProblem(const Result& result, const Request& request) {
   if (result.outcome == Outcome::kTimedOut) {
-    return "timed out after " + Seconds(TimeLimitMs(request));
+    const std::string place = PlaceOf(request.address);
+    return (place.empty() ? "" : "request to " + place + " ") + "timed out after " +
+           Seconds(TimeLimitMs(request));
   }
   if (result.failure == TransferFailure::kOther && !result.failureDetail.empty()) {
     return result.failureDetail;
+  }
+  if (std::string words = UnreachedWords(result.failure, ConnectedPlace(result, request));
+      !words.empty()) {
+    return words;
   }
   if (result.failure != TransferFailure::kNone) return FailureWords(result.failure);
   if (result.outcome == Outcome::kFailed) return FailureWords(TransferFailure::kOther);

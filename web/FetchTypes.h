@@ -85,8 +85,11 @@ Result TimedOutResult();
 // The time limit of `request` in milliseconds.
 long long TimeLimitMs(const Request& request);
 
-// Why a result is no answer to read, in a few words for a message ("HTTP 404", "name not
-// resolved", "timed out after 60 s"); empty when a whole response with a 2xx status came.
+// Why a result is no answer to read, in a few words for a message ("HTTP 404", "cannot reach
+// weibo.cn: the name could not be resolved", "connection to 127.0.0.1:8080 refused", "request
+// to weibo.cn timed out after 60 s"): a failure to connect names the host it could not reach,
+// with its port when the address gives one other than the scheme's. Empty when a whole response
+// with a 2xx status came.
 std::string FetchProblem(const Result& result, const Request& request);
 
 }  // namespace web

@@ -1,7 +1,6 @@
 #include "web/HttpTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -38,14 +37,6 @@ Text EncodeForUrl(TextView path) {
     }
   }
   return encoded;
-}
-
-// A host curl can be pointed at without reading part of it as something else.
-bool IsUsableHost(TextView host) {
-  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '.' || c == '_';
-  });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "web/UrlParts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "text/Conversions.h"
@@ -83,6 +85,13 @@ int UrlPort(TextView address) {
                          : slash == text::kNotFound ? Text(address)
                                                     : text::Left(address, slash - 1);
   return ExplicitPort(authority).value_or(80);
+}
+
+bool IsUsableHost(TextView host) {
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '.' || c == '_';
+  });
 }
 
 bool IsSecureAddress(TextView address) {

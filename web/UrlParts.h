@@ -15,6 +15,10 @@ text::Text UrlObjectPath(text::TextView address);
 // number (0 when it does not start with one), or 80.
 int UrlPort(text::TextView address);
 
+// Whether `host` is one a request can be pointed at without reading part of it as something
+// else: letters, digits, "-", ".", "_" and bytes from 0x80 on.
+bool IsUsableHost(text::TextView host);
+
 // Whether the request goes over TLS: "https://" anywhere in the address, in any case.
 bool IsSecureAddress(text::TextView address);
 // The port a request to `address` connects to. A TLS request uses the port written in an

@@ -165,7 +165,8 @@ TEST_F(CollectProgramTest, PostIdGivenOnlyAsAQueryParameter) {
 
 TEST_F(CollectProgramTest, PostsThatGiveNothingAreNamedAndTheRunGoesOn) {
   const std::vector<std::string> posts = Addresses();
-  const std::string unreachable = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/p";
+  const std::string refused = "127.0.0.1:" + std::to_string(test::UnusedPort());
+  const std::string unreachable = "http://" + refused + "/p";
   const std::string noId = "http://" + Host() + "/404/nothing";
   const Outcome outcome =
       RunCollect(Options({"--quiet", "--addresses", "-"}),
@@ -176,8 +177,8 @@ TEST_F(CollectProgramTest, PostsThatGiveNothingAreNamedAndTheRunGoesOn) {
   EXPECT_EQ(outcome.errors,
             "tervane-collect: warning: post 2 (an empty address line): nothing to fetch\n"
             "tervane-collect: warning: post 3 (" +
-                unreachable +
-                "): the post page could not be fetched (connection refused)\n"
+                unreachable + "): the post page could not be fetched (connection to " + refused +
+                " refused)\n"
                 "tervane-collect: warning: post 4 (" +
                 noId + "): the post page holds no post id (mid) (HTTP 404)\n");
 }
@@ -203,7 +204,7 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
     std::string warning;
   };
   const Case cases[] = {
-      {"delay=5000@2", 2, "could not be fetched (timed out after 0.4 s)"},
+      {"delay=5000@2", 2, "could not be fetched (request to HOST timed out after 0.4 s)"},
       {"reset@3", 3, "came cut short or is no listing (connection closed before the answer ended)"},
   };
   for (const Case& c : cases) {
@@ -215,8 +216,12 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
                           "--timeout", "0.4", "http://" + host + path});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, c.page - 1, host));
+    std::string warning = c.warning;
+    if (const std::size_t at = warning.find("HOST"); at != std::string::npos) {
+      warning.replace(at, 4, host);
+    }
     EXPECT_EQ(outcome.errors, "tervane-collect: warning: post 1 (http://" + host + path +
-                                  "): listing page " + std::to_string(c.page) + " " + c.warning +
+                                  "): listing page " + std::to_string(c.page) + " " + warning +
                                   "; the post stops there\n");
     EXPECT_EQ(faulty.UnfiredFaults(), "");
   }
@@ -528,8 +533,8 @@ TEST_F(CollectProgramTest, ClosedStandardOutput) {
 }
 
 // Blanks around an address are no part of it; lines with control characters are no addresses
-// (a binary file given by mistake), skipped with one warning; what is echoed shows controls
-// escaped.
+// (a binary file given by mistake), skipped with one warning. (An address with control
+// characters among the arguments is named with them escaped: CommandLineTest.)
 TEST_F(CollectProgramTest, AddressesAreCleanedBeforeUse) {
   const std::vector<std::string> posts = Addresses();
   const fs::path file = folder.path() / "addresses.txt";
@@ -537,17 +542,15 @@ TEST_F(CollectProgramTest, AddressesAreCleanedBeforeUse) {
                       << "\x7F"
                          "ELF\x02\x01\n"
                       << "a\x1B[2Jb\n\x01\x02\n";
-  const Outcome outcome = RunCollect(
-      Options({"--quiet", "--addresses", file.string(), " " + posts[0] + "\r", "http://\x1B[31m"}));
+  const Outcome outcome =
+      RunCollect(Options({"--quiet", "--addresses", file.string(), " " + posts[0] + "\r"}));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, kPages) +
                                 ExpectedPages("comment-date", 1, 1, kPages));
   EXPECT_EQ(outcome.errors,
             "tervane-collect: warning: " + file.string() +
                 ": 3 lines with control characters are no addresses and were skipped, the first "
-                "at line 2\n"
-                "tervane-collect: warning: post 2 (http://\\x1b[31m): the post page could not be "
-                "fetched (not an address that can be requested)\n");
+                "at line 2\n");
 }
 
 // Pages that list nobody are named once per post, with how many and from where.
@@ -768,7 +771,7 @@ TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
       {{"--addresses", (folder.path() / "none.txt").string()},
        "cannot read the addresses file " + (folder.path() / "none.txt").string() +
            ": No such file or directory"},
-      {{"--cookies", folder.path().string(), "a"},
+      {{"--cookies", folder.path().string(), "weibo.com/1234567890/N4xlMvjhI"},
        "cannot read the cookies file " + folder.path().string() + ": Is a directory"},
   };
   for (const auto& [arguments, message] : cases) {
@@ -778,6 +781,10 @@ TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
     EXPECT_TRUE(outcome.errors.starts_with("tervane-collect: " + message)) << outcome.errors;
     EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << message;
   }
+  // Unknown and malformed options in one form.
+  EXPECT_EQ(RunCollect({"--x"}).errors, "tervane-collect: unknown option '--x'; see --help\n");
+  EXPECT_EQ(RunCollect({"--start", "x1", "a"}).errors,
+            "tervane-collect: --start needs a whole number, not 'x1'; see --help\n");
   const Outcome help = RunCollect({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.output.starts_with("Usage: tervane-collect [options] [ADDRESS ...]\n"));

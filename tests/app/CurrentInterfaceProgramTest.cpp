@@ -136,8 +136,8 @@ TEST(CurrentInterfaceProgramTest, RepliesByteForByte) {
   const Outcome likes = sim.Collect(sim.Addresses(), "current", {"--type", "like", "--replies"});
   EXPECT_EQ(likes.status, 2);
   EXPECT_EQ(likes.errors,
-            "tervane-collect: --replies goes with --type comment: only comments have replies (see "
-            "tervane-collect --help)\n");
+            "tervane-collect: --replies goes with --type comment: only comments have replies; see "
+            "--help\n");
 }
 
 // One run in `auto`: the first post reads the classic way; the second, given in the detail form

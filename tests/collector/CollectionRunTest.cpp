@@ -467,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                             false,
                             {"采集完成！", "共 5 条微博，采集到 8 行。", "有 4 条微博未能采集：",
                              "第 2 条（空行）：没有地址",
-                             "第 3 条 no address：微博页面未能获取（域名无法解析）",
+                             "第 3 条 no address：微博页面未能获取"
+                             "（无法连接 no%20address：域名无法解析）",
                              std::string("第 4 条 ") + kCanned +
                                  "/post/2：第 2 页：列表页未能获取（HTTP 500）",
                              "……另有 1 条未列出。"},
@@ -477,9 +478,10 @@ INSTANTIATE_TEST_SUITE_P(
                             collector::ServiceInterface::kClassic,
                             false,
                             {"采集完成！", "共 6 条微博，采集到 6 行。", "有 5 条微博未能采集：",
-                             "第 1 条 a：微博页面未能获取（域名无法解析）",
-                             "第 2 条 b：微博页面未能获取（域名无法解析）",
-                             "第 4 条 c：微博页面未能获取（域名无法解析）", "……另有 2 条未列出。"},
+                             "第 1 条 a：微博页面未能获取（无法连接 a：域名无法解析）",
+                             "第 2 条 b：微博页面未能获取（无法连接 b：域名无法解析）",
+                             "第 4 条 c：微博页面未能获取（无法连接 c：域名无法解析）",
+                             "……另有 2 条未列出。"},
                             5},
                     EndCase{"ClassicListingWithoutALogin",
                             {"/post/nologin"},
@@ -524,6 +526,8 @@ TEST(FailureTextTest, CausesInChineseOrLeftOut) {
        "没有得到列表（失败答复（ok:0））"},
       {PostProblem::kNoCurrentListing, "x", "HTTP 502", "没有得到列表（HTTP 502）"},
       {PostProblem::kListingNotFetched, "x", "redirect loop", "列表未能获取（重定向循环）"},
+      {PostProblem::kPostPageNotFetched, "x", "secure connection (TLS) to weibo.com failed",
+       "微博页面未能获取（与 weibo.com 的安全连接（TLS）失败）"},
       {PostProblem::kNoPostId, "x", "", "微博页面里找不到微博 ID"},
       // Words it does not know stay out rather than show in English.
       {PostProblem::kListingNotFetched, "x", "Failure when receiving data from the peer",

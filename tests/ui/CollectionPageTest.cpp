@@ -305,7 +305,7 @@ class CollectionPageTest : public QObject {
     const QString post = ui::PlainLines(test::FileContent(setup.fixtures.path() / "addresses.txt"))
                              .section(QLatin1Char('\n'), 0, 0);
     setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
-        ->setPlainText(missing + QStringLiteral("\n\nno address\n") + post);
+        ->setPlainText(missing + QStringLiteral("\n\nnonexistent.invalid/1/2\n") + post);
     setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
         ->setCurrentText(QStringLiteral("经典"));
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
@@ -319,13 +319,49 @@ class CollectionPageTest : public QObject {
                      QStringLiteral("有 4 条微博未能采集："),
                      QStringLiteral("第 1 条 %1：微博页面里找不到微博 ID（HTTP 404）").arg(missing),
                      QStringLiteral("第 2 条（空行）：没有地址")}));
-    QVERIFY2(lines[5].startsWith(QStringLiteral("第 3 条 no address：微博页面未能获取")),
-             qPrintable(lines[5]));
+    QCOMPARE(lines[5], QStringLiteral("第 3 条 nonexistent.invalid/1/2：微博页面未能获取"
+                                      "（无法连接 nonexistent.invalid：域名无法解析）"));
     QCOMPARE(
         lines.mid(6),
         (QStringList{
             QStringLiteral("……另有 1 条未列出。"),
             QStringLiteral("列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")}));
+  }
+
+  // Lines of the address box that are no post address are named before any request, and no run
+  // starts: the output box stays empty and the simulator's post page is never asked for.
+  void addressLinesThatAreNoPostAddressStartNothing_data() {
+    QTest::addColumn<QString>("lines");  // after the simulator's first post
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a word") << QStringLiteral("hello")
+                            << QStringLiteral("第 2 行不是微博地址：hello");
+    QTest::newRow("a host alone, a blank line, another scheme")
+        << QStringLiteral("  weibo.com\n\nftp://weibo.com/1/2")
+        << QStringLiteral(
+               "第 2 行不是微博地址：weibo.com\n第 4 行不是微博地址：ftp://weibo.com/1/2");
+    QStringList many;
+    QStringList told;
+    for (int line = 2; line <= 13; ++line) {
+      many.append(QStringLiteral("词%1").arg(line));
+      if (line <= 11) told.append(QStringLiteral("第 %1 行不是微博地址：词%1").arg(line));
+    }
+    told.append(QStringLiteral("……另有 2 行不是微博地址。"));
+    QTest::newRow("the first ten and how many more")
+        << many.join(QLatin1Char('\n')) << told.join(QLatin1Char('\n'));
+  }
+  void addressLinesThatAreNoPostAddressStartNothing() {
+    QFETCH(QString, lines);
+    QFETCH(QString, message);
+    Setup setup(SmallSim({"--pages", "2", "--fault", "status=500@post"}));
+    QVERIFY(setup.sim.running());
+    auto* addresses =
+        setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList));
+    addresses->setPlainText(addresses->toPlainText().section(QLatin1Char('\n'), 0, 0) +
+                            QLatin1Char('\n') + lines);
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(setup.desktop.messages, QStringList{message});
+    QCOMPARE(setup.Output(), text::Text());
+    QCOMPARE(setup.sim.UnfiredFaults(), std::string("status=500@post\n"));
   }
 
   // Emoji in nicknames and comments are drawn with a font that has them (the colour emoji font

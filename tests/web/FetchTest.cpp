@@ -63,11 +63,14 @@ TEST(FetchTest, TransportFailuresAreNamed) {
   const auto problem = [&](const web::Request& request) {
     return web::FetchProblem(web::Fetch(session, pump, request), request);
   };
-  EXPECT_EQ(problem({.address = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"}),
-            "connection refused");
+  const std::string refused = "127.0.0.1:" + std::to_string(test::UnusedPort());
+  EXPECT_EQ(problem({.address = "http://" + refused + "/"}),
+            "connection to " + refused + " refused");
   EXPECT_EQ(problem({.address = "   "}), "not an address that can be requested");
   const test::SilentServer silent;
-  EXPECT_EQ(problem({.address = silent.Address(), .timeoutSeconds = 0.2}), "timed out after 0.2 s");
+  EXPECT_EQ(problem({.address = silent.Address(), .timeoutSeconds = 0.2}),
+            "request to " + silent.Address().substr(7, silent.Address().find('/', 7) - 7) +
+                " timed out after 0.2 s");
   EXPECT_EQ(web::FetchProblem(web::Result{.outcome = Outcome::kTimedOut}, web::Request{}),
             "timed out after 60 s");
 }

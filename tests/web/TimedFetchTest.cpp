@@ -242,7 +242,8 @@ TEST_F(TimedFetchTest, UntrustedCertificateIsRefused) {
   }
   EXPECT_EQ(Body(session, pump, "https://127.0.0.1:" + std::to_string(port) + "/"), "");
   const web::Request request{.address = "https://127.0.0.1:" + std::to_string(port) + "/"};
-  EXPECT_EQ(web::FetchProblem(web::Fetch(session, pump, request), request), "TLS failure");
+  EXPECT_EQ(web::FetchProblem(web::Fetch(session, pump, request), request),
+            "secure connection (TLS) to 127.0.0.1:" + std::to_string(port) + " failed");
   EXPECT_FALSE(answered);
   // The server itself works for a client that does not check.
   httplib::SSLClient unchecked("127.0.0.1", port);
