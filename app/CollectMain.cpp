@@ -40,6 +40,9 @@ constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 constexpr int kNothingCollected = 3;
 
+// Why a text file that was read cannot be used.
+constexpr const char* kNotUtf8 = "it is not UTF-8 text (nor UTF-16 with a byte-order mark)";
+
 // One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "tervane-collect: %s\n", app::EscapeControls(message).c_str());
@@ -119,8 +122,13 @@ bool GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>
                      std::string& error) {
   addresses = options.addresses;
   if (!options.addressFile) return true;
-  const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
-  if (!content) return false;
+  std::optional<std::string> content =
+      app::ReadInputFile(*options.addressFile, error, app::kMaxAddressFileBytes);
+  if (content) content = app::Utf8Text(std::move(*content));
+  if (!content) {
+    if (error.empty()) error = kNotUtf8;
+    return false;
+  }
   app::AddressLines lines = app::ReadAddressLines(*content);
   std::move(lines.addresses.begin(), lines.addresses.end(), std::back_inserter(addresses));
   if (lines.skippedLines > 0) {
@@ -140,12 +148,19 @@ int PrepareParticipants(const app::CollectOptions& options,
                         std::unordered_set<std::string>& excluded) {
   std::string error;
   if (options.excludeFile) {
-    const std::optional<std::string> content = app::ReadInputFile(*options.excludeFile, error);
+    std::optional<std::string> content =
+        app::ReadInputFile(*options.excludeFile, error, app::kMaxExclusionFileBytes);
+    if (content) content = app::Utf8Text(std::move(*content));
     if (!content) {
-      return Fail(kBadOptions,
-                  "cannot read the exclusion file " + *options.excludeFile + ": " + error);
+      return Fail(kBadOptions, "cannot read the exclusion file " + *options.excludeFile + ": " +
+                                   (error.empty() ? kNotUtf8 : error));
     }
-    excluded = participants::ExcludedIds(*content);
+    participants::ExcludedList list = participants::ExcludedIds(*content);
+    if (list.badLine != 0) {
+      return Fail(kBadOptions, "cannot use the exclusion file " + *options.excludeFile + ": line " +
+                                   std::to_string(list.badLine) + " is not a user id");
+    }
+    excluded = std::move(list.ids);
   }
   for (const std::optional<std::string>& file : {options.participantsFile, options.proofFile}) {
     if (file && !platform::CheckReplaceable(*file, error)) {
