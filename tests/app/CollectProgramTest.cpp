@@ -386,7 +386,17 @@ TEST_F(CollectProgramTest, SaveInUtf8AndAsAWorkbook) {
       RunCollect(Options({"--quiet", "--save", csv.string(), "--save-encoding", "UTF-8", post}));
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(outcome.output, onePost);  // standard output keeps its own encoding
-  EXPECT_EQ(test::FileContent(csv), "\xEF\xBB\xBF昵称,ID,时间,地址,评论\r\n" + Utf8(onePost));
+  // Under the default template every cell but the first opens with a value: a mention that
+  // opens a comment ("@猫哈哈") would open as a formula and goes after an apostrophe.
+  std::string guarded;
+  for (const char c : Utf8(onePost)) {
+    if (guarded.ends_with(",") && std::string_view("=+-@").find(c) != std::string_view::npos) {
+      guarded += '\'';
+    }
+    guarded += c;
+  }
+  EXPECT_NE(guarded.find(",'@"), std::string::npos);
+  EXPECT_EQ(test::FileContent(csv), "\xEF\xBB\xBF昵称,ID,时间,地址,评论\r\n" + guarded);
   RunCollect(Options({"--quiet", "--save-encoding=utf-8", "--save", txt.string(), post}));
   EXPECT_EQ(test::FileContent(txt), Utf8(onePost));
 
