@@ -19,8 +19,11 @@ class ParticipantRecord final : public collector::RunRecord {
   ParticipantRecord(ParticipantTable& table, const std::vector<text::Text>& addresses,
                     const collector::RunInputs& inputs, collector::Clock clock = &text::Now);
 
-  // Listing `listing` of the run (see collector::PlaceOfListing) listed `user`.
-  void Take(text::Index listing, const collector::ListedUser& user);
+  // Listing `listing` of the run (see collector::PlaceOfListing) listed `user` on a page read
+  // at `listedAt` (local time), against which a relative time ("5分钟前", "今天 23:59") is dated;
+  // without it, against the clock (a page read just now).
+  void Take(text::Index listing, const collector::ListedUser& user,
+            const std::optional<text::DateTime>& listedAt = std::nullopt);
 
   void PostStarted(text::Index, collector::ServiceInterface, text::TextView) override {}
   void PageRead(text::Index post, text::Index page, std::vector<collector::RecordedItem> items,
