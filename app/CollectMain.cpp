@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/CollectOptions.h"
@@ -23,6 +25,7 @@
 #include "collector/RecordFanOut.h"
 #include "collector/ResultLines.h"
 #include "collector/SessionPageSource.h"
+#include "journal/JournalFile.h"
 #include "journal/RunJournal.h"
 #include "participants/DrawLists.h"
 #include "participants/ParticipantRecord.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 constexpr int kNothingCollected = 3;
+constexpr int kJournalFailed = 4;
 
 // Why a text file that was read cannot be used.
 constexpr const char* kNotUtf8 = "it is not UTF-8 text (nor UTF-16 with a byte-order mark)";
@@ -207,9 +211,8 @@ int FromJournals(const app::CollectOptions& options) {
     if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
     const journal::RunDescription& run = journal->run();
     participants::ParticipantRecord record(table, run.addresses, run.inputs);
-    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user) {
-      record.Take(listing, user);
-    });
+    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
+                                   const journal::ItemOrigin&) { record.Take(listing, user); });
     AddCircumstances(circumstances, run.addresses, run.inputs.Types(), run.started);
   }
   return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
@@ -231,6 +234,7 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
     collector::PostCoverage coverage;
     coverage.end = post.end;
     coverage.cause = post.cause;
+    coverage.failedPage = post.failedPage;
     ++number;
     table += std::to_string((number - 1) / types.size() + 1) + "\t" +
              (listings ? std::string(collector::KindOf(post.type).cliName) + "\t" : "") +
@@ -257,6 +261,7 @@ void TakeJournalRun(const journal::RunJournal& journal, app::CollectOptions& opt
     options.inputs.delay2Ms = given.delay2Ms;
   }
   options.serviceHost = journal.run().serviceHost;
+  options.dedupe = journal.run().dedupe;
   addresses = journal.run().addresses;
 }
 
@@ -266,9 +271,30 @@ struct RunStart {
   std::vector<text::Text> addresses;
   std::unique_ptr<journal::RunJournal> journal;
   std::vector<collector::PostResume> resume;
-  text::Text earlierLines;  // for --save
-  std::string started;      // when the run began, as its journal records it
+  std::string started;  // when the run began, as its journal records it
 };
+
+// A file the run writes that is one of its journals would be replaced by lines or a table: 0, or
+// the exit status of that refusal, told.
+int RefuseJournalAsOutput(const app::CollectOptions& options) {
+  std::vector<std::string> journals = options.fromJournals;
+  for (const std::optional<std::string>& journal : {options.journalFile, options.resumeFile}) {
+    if (journal) journals.push_back(*journal);
+  }
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--save", &options.saveFile},
+      {"--participants", &options.participantsFile},
+      {"--proof", &options.proofFile}};
+  for (const std::string& journal : journals) {
+    for (const auto& [option, file] : outputs) {
+      if (*file && *file != "-" && journal::SameFile(**file, journal)) {
+        return Fail(kBadOptions, std::string(option) + " " + **file + " names the journal " +
+                                     journal + "; give the output a file of its own");
+      }
+    }
+  }
+  return 0;
+}
 
 // Reads what the run needs and checks, before any request, what can fail: 0, or the exit
 // status of a failure already told.
@@ -285,7 +311,6 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
     }
     TakeJournalRun(*journal, options, addresses);
     start.resume = journal->Resume();
-    if (options.saveFile) start.earlierLines = journal->Lines();
   } else if (!GatherAddresses(options, addresses, error)) {
     return Fail(kBadOptions,
                 "cannot read the addresses file " + *options.addressFile + ": " + error);
@@ -301,8 +326,8 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   start.started = journal ? journal->run().started : journal::StartTimeNow();
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
-        *options.journalFile, {addresses, options.inputs, options.serviceHost, start.started},
-        error);
+        *options.journalFile,
+        {addresses, options.inputs, options.serviceHost, start.started, options.dedupe}, error);
     if (!journal) {
       return Fail(kBadOptions, "cannot record the run in " + *options.journalFile + ": " + error);
     }
@@ -310,19 +335,17 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   return 0;
 }
 
-// The run's lines as the end writes them: a resumed run's earlier lines first, duplicates
-// removed when asked (and then written, unless a draw takes their place). A journal that could
-// not be written is told of.
+// The run's lines as the end writes them: with --save, a resumed run's are the whole run's,
+// duplicates removed when asked (and then written, unless a draw takes their place).
 std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& start,
                                         const app::CollectOptions& options) {
   std::vector<text::Text>& blocks = output.keptBlocks();
-  // A resumed run's file holds the whole run's lines, as an uninterrupted run would have.
-  if (!start.earlierLines.empty()) blocks.insert(blocks.begin(), std::move(start.earlierLines));
-  if (start.journal && !start.journal->writeError().empty()) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: the journal could not be written (%s); "
-                 "what it misses cannot be resumed\n",
-                 app::EscapeControls(start.journal->writeError()).c_str());
+  // A resumed run's file, and its lines without duplicates, hold the whole run's lines in the
+  // order of the posts, as an uninterrupted run would have: the journal keeps every line shown,
+  // a retried post's with the lines it gave before.
+  if (options.resumeFile && (options.saveFile || options.dedupe)) {
+    blocks.clear();
+    blocks.push_back(start.journal->Lines());
   }
   if (options.dedupe) {
     text::Text all = JoinBlocks(blocks);
@@ -334,8 +357,22 @@ std::vector<text::Text>& FinishedBlocks(app::ConsoleOutput& output, RunStart& st
   return blocks;
 }
 
+// A journalled run writes each page to standard output once the journal keeps it, so a kill can
+// lose no line someone saw; a resumed run first writes the lines its killed run kept but had not
+// written yet.
+void WriteKeptPagesOnly(journal::RunJournal& journal, app::ConsoleOutput& output, bool resumed) {
+  output.HoldPages();
+  journal.SetLinesKept([&output] { return output.ReleasePages(); });
+  if (!resumed || !output.writesPages()) return;
+  const text::Text owed = journal.UnwrittenLines();
+  if (owed.empty()) return;
+  output.Write(owed);
+  if (output.writeError().empty()) journal.LinesWritten();
+}
+
 int Collect(app::CollectOptions options) {
   if (options.reportFile) return Report(*options.reportFile, options.encoding);
+  if (const int status = RefuseJournalAsOutput(options)) return status;
   if (!options.fromJournals.empty()) return FromJournals(options);
   web::Session session;
   std::unordered_set<std::string> excluded;
@@ -358,9 +395,10 @@ int Collect(app::CollectOptions options) {
   if (followParticipants) {
     participantRecord.emplace(table, addresses, options.inputs);
     if (options.resumeFile) {
-      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user) {
-        participantRecord->Take(listing, user);
-      });
+      journal->ForEachItem(
+          [&](text::Index listing, const collector::ListedUser& user, const journal::ItemOrigin&) {
+            participantRecord->Take(listing, user);
+          });
     }
   }
   collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};
@@ -374,6 +412,8 @@ int Collect(app::CollectOptions options) {
   output.inputs = options.inputs;
   app::ConsoleProgress progress(stderr, !options.quiet, ::isatty(STDERR_FILENO) == 1, output);
   output.beforeWrite = [&progress] { progress.ClearStatusLine(); };
+  if (options.resumeFile) progress.Resuming(start.resume, journal->LineCount());
+  if (journal) WriteKeptPagesOnly(*journal, output, options.resumeFile.has_value());
 
   const app::InterruptionGuard interruption;
   collector::CollectionRun* running = nullptr;
@@ -386,16 +426,24 @@ int Collect(app::CollectOptions options) {
   run.GoOnFrom(std::move(start.resume));
   running = &run;
   // With standard output gone and no file to save, nothing collected could reach anyone.
-  if (!options.saveFile) output.onWriteFailed = [&run] { run.RequestStop(); };
+  if (!options.saveFile) {
+    output.onWriteFailed = [&run] { run.RequestStop(collector::StopCause::kOutputClosed); };
+  }
   run.StartOrStopCollection();
   const int signal = app::InterruptionGuard::Signal();
-  progress.Finish(signal != 0);
+  progress.Finish(run.stop());
 
   std::vector<text::Text>& blocks = FinishedBlocks(output, start, options);
   // The file is written even when standard output failed, so the result is not lost.
   int status = signal != 0                                        ? 128 + signal
                : progress.Blocked() || progress.EveryPostFailed() ? kNothingCollected
                                                                   : 0;
+  if (journal && !journal->writeError().empty()) {
+    status = Fail(kJournalFailed,
+                  "cannot write the journal " +
+                      options.journalFile.value_or(options.resumeFile.value_or("")) + ": " +
+                      journal->writeError() + "; the run stopped, what was kept can be resumed");
+  }
   if (options.saveFile && !Save(options, blocks, error)) {
     status = Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }

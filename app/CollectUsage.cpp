@@ -135,8 +135,9 @@ std::string JournalUsage() {
                                existing file is refused): its inputs, each
                                post's place in its list and every item
   --resume FILE                go on with the run journal FILE records: posts
-                               done are not fetched again, a post stopped
-                               mid-list continues from its page or cursor;
+                               done are not fetched again, a post stopped or
+                               failed mid-list continues from its page or
+                               cursor, one failed before its list anew;
                                only --save (then the whole run's lines),
                                --save-encoding, --cookies, --quiet,
                                --encoding, --timeout, --delay and the
@@ -230,6 +231,8 @@ std::string ExitStatuses() {
             that cannot be used
   3         every post failed (nothing could be fetched or read), or the
             service stopped the run (a login, a captcha, too many requests)
+  4         the journal could not be written (a full disk, an I/O error): the
+            run stopped there, and what was kept can be resumed
   128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for
             SIGHUP)
 )";

@@ -32,6 +32,7 @@ ConsoleOutput::ConsoleOutput(std::FILE* stream, OutputEncoding encoding, bool wr
 
 void ConsoleOutput::ClearOutput() {
   m_keptBlocks.clear();
+  m_waiting.clear();
   m_lineCount = 0;
 }
 
@@ -53,7 +54,20 @@ void ConsoleOutput::AppendOutput(text::TextView lines) {
     }
     m_keptBlocks.back() += lines;
   }
-  if (m_writePages) Write(lines);
+  if (!m_writePages) return;
+  if (m_holding) {
+    m_waiting += lines;
+  } else {
+    Write(lines);
+  }
+}
+
+bool ConsoleOutput::ReleasePages() {
+  if (!m_waiting.empty()) {
+    Write(m_waiting);
+    m_waiting.clear();
+  }
+  return m_writeError.empty();
 }
 
 void ConsoleOutput::Write(text::TextView lines) {

@@ -26,6 +26,8 @@ class ConsoleOutput final : public collector::ValuePanel {
   void ClearOutput() override;
   void AppendOutput(text::TextView lines) override;
 
+  // Whether pages go to the stream as they come.
+  bool writesPages() const { return m_writePages; }
   // Output lines so far.
   text::Index lineCount() const { return m_lineCount; }
   // What was kept, in blocks of a few MiB; the caller may take it.
@@ -33,6 +35,11 @@ class ConsoleOutput final : public collector::ValuePanel {
   // Writes `lines` to the stream as pages are written, and flushes it; after a failed write,
   // nothing more is tried.
   void Write(text::TextView lines);
+  // From now on pages wait to be written until ReleasePages: a journalled run writes a page's
+  // lines only once the journal keeps the page.
+  void HoldPages() { m_holding = true; }
+  // Writes the pages waiting; false when the stream failed.
+  bool ReleasePages();
   // Why writing to the stream failed, the first time it did; empty while it has not.
   const std::string& writeError() const { return m_writeError; }
 
@@ -46,6 +53,8 @@ class ConsoleOutput final : public collector::ValuePanel {
   OutputEncoding m_encoding;
   bool m_writePages;
   bool m_keep;
+  bool m_holding = false;
+  text::Text m_waiting;  // held pages
   text::Index m_lineCount = 0;
   std::vector<text::Text> m_keptBlocks;
   std::string m_writeError;

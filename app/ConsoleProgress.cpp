@@ -1,5 +1,7 @@
 #include "app/ConsoleProgress.h"
 
+#include <algorithm>
+
 #include "app/ConsoleText.h"
 
 namespace app {
@@ -28,10 +30,10 @@ std::string Why(PostProblem problem, text::Index page, const std::string& cause)
              "; is a login needed? see --cookies";
     case PostProblem::kListingPageNotFetched:
     case PostProblem::kListingPageTimedOut:
-      return WithCause(pageName + " could not be fetched", cause) + "; its users are missing";
+      return WithCause(pageName + " could not be fetched", cause) + "; the post stops there";
     case PostProblem::kListingPageIncomplete:
       return WithCause(pageName + " came cut short or is no listing", cause) +
-             "; some of its users may be missing";
+             "; the post stops there";
     case PostProblem::kNoNumericId:
       return "the address is none of the service's post address forms, so it names no post id";
     case PostProblem::kNoCurrentListing:
@@ -64,7 +66,12 @@ std::string ListEndWords(const collector::PostCoverage& coverage) {
     case collector::ListEnd::kStopped:
       return "stopped by the user";
     case collector::ListEnd::kFailed:
-      return WithCause("a failure", coverage.cause);
+      return WithCause(coverage.failedPage == 0
+                           ? std::string("failed")
+                           : "failed at page " + std::to_string(coverage.failedPage),
+                       coverage.cause);
+    case collector::ListEnd::kOutputClosed:
+      return "output closed";
   }
   return "not yet";
 }
@@ -73,8 +80,26 @@ ConsoleProgress::ConsoleProgress(std::FILE* stream, bool showProgress, bool term
                                  const ConsoleOutput& output)
     : m_stream(stream), m_showProgress(showProgress), m_terminal(terminal), m_output(output) {}
 
+void ConsoleProgress::Resuming(const std::vector<collector::PostResume>& posts,
+                               text::Index earlierLines) {
+  m_posts = static_cast<text::Index>(posts.size());
+  m_earlierPosts = std::count_if(posts.begin(), posts.end(),
+                                 [](const auto& post) { return !collector::GoesOn(post.state); });
+  m_earlierLines = earlierLines;
+  m_resuming = true;
+  if (m_earlierPosts < m_posts) return;
+  const bool listings = !m_output.inputs.moreTypes.empty();
+  const std::string what = listings ? "listing" : "post";
+  std::fprintf(m_stream, "tervane-collect: nothing to resume: %s\n",
+               m_posts == 1 ? ("the " + what + " is done").c_str()
+                            : ("all " + std::to_string(m_posts) + " " + what + "s done").c_str());
+  std::fflush(m_stream);
+  m_showProgress = false;
+}
+
 void ConsoleProgress::PostStarted(text::Index post, text::Index posts, text::TextView address) {
   EndPost();
+  ++m_begun;
   m_post = post;
   m_posts = posts;
   m_postUnderWork = true;
@@ -123,7 +148,8 @@ void ConsoleProgress::WaitingToRetry(long long seconds, int attempt, int attempt
 }
 
 void ConsoleProgress::PostCovered(text::TextView, const collector::PostCoverage& coverage) {
-  if (!m_showProgress) return;
+  // A post the run left under work (its record failed) has no end to tell.
+  if (!m_showProgress || coverage.end == collector::ListEnd::kNone) return;
   ClearStatusLine();
   std::string line =
       "tervane-collect: " + PostName(true) + ": " + std::to_string(coverage.collected);
@@ -183,29 +209,40 @@ void ConsoleProgress::EndPost() {
   }
 }
 
-void ConsoleProgress::Finish(bool interrupted) {
+void ConsoleProgress::Finish(const collector::RunStop& stop) {
   ClearStatusLine();
   // A post that a stop cut short is neither collected nor failed, unless it had failed before.
-  const bool stopped = (interrupted || m_blocked) && m_postUnderWork && !m_postHadFailure;
+  const bool stopped = (stop.requested || m_blocked) && m_postUnderWork && !m_postHadFailure;
   if (stopped) m_postUnderWork = false;
   EndPost();
   if (!m_showProgress) return;
   const auto count = [](text::Index number, const char* one, const char* many) {
     return std::to_string(number) + " " + (number == 1 ? one : many);
   };
-  const std::string lines = count(m_output.lineCount(), "line", "lines");
-  std::string summary = interrupted ? "interrupted after collecting " + lines
-                        : m_blocked ? "stopped by the service after collecting " + lines
-                                    : "collected " + lines;
+  const text::Index lines = m_earlierLines + m_output.lineCount();
+  const std::string collected = count(lines, "line", "lines");
+  std::string summary = m_blocked         ? "stopped by the service after collecting " + collected
+                        : !stop.requested ? "collected " + collected
+                        : stop.cause == collector::StopCause::kOutputClosed
+                            ? "output closed after collecting " + collected
+                        : stop.cause == collector::StopCause::kRecordFailed
+                            ? "stopped after collecting " + collected
+                            : "interrupted after collecting " + collected;
   // A run of several listings counts each post's listings.
   const bool listings = !m_output.inputs.moreTypes.empty();
-  summary += "; " + std::to_string(m_collectedPosts) + " of " +
+  summary += "; " + std::to_string(m_earlierPosts + m_collectedPosts) + " of " +
              (listings ? count(m_posts, "listing", "listings") : count(m_posts, "post", "posts")) +
              " collected";
   if (m_postsInPart > 0) summary += " (" + std::to_string(m_postsInPart) + " in part)";
   if (m_failedPosts > 0) summary += ", " + std::to_string(m_failedPosts) + " failed";
   if (stopped) summary += ", 1 stopped";
-  if (m_posts > m_post) summary += ", " + std::to_string(m_posts - m_post) + " not begun";
+  const text::Index notBegun = m_posts - m_earlierPosts - m_begun;
+  if (notBegun > 0) summary += ", " + std::to_string(notBegun) + " not begun";
+  // A run that goes on counts the whole run, and names what it added.
+  if (m_resuming) {
+    summary += "; this resume added " + count(m_output.lineCount(), "line", "lines") + " from " +
+               count(m_begun, listings ? "listing" : "post", listings ? "listings" : "posts");
+  }
   std::fprintf(m_stream, "tervane-collect: %s\n", summary.c_str());
 }
 

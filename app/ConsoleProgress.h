@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/ConsoleOutput.h"
 #include "collector/CollectionObserver.h"
+#include "collector/RunStop.h"
 
 namespace app {
 
@@ -30,14 +32,21 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
   void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 
-  // After Finish: whether at least one post was begun and every post begun failed.
-  bool EveryPostFailed() const { return m_post > 0 && m_failedPosts == m_post; }
+  // A run that goes on from an earlier one, which left its posts (its listings) as `posts` say
+  // and wrote `earlierLines`: the summary counts the whole run. When no post is left to read,
+  // says so in one line, and nothing more.
+  void Resuming(const std::vector<collector::PostResume>& posts, text::Index earlierLines);
+
+  // After Finish: whether at least one post was begun and every post of the run failed.
+  bool EveryPostFailed() const {
+    return m_begun > 0 && m_earlierPosts == 0 && m_failedPosts == m_begun;
+  }
   // Whether the service stopped the run: a login, a captcha, or too many requests.
   bool Blocked() const { return m_blocked; }
 
-  // After the run: clears the status line and sums up: the lines, and how many posts were
-  // collected (whole or in part), failed, stopped or never begun.
-  void Finish(bool interrupted);
+  // After the run, which `stop` ended when it asked to: clears the status line and sums up: the
+  // lines, and how many posts were collected (whole or in part), failed, stopped or never begun.
+  void Finish(const collector::RunStop& stop);
   // Takes the status line off the terminal; the next progress puts it back.
   void ClearStatusLine();
 
@@ -49,9 +58,9 @@ class ConsoleProgress final : public collector::CollectionObserver {
   std::string PostName(bool withCount) const;
   // Counts the post under work by what came of it. A post for which a failure was told (of its
   // post page, its listing or any listing page) failed when it gave no line, and was collected
-  // in part when it gave some: a later page that failed leaves the pages before and after it
-  // collected, so the post is neither lost nor whole. A post without a failure was collected,
-  // whatever number of lines its listing held.
+  // in part when it gave some: a later page that failed ends the post after the pages before it
+  // were collected, so the post is neither lost nor whole. A post without a failure was
+  // collected, whatever number of lines its listing held.
   void EndPost();
 
   std::FILE* m_stream;
@@ -60,6 +69,11 @@ class ConsoleProgress final : public collector::CollectionObserver {
   const ConsoleOutput& m_output;
   text::Index m_post = 0;
   text::Index m_posts = 0;
+  text::Index m_begun = 0;  // posts this run began
+  // A run that goes on: the posts the earlier one finished, and the lines it wrote.
+  bool m_resuming = false;
+  text::Index m_earlierPosts = 0;
+  text::Index m_earlierLines = 0;
   text::Index m_collectedPosts = 0;  // whole or in part
   text::Index m_postsInPart = 0;
   text::Index m_failedPosts = 0;

@@ -21,7 +21,7 @@ CollectionRun::CollectionRun(CollectionPanel& panel, platform::EventPump& pump, 
       m_observers({&m_outcome, setup.observer}),
       m_record(setup.record),
       m_postCollector(m_countingPanel, pump, pages, Observed(std::move(setup), m_observers),
-                      m_stopRequested) {}
+                      m_stop) {}
 
 void CollectionRun::StartOrStopCollection() {
   if (m_running) {
@@ -31,21 +31,37 @@ void CollectionRun::StartOrStopCollection() {
   }
 }
 
-void CollectionRun::RequestStop() {
+void CollectionRun::RequestStop(StopCause cause) {
   if (!m_running) return;
   m_panel.SetStartButtonCaption(kStoppingCaption);
-  m_stopRequested = true;
+  // The first request's cause is the stop's.
+  if (!m_stop.requested) m_stop = {.requested = true, .cause = cause};
+}
+
+RunState CollectionRun::EndState(const std::optional<RunBlock>& block) const {
+  if (block) return RunState::kBlocked;
+  if (!m_stop.requested) return RunState::kFinished;
+  switch (m_stop.cause) {
+    case StopCause::kUser:
+      return RunState::kStopped;
+    case StopCause::kOutputClosed:
+      return RunState::kOutputClosed;
+    case StopCause::kRecordFailed:
+      break;
+  }
+  return RunState::kRunning;  // the record keeps nothing more: as if the program ended
 }
 
 void CollectionRun::Run() {
   m_running = true;
-  m_stopRequested = false;
+  m_stop = {};
   m_panel.SetStartButtonCaption(kRunningCaption);
   // The list is taken once: edits to the address box during the run do not change it.
   const text::TextList addresses = text::Split(m_panel.AddressList(), "\r\n");
   m_panel.ClearOutput();
   m_countingPanel.ResetCount();
   m_outcome = RunOutcome();
+  m_outcome.SetListingsPerPost(static_cast<text::Index>(m_panel.Inputs().Types().size()));
   if (!m_earlierLines.empty()) m_countingPanel.AppendOutput(m_earlierLines);
   m_earlierLines.clear();
   std::optional<RunBlock> block;
@@ -55,7 +71,7 @@ void CollectionRun::Run() {
   // and the resume list count them.
   const auto listings = posts * static_cast<text::Index>(m_panel.Inputs().Types().size());
   text::Index listing = 0;
-  for (text::Index post = 1; post <= posts && !block && !m_stopRequested; ++post) {
+  for (text::Index post = 1; post <= posts && !block && !m_stop.requested; ++post) {
     // Blanks around an address (pasted with it, or a CR from a file of CR LF lines) are no part
     // of it.
     const text::Text address = text::TrimBlanks(addresses[static_cast<std::size_t>(post - 1)]);
@@ -71,20 +87,16 @@ void CollectionRun::Run() {
       m_observers.PostStarted(listing, listings, address);
       block = m_postCollector.CollectPost(listing, address, type, lineTemplate, inputs.interface,
                                           resume);
-      if (block || m_stopRequested) break;
+      if (block || m_stop.requested) break;
     }
   }
   m_resume.clear();
-  if (m_record) {
-    m_record->RunEnded(block             ? RunState::kBlocked
-                       : m_stopRequested ? RunState::kStopped
-                                         : RunState::kFinished);
-  }
+  if (m_record) m_record->RunEnded(EndState(block));
 
   m_panel.SetStartButtonCaption(kIdleCaption);
   m_panel.SetCollectGroupCaption(kCollectGroupCaption);
   m_panel.SetOutputGroupCaption(kOutputGroupCaption);
-  m_panel.ShowMessage(EndMessage(m_outcome, m_countingPanel.lines(), m_stopRequested));
+  m_panel.ShowMessage(EndMessage(m_outcome, m_countingPanel.lines(), m_stop.requested));
   m_running = false;
 }
 

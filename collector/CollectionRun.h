@@ -3,9 +3,8 @@
 // A collection run: what the start button starts and stops.
 
 #include <vector>
-#include "collector/CollectionPanel.h"
 
-#include <vector>
+#include "collector/CollectionPanel.h"
 
 #include "collector/LineCountingPanel.h"
 #include "collector/ObserverFanOut.h"
@@ -32,8 +31,8 @@ class CollectionRun {
   void StartOrStopCollection();
 
   // Asks a run under way to stop: it finishes the page under work and its delay, then ends.
-  // Does nothing while no run is under way.
-  void RequestStop();
+  // Does nothing while no run is under way. `cause` is what the record keeps of the stop.
+  void RequestStop(StopCause cause = StopCause::kUser);
 
   // The next run goes on where an earlier one left its posts (one entry per address, in order):
   // posts it finished or could not read are skipped, the others continue from their place. The
@@ -50,10 +49,14 @@ class CollectionRun {
 
   bool running() const { return m_running; }
   // Set by a stop request; stays set after the stopped run until the next run starts.
-  bool stopRequested() const { return m_stopRequested; }
+  bool stopRequested() const { return m_stop.requested; }
+  // The stop request, with its cause.
+  const RunStop& stop() const { return m_stop; }
 
  private:
   void Run();
+  // How the run stands at its end, as its record keeps it.
+  RunState EndState(const std::optional<RunBlock>& block) const;
 
   CollectionPanel& m_panel;
   LineCountingPanel m_countingPanel;  // what the posts write to: the panel, their lines counted
@@ -63,7 +66,7 @@ class CollectionRun {
   std::vector<PostResume> m_resume;
   text::Text m_earlierLines;
   bool m_running = false;
-  bool m_stopRequested = false;
+  RunStop m_stop;
   PostCollector m_postCollector;
 };
 

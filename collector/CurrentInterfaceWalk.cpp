@@ -6,8 +6,6 @@
 #include "collector/PageLines.h"
 #include "collector/PostCollector.h"
 #include "collector/PostIds.h"
-#include "collector/RunCaptions.h"
-#include "platform/WaitResponsive.h"
 #include "text/TextOps.h"
 #include "web/UrlParts.h"
 
@@ -19,8 +17,6 @@ using text::Text;
 using text::TextView;
 
 constexpr TextView kXsrfCookie = "XSRF-TOKEN";
-// The longest wait a Retry-After header gets.
-constexpr long long kLongestRetryAfterSeconds = 600;
 
 // Why an answer that came is no listing: what went wrong with the transfer when something did
 // (a redirect loop, a body over the limit or cut short), else what the answer was.
@@ -39,7 +35,7 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
   const std::optional<std::uint64_t> postId = PostIdOfAddress(address);
   if (!postId) {
     Report(address, PostProblem::kNoNumericId, 0, "");
-    post.Fail("the address names no post id");
+    post.Fail("the address names no post id", 0);
     return std::nullopt;
   }
   CurrentInterfaceWalk walk(post, type, lineTemplate, *postId,
@@ -63,7 +59,10 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
     walk.underKind = KindReadUnder(type);
     walk.authorId = AuthorIdOfAddress(address);
   }
-  if (m_record) m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
+  if (m_record) {
+    m_record->PostStarted(post.number, ServiceInterface::kCurrent, "");
+    if (!RecordKept()) return std::nullopt;
+  }
   walk.firstPage = walk.at.nextPage;
   Index page = walk.firstPage;
   while (WalkCurrentPage(walk, page)) {
@@ -75,19 +74,19 @@ std::optional<RunBlock> PostCollector::CollectCurrent(PostWork& post, CollectTyp
 
 bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
   m_pump.ProcessPendingEvents();
-  if (m_stopRequested) return false;
+  if (m_stop.requested) return false;
   PostWork& post = walk.post;
   const TextView address = post.address;
-  const std::optional<web::FetchedPage> fetched = FetchCurrent(
-      CurrentListingAddress(walk.origin, walk.type, walk.postId, page, walk.at.cursor), address);
-  if (!fetched) {
-    if (!m_stopRequested) walk.block = Block(RunBlock::kRateLimited, address);
-    return false;
-  }
+  const std::optional<web::FetchedPage> fetched =
+      FetchCurrent(CurrentListingAddress(walk.origin, walk.type, walk.postId, page, walk.at.cursor),
+                   address, walk.block);
+  if (!fetched) return false;
+  // A page that fails ends the post there; the list goes on from it (walk.at, kept with the page
+  // before) when the run does.
   const Index reportedPage = page == walk.firstPage ? 0 : page;
   if (fetched->result.outcome != web::Outcome::kDone) {
     Report(address, PostProblem::kNoCurrentListing, reportedPage, fetched->problem);
-    post.Fail(fetched->problem);
+    post.Fail(fetched->problem, page);
     return false;
   }
   const RunInputs inputs = m_panel.Inputs();
@@ -111,7 +110,7 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
   if (answer.kind != CurrentAnswerKind::kListing) {
     const std::string cause = NoListingCause(*fetched, answer);
     Report(address, PostProblem::kNoCurrentListing, reportedPage, cause);
-    post.Fail(cause);
+    post.Fail(cause, page);
     return false;
   }
   return TakeCurrentListing(walk, page, answer);
@@ -138,7 +137,7 @@ bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,
   if (walk.servedPerPage == 0) walk.servedPerPage = answer.items;
   walk.at = {page + 1, cursorPaging ? answer.nextCursor : 0};
   if (writes && walk.underKind && !WriteThreads(walk, page)) return false;
-  KeepPage(post, page, walk.pageLines, walk.at);
+  if (!KeepPage(post, page, walk.pageLines, walk.at)) return false;
   if (writes) {
     const Index total =
         EstimatedPageCount(answer.maxPage, answer.totalNumber, walk.servedPerPage, page);
@@ -177,7 +176,8 @@ bool PostCollector::BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer
 }
 
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,
-                                                            TextView postAddress) {
+                                                            TextView postAddress,
+                                                            std::optional<RunBlock>& block) {
   web::Request request{.address = listingAddress,
                        .headers = {{"Accept", "application/json, text/plain, */*"},
                                    {"X-Requested-With", "XMLHttpRequest"}},
@@ -186,22 +186,7 @@ std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingA
           m_pages.CookieValue(web::ParseRequestUrl(listingAddress).host, kXsrfCookie)) {
     request.headers.push_back({"X-XSRF-TOKEN", *token});
   }
-  long long waitMs = m_setup.firstRetryWaitMs;
-  for (int attempt = 1;; ++attempt) {
-    web::FetchedPage fetched = m_pages.FetchAnswer(request);
-    if (!IsRateLimited(fetched.result)) return fetched;
-    if (attempt > kRateLimitRetries) return std::nullopt;
-    const std::optional<long long> after = RetryAfterSeconds(fetched.result);
-    // A Retry-After of hours or years would hold the run with nothing to show for it.
-    const long long ms = after ? std::min(*after, kLongestRetryAfterSeconds) * 1000 : waitMs;
-    waitMs *= 2;
-    m_panel.SetOutputGroupCaption(RetryWaitCaption((ms + 999) / 1000, attempt, kRateLimitRetries));
-    if (m_setup.observer) {
-      m_setup.observer->WaitingToRetry((ms + 999) / 1000, attempt, kRateLimitRetries);
-    }
-    platform::WaitResponsive(m_pump, ms, &m_stopRequested);
-    if (m_stopRequested) return std::nullopt;
-  }
+  return FetchPatiently(std::move(request), postAddress, block);
 }
 
 void PostCollector::Warn(TextView address, const std::string& what) {

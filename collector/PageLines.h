@@ -22,9 +22,11 @@ class PageLines {
     ++nestedCount;
     if (!items.empty()) items.back().nested = true;
   }
-  // The key of an item new to the post, kept for the record.
+  // The key of an item new to the post, kept for the record; the user added next is that item's.
   void AddKey(std::string_view itemKey) {
-    if (m_recording) keys.emplace_back(itemKey);
+    if (!m_recording) return;
+    keys.emplace_back(itemKey);
+    m_keyOfNext = keys.size();
   }
   void Clear();
 
@@ -37,6 +39,7 @@ class PageLines {
  private:
   ListingLines& m_lines;
   bool m_recording;
+  std::size_t m_keyOfNext = 0;  // the key the next user added is listed under, from 1; 0: none
 };
 
 }  // namespace collector

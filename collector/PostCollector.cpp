@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collector/CurrentInterfaceReader.h"
 #include "collector/PostIds.h"
 #include "collector/RunCaptions.h"
 #include "platform/WaitResponsive.h"
@@ -21,6 +22,9 @@ std::optional<PostProblem> FetchFailure(const web::FetchedPage& fetched, PostPro
   return std::nullopt;
 }
 
+// The longest wait a Retry-After header gets.
+constexpr long long kLongestRetryAfterSeconds = 600;
+
 // Why an answer that came is no listing: what went wrong with the fetch, else that it is not.
 std::string NoListingCause(const web::FetchedPage& fetched) {
   return fetched.problem.empty() ? "not a listing answer" : fetched.problem;
@@ -37,13 +41,13 @@ long long PageDelayMs(long long delay1, long long delay2, std::mt19937_64& rando
 }
 
 PostCollector::PostCollector(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
-                             RunSetup setup, const bool& stopRequested)
+                             RunSetup setup, RunStop& stop)
     : m_panel(panel),
       m_pump(pump),
       m_pages(pages),
       m_setup(std::move(setup)),
       m_record(m_setup.record),
-      m_stopRequested(stopRequested),
+      m_stop(stop),
       m_random(std::random_device{}()) {}
 
 // What the classic way learned before the page loop.
@@ -61,6 +65,7 @@ struct PostCollector::ClassicStart {
   ListingLines lines;
   std::optional<PageLines> firstPage;  // when the range starts at page 1
   bool resumed = false;                // going on from an earlier run: page 1 was read then
+  std::optional<RunBlock> block;       // the service stopped the run
 };
 
 std::optional<RunBlock> PostCollector::CollectPost(Index number, TextView address, CollectType type,
@@ -98,9 +103,10 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
     first.start = resume->position.nextPage;
     first.resumed = true;
     WalkClassic(post, lineTemplate, first);
-    return std::nullopt;
+    return first.block;
   }
   StartClassic(address, type, lineTemplate, first);
+  if (first.block || m_stop.requested) return first.block;
   // `auto` decides each post on its own evidence: a post whose page shows no classic id, or
   // whose classic listing gives nothing, is read the current way when its address names it.
   if (interface == ServiceInterface::kAuto && !first.totalPages && PostIdOfAddress(address)) {
@@ -108,23 +114,34 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
   }
   if (first.problem) {
     Report(address, *first.problem, 0, first.cause);
-    if (!first.totalPages) post.Fail(first.cause.empty() ? "no listing" : first.cause);
+    // A post without its listing goes on from its page, one with it from its listing's first.
+    if (!first.totalPages) {
+      post.Fail(first.cause.empty() ? "no listing" : first.cause,
+                first.listingAddress.empty() ? 0 : 1);
+    }
   }
-  if (m_record && first.totalPages) {
+  if (m_record && !first.listingAddress.empty()) {
     m_record->PostStarted(post.number, ServiceInterface::kClassic, first.listingAddress);
+    if (!RecordKept()) return std::nullopt;
   }
   WalkClassic(post, lineTemplate, first);
-  return std::nullopt;
+  return first.block;
 }
 
-void PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
+bool PostCollector::KeepPage(PostWork& post, Index page, PageLines& lines,
                              const ListingPosition& next) {
   post.coverage.collected += lines.lineCount - lines.nestedCount;
   post.coverage.replies += lines.nestedCount;
-  if (m_record) {
-    m_record->PageRead(post.number, page, std::move(lines.items), std::move(lines.keys), next,
-                       post.counts);
-  }
+  if (!m_record) return true;
+  m_record->PageRead(post.number, page, std::move(lines.items), std::move(lines.keys), next,
+                     post.counts);
+  return RecordKept();
+}
+
+bool PostCollector::RecordKept() {
+  if (!m_record || m_record->writeError().empty()) return true;
+  m_stop = {.requested = true, .cause = StopCause::kRecordFailed};
+  return false;
 }
 
 void PostCollector::ShowPage(const Text& lines, Index page, Index total, Index ordinal) {
@@ -142,9 +159,14 @@ void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block
                                                     : ListEnd::kRateLimited;
   } else if (coverage.end == ListEnd::kFailed) {
     coverage.state = PostState::kFailed;
-  } else if (m_stopRequested) {
-    coverage.state = PostState::kStoppedByUser;
-    coverage.end = ListEnd::kStopped;
+  } else if (m_stop.requested && m_stop.cause == StopCause::kRecordFailed) {
+    // The record keeps nothing more: the post stays where the record last had it.
+    coverage.state = PostState::kWorking;
+    coverage.end = ListEnd::kNone;
+  } else if (m_stop.requested) {
+    const bool closed = m_stop.cause == StopCause::kOutputClosed;
+    coverage.state = closed ? PostState::kOutputClosed : PostState::kStoppedByUser;
+    coverage.end = closed ? ListEnd::kOutputClosed : ListEnd::kStopped;
   } else {
     coverage.state = PostState::kDone;
   }
@@ -154,17 +176,22 @@ void PostCollector::EndPost(PostWork& post, const std::optional<RunBlock>& block
 
 void PostCollector::StartClassic(TextView address, CollectType type, const Text& lineTemplate,
                                  ClassicStart& first) {
-  const web::FetchedPage postPage = Fetch(Text(address));
+  const std::optional<web::FetchedPage> postPage =
+      FetchClassic(Text(address), address, first.block);
+  if (!postPage) return;
   first.problem =
-      FetchFailure(postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
-  first.cause = postPage.problem;
-  const Text postId = ClassicPostId(postPage.text);
+      FetchFailure(*postPage, PostProblem::kPostPageNotFetched, PostProblem::kPostPageTimedOut);
+  first.cause = postPage->problem;
+  const Text postId = ClassicPostId(postPage->text);
   if (!first.problem && postId.empty()) first.problem = PostProblem::kNoPostId;
   // Without an id there is no listing to ask for.
   if (postId.empty()) return;
 
   first.listingAddress = ListingAddress(m_setup.serviceHost, type, postId);
-  const web::FetchedPage firstListing = Fetch(first.listingAddress);
+  const std::optional<web::FetchedPage> fetched =
+      FetchClassic(first.listingAddress, address, first.block);
+  if (!fetched) return;
+  const web::FetchedPage& firstListing = *fetched;
   if (!first.problem) {
     first.problem =
         FetchFailure(firstListing, PostProblem::kListingNotFetched, PostProblem::kListingTimedOut);
@@ -197,26 +224,10 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
   // Pages before the start page are neither fetched nor counted.
   for (Index page = start; page <= total; ++page) {
     m_pump.ProcessPendingEvents();
-    if (m_stopRequested) break;
-    bool whole = page != 1 || !first.problem;  // whether the page came as a listing answer
-    if (page != 1) {
-      const web::FetchedPage fetched = Fetch(ListingPageAddress(first.listingAddress, page));
-      const RunInputs inputs = m_panel.Inputs();
-      pageLines.Clear();
-      const std::optional<Index> pageCount = first.reader.ReadEach(
-          fetched.text, inputs.ItemShapeToRead(post.type),
-          [&](ListedUser& user) { pageLines.Add(user, lineTemplate, inputs.dateOnly); });
-      std::optional<PostProblem> failure = FetchFailure(
-          fetched, PostProblem::kListingPageNotFetched, PostProblem::kListingPageTimedOut);
-      std::string pageCause = fetched.problem;
-      if (!failure && !pageCount) {
-        failure = PostProblem::kListingPageIncomplete;
-        pageCause = NoListingCause(fetched);
-      }
-      if (failure) Report(address, *failure, page, pageCause);
-      whole = !failure;
-    }
-    KeepPage(post, page, pageLines, {page + 1, 0});
+    if (m_stop.requested) break;
+    const bool whole = page != 1 || !first.problem;  // whether the page came as a listing answer
+    if (page != 1 && !ReadClassicPage(post, lineTemplate, first, page)) break;
+    if (!KeepPage(post, page, pageLines, {page + 1, 0})) break;
     if (pageLines.text.empty() && whole && ++emptyPages == 1) firstEmptyPage = page;
     ShowPage(pageLines.text, page, total, page - start + 1);
 
@@ -232,13 +243,69 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
   }
 }
 
-void PostCollector::WaitAfterPage(const RunInputs& inputs) {
-  platform::WaitResponsive(m_pump, PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random),
-                           &m_stopRequested);
+bool PostCollector::ReadClassicPage(PostWork& post, const Text& lineTemplate, ClassicStart& first,
+                                    Index page) {
+  const std::optional<web::FetchedPage> fetched =
+      FetchClassic(ListingPageAddress(first.listingAddress, page), post.address, first.block);
+  if (!fetched) return false;
+  const RunInputs inputs = m_panel.Inputs();
+  PageLines& pageLines = *first.firstPage;
+  pageLines.Clear();
+  const std::optional<Index> pageCount = first.reader.ReadEach(
+      fetched->text, inputs.ItemShapeToRead(post.type),
+      [&](ListedUser& user) { pageLines.Add(user, lineTemplate, inputs.dateOnly); });
+  std::optional<PostProblem> failure = FetchFailure(*fetched, PostProblem::kListingPageNotFetched,
+                                                    PostProblem::kListingPageTimedOut);
+  std::string cause = fetched->problem;
+  if (!failure && !pageCount) {
+    failure = PostProblem::kListingPageIncomplete;
+    cause = NoListingCause(*fetched);
+  }
+  if (!failure) return true;
+  // The post stops at the page that failed, so that the run that goes on reads it and the pages
+  // after it, and no line twice.
+  Report(post.address, *failure, page, cause);
+  post.Fail(cause.empty() ? "not a listing answer" : cause, page);
+  return false;
 }
 
-web::FetchedPage PostCollector::Fetch(Text address) {
-  return m_pages.Fetch(web::Request{.address = std::move(address)});
+void PostCollector::WaitAfterPage(const RunInputs& inputs) {
+  const long long ms = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
+  if (ms > 0 && m_record) m_record->Flush();
+  platform::WaitResponsive(m_pump, ms, &m_stop.requested);
+}
+
+std::optional<web::FetchedPage> PostCollector::FetchPatiently(web::Request request,
+                                                              TextView postAddress,
+                                                              std::optional<RunBlock>& block) {
+  long long waitMs = m_setup.firstRetryWaitMs;
+  for (int attempt = 1;; ++attempt) {
+    web::FetchedPage fetched = m_pages.FetchAnswer(request);
+    if (!IsRateLimited(fetched.result)) return fetched;
+    if (attempt > kRateLimitRetries) {
+      if (!m_stop.requested) block = Block(RunBlock::kRateLimited, postAddress);
+      return std::nullopt;
+    }
+    const std::optional<long long> after = RetryAfterSeconds(fetched.result);
+    // A Retry-After of hours or years would hold the run with nothing to show for it.
+    const long long ms = after ? std::min(*after, kLongestRetryAfterSeconds) * 1000 : waitMs;
+    waitMs *= 2;
+    m_panel.SetOutputGroupCaption(RetryWaitCaption((ms + 999) / 1000, attempt, kRateLimitRetries));
+    if (m_setup.observer) {
+      m_setup.observer->WaitingToRetry((ms + 999) / 1000, attempt, kRateLimitRetries);
+    }
+    if (m_record) m_record->Flush();
+    platform::WaitResponsive(m_pump, ms, &m_stop.requested);
+    if (m_stop.requested) return std::nullopt;
+  }
+}
+
+std::optional<web::FetchedPage> PostCollector::FetchClassic(Text address, TextView postAddress,
+                                                            std::optional<RunBlock>& block) {
+  std::optional<web::FetchedPage> page =
+      FetchPatiently(web::Request{.address = std::move(address)}, postAddress, block);
+  if (page) page->text = web::PageTextOf(page->result);
+  return page;
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

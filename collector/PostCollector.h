@@ -11,6 +11,7 @@
 #include "collector/PageLines.h"
 #include "collector/PageSource.h"
 #include "collector/RunRecord.h"
+#include "collector/RunStop.h"
 #include "collector/ServiceAddresses.h"
 #include "platform/EventPump.h"
 #include "text/Text.h"
@@ -48,9 +49,11 @@ struct PostWork {
   ServiceCounts counts{};
   bool fromFirstPage = true;  // the whole list is asked for, not a range from a later page
 
-  void Fail(std::string cause) {
+  // The post failed at listing page `page`, where it goes on; 0 before its listing.
+  void Fail(std::string cause, text::Index page) {
     coverage.end = ListEnd::kFailed;
     coverage.cause = std::move(cause);
+    coverage.failedPage = page;
   }
   void NoteCount(const std::optional<long long>& totalNumber,
                  const std::optional<long long>& maxPage) {
@@ -67,10 +70,10 @@ struct PostWork {
 
 class PostCollector {
  public:
-  // The collector reads `stopRequested` at the top of every listing page and during the delay
-  // after each page, which a stop request ends at once.
+  // The collector reads `stop` at the top of every listing page and during the delay after each
+  // page, which a stop request ends at once; it asks for a stop itself when its record fails.
   PostCollector(CollectionPanel& panel, platform::EventPump& pump, PageSource& pages,
-                RunSetup setup, const bool& stopRequested);
+                RunSetup setup, RunStop& stop);
 
   // Collects the post at `address` through `interface` and appends the lines of every listing
   // page from the panel's start page up to its end page (or the last page). The panel's inputs
@@ -92,6 +95,10 @@ class PostCollector {
   void StartClassic(text::TextView address, CollectType type, const text::Text& lineTemplate,
                     ClassicStart& first);
   void WalkClassic(PostWork& post, const text::Text& lineTemplate, ClassicStart& first);
+  // Fetches and reads listing page `page` (after the first) into the first page's lines; false
+  // when the post stops there: the page failed, the service stopped the run or a stop came.
+  bool ReadClassicPage(PostWork& post, const text::Text& lineTemplate, ClassicStart& first,
+                       text::Index page);
   std::optional<RunBlock> Walk(PostWork& post, CollectType type, const text::Text& lineTemplate,
                                ServiceInterface interface);
   // The current interface, from the post id in the address.
@@ -114,23 +121,32 @@ class PostCollector {
                    const std::optional<text::Text>& author, std::uint64_t cursor);
   // Records and shows the lines written so far of page `page`; the listing goes on at `next`.
   void KeepPiece(CurrentInterfaceWalk& walk, text::Index page, const ListingPosition& next);
-  // A page that was read is counted and recorded; its items and keys go to the record.
-  void KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
+  // A page that was read is counted and recorded; its items and keys go to the record. False
+  // when the record could not keep it: the run stops, and the page is not shown.
+  bool KeepPage(PostWork& post, text::Index page, PageLines& lines, const ListingPosition& next);
+  // Whether the record kept all it was told; when it did not, asks the run to stop.
+  bool RecordKept();
   // Shows a kept page's lines and progress.
   void ShowPage(const text::Text& lines, text::Index page, text::Index total, text::Index ordinal);
   // Gives the post's end to the record and the observer.
   void EndPost(PostWork& post, const std::optional<RunBlock>& block);
-  // A current listing answer (its body as it came, no page text), asked for again while the
-  // service refuses it as one request too many; empty when a stop ended the wait.
+  // The answer to `request`, asked for again while the service refuses it as one request too
+  // many. Empty when a stop ended the wait, or when the waits were used up: `block` says so then.
+  std::optional<web::FetchedPage> FetchPatiently(web::Request request, text::TextView postAddress,
+                                                 std::optional<RunBlock>& block);
+  // A current listing answer (its body as it came, no page text), as FetchPatiently.
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
-                                               text::TextView postAddress);
+                                               text::TextView postAddress,
+                                               std::optional<RunBlock>& block);
+  // A classic page with its text, as FetchPatiently.
+  std::optional<web::FetchedPage> FetchClassic(text::Text address, text::TextView postAddress,
+                                               std::optional<RunBlock>& block);
   std::optional<RunBlock> Block(RunBlock reason, text::TextView address);
   // Whether `answer` asks for a login or a captcha, which stops the run: the walk is told so.
   bool BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer& answer);
   // The wait after a page, as the panel's delays say; a stop request ends it.
   void WaitAfterPage(const RunInputs& inputs);
 
-  web::FetchedPage Fetch(text::Text address);
   void Report(text::TextView postAddress, PostProblem problem, text::Index page,
               const std::string& cause);
   void Warn(text::TextView postAddress, const std::string& what);
@@ -140,7 +156,7 @@ class PostCollector {
   PageSource& m_pages;
   const RunSetup m_setup;
   RunRecord* m_record;
-  const bool& m_stopRequested;
+  RunStop& m_stop;
   std::mt19937_64 m_random;
 };
 

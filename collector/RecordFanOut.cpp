@@ -39,4 +39,17 @@ void RecordFanOut::RunEnded(RunState state) {
   }
 }
 
+void RecordFanOut::Flush() {
+  for (RunRecord* record : m_records) {
+    record->Flush();
+  }
+}
+
+const std::string& RecordFanOut::writeError() const {
+  for (const RunRecord* record : m_records) {
+    if (!record->writeError().empty()) return record->writeError();
+  }
+  return RunRecord::writeError();
+}
+
 }  // namespace collector

@@ -26,6 +26,9 @@ class RecordFanOut final : public RunRecord {
                 const ServiceCounts& counts) override;
   void PostEnded(text::Index post, const PostCoverage& coverage) override;
   void RunEnded(RunState state) override;
+  void Flush() override;
+  // The first record's write error, in the order given.
+  const std::string& writeError() const override;
 
  private:
   std::vector<RunRecord*> m_records;

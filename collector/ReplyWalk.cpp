@@ -95,15 +95,12 @@ bool PostCollector::WalkReplies(CurrentInterfaceWalk& walk, Index page, const Th
     KeepPiece(walk, page, {page, walk.pageCursor, commentId, cursor});
     WaitAfterPage(m_panel.Inputs());
     m_pump.ProcessPendingEvents();
-    if (m_stopRequested) return false;
+    if (m_stop.requested) return false;
     const std::optional<web::FetchedPage> fetched =
         FetchCurrent(CurrentListingAddress(walk.origin, walk.underKind->type, commentId, replyPage,
                                            cursor, walk.authorId),
-                     address);
-    if (!fetched) {
-      if (!m_stopRequested) walk.block = Block(RunBlock::kRateLimited, address);
-      return false;
-    }
+                     address, walk.block);
+    if (!fetched) return false;
     const RunInputs inputs = m_panel.Inputs();
     Index unexpectedRepeats = 0;
     CurrentAnswer answer;
@@ -152,8 +149,8 @@ bool PostCollector::WalkReplies(CurrentInterfaceWalk& walk, Index page, const Th
 }
 
 void PostCollector::KeepPiece(CurrentInterfaceWalk& walk, Index page, const ListingPosition& next) {
-  KeepPage(walk.post, page, walk.pageLines, next);
-  m_panel.AppendOutput(walk.pageLines.text);
+  // A piece the record could not keep is not shown: the run stops, and the next one writes it.
+  if (KeepPage(walk.post, page, walk.pageLines, next)) m_panel.AppendOutput(walk.pageLines.text);
   walk.pageLines.Clear();
 }
 

@@ -50,11 +50,7 @@ constexpr TextView kBlankPost =
 constexpr TextView kColon = "\xA3\xBA";                                       // ：
 constexpr TextView kMoreFailures = "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 ";       // ……另有
 constexpr TextView kNotListed = " \xCC\xF5\xCE\xB4\xC1\xD0\xB3\xF6\xA1\xA3";  // 条未列出。
-constexpr TextView kAlso = "\xC1\xED\xD3\xD0 ";                               // 另有
-constexpr TextView kPagesLost =
-    " \xB8\xF6\xC1\xD0\xB1\xED\xD2\xB3\xCE\xB4\xC4\xDC\xCD\xEA\xD5\xFB\xB2\xC9\xBC\xAF\xA3\xAC\xC6"
-    "\xE4\xD6\xD0\xB5\xC4\xD3\xC3\xBB\xA7\xBF\xC9\xC4\xDC\xC8\xB1\xCA\xA7\xA1\xA3";
-// 个列表页未能完整采集，其中的用户可能缺失。
+constexpr TextView kPage = " \xD2\xB3";                                       // 页
 constexpr TextView kLoginMayBeNeeded =
     "\xC1\xD0\xB1\xED\xC0\xEF\xC3\xBB\xD3\xD0\xD2\xB3\xCA\xFD\xCA\xB1\xA3\xAC\xBF\xC9\xC4\xDC"
     "\xD0\xE8\xD2\xAA\xB5\xC7\xC2\xBC\xA3\xBA\xC7\xEB\xD4\xDA\xE4\xAF\xC0\xC0\xC6\xF7\xD2\xB3"
@@ -85,9 +81,11 @@ text::Text CountsLine(const RunOutcome& outcome, Index lines, bool stopped) {
                       ToText(outcome.posts()), kPostsLinesSoFar, ToText(lines), kLinesEnd);
 }
 
-// "第 i 条 ADDRESS：WHY", or "第 i 条（空行）：WHY" for a blank line.
+// "第 i 条 ADDRESS：WHY", or "第 i 条（空行）：WHY" for a blank line; WHY begins with "第 k 页："
+// when the post stopped at listing page k.
 text::Text FailureLine(const FailedPost& failed) {
-  const text::Text why = FailureText(failed.problem, failed.address, failed.cause);
+  text::Text why = FailureText(failed.problem, failed.address, failed.cause);
+  if (failed.page != 0) why = text::Concat(kPostNumber, ToText(failed.page), kPage, kColon, why);
   if (failed.address.empty())
     return text::Concat(kPostNumber, ToText(failed.post), kBlankPost, why);
   return text::Concat(kPostNumber, ToText(failed.post), kPostAt, failed.address, kColon, why);
@@ -125,9 +123,6 @@ text::Text EndMessage(const RunOutcome& outcome, Index lines, bool stoppedByUser
       message += text::Concat(kLineBreak, kMoreFailures, ToText(outcome.failedPosts() - listed),
                               kNotListed);
     }
-  }
-  if (outcome.lostPages() > 0) {
-    message += text::Concat(kLineBreak, kAlso, ToText(outcome.lostPages()), kPagesLost);
   }
   if (outcome.listingWithoutPageCount()) message += text::Concat(kLineBreak, kLoginMayBeNeeded);
   message += ShortPostsLines(outcome);

@@ -22,28 +22,31 @@ enum class PostState {
   kFailed,            // it could not be read; the cause says why
   kStoppedByUser,     // the user stopped the run while it was under work
   kStoppedByService,  // the service stopped the run (a login, a captcha, too many requests)
+  kOutputClosed,      // the reader of the run's output closed it while the post was under work
 };
 
 // Why a post's list ended.
 enum class ListEnd {
-  kNone,         // it has not ended
-  kEnd,          // the list's own end
-  kEndPage,      // the end page asked for
-  kServiceCap,   // an empty page while the service's count says there are more
-  kRepeated,     // the service repeated a page or a cursor
-  kLoginNeeded,  // the service asked for a login
-  kCaptcha,      // the service asked for a captcha
-  kRateLimited,  // the service kept refusing requests as too many
-  kStopped,      // the user stopped the run
-  kFailed,       // a page could not be read; the cause says why
+  kNone,          // it has not ended
+  kEnd,           // the list's own end
+  kEndPage,       // the end page asked for
+  kServiceCap,    // an empty page while the service's count says there are more
+  kRepeated,      // the service repeated a page or a cursor
+  kLoginNeeded,   // the service asked for a login
+  kCaptcha,       // the service asked for a captcha
+  kRateLimited,   // the service kept refusing requests as too many
+  kStopped,       // the user stopped the run
+  kFailed,        // a page could not be read; the cause says why
+  kOutputClosed,  // the reader of the run's output closed it
 };
 
 // How a run stands.
 enum class RunState {
-  kRunning,   // under way, or the program ended while it was
-  kFinished,  // every post was read
-  kStopped,   // the user stopped it
-  kBlocked,   // the service stopped it (a login, a captcha, too many requests)
+  kRunning,       // under way, or the program ended while it was
+  kFinished,      // every post was read
+  kStopped,       // the user stopped it
+  kBlocked,       // the service stopped it (a login, a captcha, too many requests)
+  kOutputClosed,  // the reader of its output closed it
 };
 
 // Where a post's listing goes on.
@@ -68,13 +71,17 @@ struct RecordedItem {
   ListedUser user;
   text::Text line;
   bool nested = false;  // listed under another item (a reply): no part of the service's count
+  std::string key{};  // the service's id of the item, when it gives one; also among the page's keys
 };
 
 // What a post's end says about how much of its list was collected.
 struct PostCoverage {
   PostState state = PostState::kDone;
   ListEnd end = ListEnd::kEnd;
-  std::string cause{};               // kFailed: what went wrong; else empty
+  std::string cause{};  // kFailed: what went wrong; else empty
+  // kFailed: the listing page that could not be read, where the list goes on; 0 when the post
+  // failed before its listing (its page, its id).
+  text::Index failedPage = 0;
   text::Index collected = 0;         // users listed and written, over the whole run
   std::optional<long long> count{};  // the service's own count, when it gave one
   // Replies listed and written after their comments, in this run; `collected` leaves them out,
@@ -98,7 +105,18 @@ class RunRecord {
                         const ServiceCounts& counts) = 0;
   virtual void PostEnded(text::Index post, const PostCoverage& coverage) = 0;
   virtual void RunEnded(RunState state) = 0;
+  // The run is about to wait (a delay between pages, a wait for the service): whatever the record
+  // holds back is kept now, so nothing read waits with it.
+  virtual void Flush() {}
+  // Why the record could not keep what it was told, once it could not; empty while it could. A
+  // run stops at once then: what it collected after would be lost to the run that goes on.
+  virtual const std::string& writeError() const;
 };
+
+inline const std::string& RunRecord::writeError() const {
+  static const std::string kNone;
+  return kNone;
+}
 
 // Where an earlier run left one of its posts.
 struct PostResume {
@@ -111,10 +129,10 @@ struct PostResume {
   text::Index collected = 0;
 };
 
-// Whether a post in this state is read again when its run goes on.
+// Whether a post in this state is read again when its run goes on: every post but one whose list
+// was read to an end. A failed post goes on from the page that failed.
 inline bool GoesOn(PostState state) {
-  return state == PostState::kWaiting || state == PostState::kWorking ||
-         state == PostState::kStoppedByUser || state == PostState::kStoppedByService;
+  return state != PostState::kDone;
 }
 
 }  // namespace collector

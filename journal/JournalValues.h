@@ -16,14 +16,15 @@ namespace journal {
 template <typename Enum, std::size_t N>
 using Names = std::array<std::pair<Enum, std::string_view>, N>;
 
-inline constexpr Names<collector::PostState, 6> kPostStates{
+inline constexpr Names<collector::PostState, 7> kPostStates{
     {{collector::PostState::kWaiting, "waiting"},
      {collector::PostState::kWorking, "working"},
      {collector::PostState::kDone, "done"},
      {collector::PostState::kFailed, "failed"},
      {collector::PostState::kStoppedByUser, "stopped-by-user"},
-     {collector::PostState::kStoppedByService, "stopped-by-service"}}};
-inline constexpr Names<collector::ListEnd, 10> kListEnds{
+     {collector::PostState::kStoppedByService, "stopped-by-service"},
+     {collector::PostState::kOutputClosed, "output-closed"}}};
+inline constexpr Names<collector::ListEnd, 11> kListEnds{
     {{collector::ListEnd::kNone, "none"},
      {collector::ListEnd::kEnd, "end"},
      {collector::ListEnd::kEndPage, "end-page"},
@@ -33,12 +34,14 @@ inline constexpr Names<collector::ListEnd, 10> kListEnds{
      {collector::ListEnd::kCaptcha, "captcha"},
      {collector::ListEnd::kRateLimited, "rate-limited"},
      {collector::ListEnd::kStopped, "stopped"},
-     {collector::ListEnd::kFailed, "failed"}}};
-inline constexpr Names<collector::RunState, 4> kRunStates{
+     {collector::ListEnd::kFailed, "failed"},
+     {collector::ListEnd::kOutputClosed, "output-closed"}}};
+inline constexpr Names<collector::RunState, 5> kRunStates{
     {{collector::RunState::kRunning, "running"},
      {collector::RunState::kFinished, "finished"},
      {collector::RunState::kStopped, "stopped"},
-     {collector::RunState::kBlocked, "blocked"}}};
+     {collector::RunState::kBlocked, "blocked"},
+     {collector::RunState::kOutputClosed, "output-closed"}}};
 
 template <typename Enum, std::size_t N>
 std::string_view NameOf(const Names<Enum, N>& names, Enum value) {

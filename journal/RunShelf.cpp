@@ -1,5 +1,6 @@
 #include "journal/RunShelf.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace journal {
@@ -23,11 +24,13 @@ std::unique_ptr<RunJournal> RunShelf::UnfinishedLike(const RunDescription& run) 
   if (latest.empty()) return nullptr;
   std::string why;
   std::unique_ptr<RunJournal> journal = RunJournal::Open(latest, true, why);
-  if (!journal || journal->state() == collector::RunState::kFinished ||
-      !SameRun(journal->run(), run)) {
-    return nullptr;
-  }
-  return journal;
+  if (!journal || !SameRun(journal->run(), run)) return nullptr;
+  // A run that went to its end goes on only for its posts that failed.
+  const std::vector<PostReport> posts = journal->Report();
+  const bool goesOn = std::any_of(posts.begin(), posts.end(), [](const PostReport& post) {
+    return collector::GoesOn(post.state);
+  });
+  return goesOn ? std::move(journal) : nullptr;
 }
 
 std::unique_ptr<RunJournal> RunShelf::Start(const RunDescription& run, std::string& error) {

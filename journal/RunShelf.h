@@ -15,9 +15,9 @@ class RunShelf {
  public:
   explicit RunShelf(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-  // The journal of the latest run, opened to go on with, when that run did not finish (the user
-  // or the service stopped it, or the program ended during it) and asked for what `run` asks
-  // for: the same addresses and choices (its delay aside). Nothing otherwise.
+  // The journal of the latest run, opened to go on with, when that run left posts to read (the
+  // user or the service stopped it, the program ended during it, or posts failed) and asked for
+  // what `run` asks for: the same addresses and choices (its delay aside). Nothing otherwise.
   std::unique_ptr<RunJournal> UnfinishedLike(const RunDescription& run);
   // A new journal for `run`; nothing, with `error`, when it cannot be made.
   std::unique_ptr<RunJournal> Start(const RunDescription& run, std::string& error);

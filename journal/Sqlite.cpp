@@ -9,6 +9,7 @@ Database::Database(const std::string& path, bool create, bool readOnly, std::str
       readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+    m_openCode = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
     sqlite3_close(m_db);
     m_db = nullptr;
     return;
@@ -36,6 +37,18 @@ Statement Database::Prepare(std::string_view sql) {
 
 std::string Database::LastError() const {
   return m_db ? sqlite3_errmsg(m_db) : "not open";
+}
+
+int Database::LastCode() const {
+  return m_db ? sqlite3_extended_errcode(m_db) : m_openCode;
+}
+
+bool Database::ReadOnly() const {
+  return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+std::int64_t Database::LastRowId() const {
+  return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 Statement::Statement(Database& database, std::string_view sql) {
@@ -98,6 +111,8 @@ bool Statement::Run() {
 }
 
 void Statement::Reset() {
+  // A statement that did not prepare (a table missing from a damaged file) has nothing to reset.
+  if (!m_statement) return;
   sqlite3_reset(m_statement);
   sqlite3_clear_bindings(m_statement);
 }

@@ -29,10 +29,17 @@ class Database {
   bool Execute(std::string_view sql, std::string& error);
   Statement Prepare(std::string_view sql);
   std::string LastError() const;
+  // The extended result code of the last call that failed (SQLITE_BUSY, SQLITE_FULL, ...).
+  int LastCode() const;
+  // Whether the file could only be opened for reading (its permissions, or its folder's).
+  bool ReadOnly() const;
+  // The rowid of the last row inserted on this connection.
+  std::int64_t LastRowId() const;
 
  private:
   friend class Statement;
   sqlite3* m_db = nullptr;
+  int m_openCode = 0;  // why the open failed, when it did
 };
 
 // A prepared statement, reset and cleared before each use.

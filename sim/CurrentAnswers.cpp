@@ -259,8 +259,10 @@ std::string ReplyListAnswer(const Fixture& fixture, const Post& post, int page, 
          R"(,"max_id":)" + std::to_string(next) + "}";
 }
 
-std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
-                                              std::uint64_t cursor) {
+namespace {
+
+// The comment whose id is `commentId`, when one has it.
+std::optional<Comment> CommentWithId(const Fixture& fixture, std::uint64_t commentId) {
   const int users = fixture.size().usersPerPage;
   const auto place = static_cast<int>(commentId & 0x3FFFFF);
   const int page = place / users + 1;
@@ -268,23 +270,44 @@ std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint6
   if (page > fixture.size().pages || HasNoUser(page, index)) return std::nullopt;
   for (const Post& post : fixture.posts()) {
     const Comment comment = CommentAt(fixture, post, page, index);
-    if (comment.id != commentId) continue;
-    if (ReplyListFails(post, page, index)) return R"({"ok":0,"msg":"\u670d\u52a1\u7e41\u5fd9"})";
-    const int count = ReplyCount(page, index);
-    const std::uint64_t noPage = ReplyCursor(fixture, post, page, index, 0);
-    int replyPage = 1;
-    if (cursor != 0) {
-      if (cursor < noPage || cursor - noPage > 1000) return R"({"ok":0,"msg":"bad max_id"})";
-      replyPage = static_cast<int>(cursor - noPage);
-    }
-    const std::uint64_t next = replyPage * kRepliesPerPage < count
-                                   ? ReplyCursor(fixture, post, page, index, replyPage + 1)
-                                   : 0;
-    const int first = (replyPage - 1) * kRepliesPerPage;
-    return ReplyListAnswer(fixture, post, page, index, first,
-                           std::max(0, std::min(kRepliesPerPage, count - first)), count, next);
+    if (comment.id == commentId) return comment;
   }
   return std::nullopt;
+}
+
+std::optional<int> ReplyPageAt(const Fixture& fixture, const Comment& comment,
+                               std::uint64_t cursor) {
+  if (cursor == 0) return 1;
+  const std::uint64_t noPage = ReplyCursor(fixture, *comment.post, comment.page, comment.index, 0);
+  if (cursor < noPage || cursor - noPage > 1000) return std::nullopt;
+  return static_cast<int>(cursor - noPage);
+}
+
+}  // namespace
+
+std::optional<int> ReplyPageOf(const Fixture& fixture, std::uint64_t commentId,
+                               std::uint64_t cursor) {
+  const std::optional<Comment> comment = CommentWithId(fixture, commentId);
+  return comment ? ReplyPageAt(fixture, *comment, cursor) : std::nullopt;
+}
+
+std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
+                                              std::uint64_t cursor) {
+  const std::optional<Comment> comment = CommentWithId(fixture, commentId);
+  if (!comment) return std::nullopt;
+  const Post& post = *comment->post;
+  const int page = comment->page;
+  const int index = comment->index;
+  if (ReplyListFails(post, page, index)) return R"({"ok":0,"msg":"\u670d\u52a1\u7e41\u5fd9"})";
+  const std::optional<int> replyPage = ReplyPageAt(fixture, *comment, cursor);
+  if (!replyPage) return R"({"ok":0,"msg":"bad max_id"})";
+  const int count = ReplyCount(page, index);
+  const std::uint64_t next = *replyPage * kRepliesPerPage < count
+                                 ? ReplyCursor(fixture, post, page, index, *replyPage + 1)
+                                 : 0;
+  const int first = (*replyPage - 1) * kRepliesPerPage;
+  return ReplyListAnswer(fixture, post, page, index, first,
+                         std::max(0, std::min(kRepliesPerPage, count - first)), count, next);
 }
 
 std::string PostCode(std::uint64_t postId) {

@@ -54,6 +54,10 @@ std::string ReplyListAnswer(const Fixture& fixture, const Post& post, int page, 
 // in UTF-8; nothing when no comment has that id.
 std::optional<std::string> CurrentReplyAnswer(const Fixture& fixture, std::uint64_t commentId,
                                               std::uint64_t cursor);
+// The page of the reply list of the comment `commentId` that `cursor` leads to, 1 for 0;
+// nothing for a comment or a cursor of none.
+std::optional<int> ReplyPageOf(const Fixture& fixture, std::uint64_t commentId,
+                               std::uint64_t cursor);
 
 enum class ExpectedReplies {
   kNone,            // first-level lines alone

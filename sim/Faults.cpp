@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <iterator>
 
 namespace sim {
 namespace {
@@ -48,41 +50,61 @@ constexpr long long kMaxHugeCommentBytes = 1LL << 30;
 // Markup that a comment's text does not show, as the listing's JSON carries it.
 constexpr std::string_view kInvisibleMarkup = "<i class=\\\"W_ficon\\\"><\\/i>";
 
-// `insert` put in front of the first `anchor` of `body`, or `body` alone without one.
-std::string InsertedBefore(std::string body, std::string_view anchor, std::string_view insert) {
-  const std::size_t at = body.find(anchor);
+// Where the first of `anchors` that `body` holds ends, or npos when it holds none.
+std::size_t AfterFirstOf(const std::string& body, std::initializer_list<std::string_view> anchors) {
+  for (const std::string_view anchor : anchors) {
+    const std::size_t at = body.find(anchor);
+    if (at != std::string::npos) return at + anchor.size();
+  }
+  return std::string::npos;
+}
+
+std::string InsertedAt(std::string body, std::size_t at, std::string_view insert) {
   if (at != std::string::npos) body.insert(at, insert);
   return body;
 }
 
-std::string InsertedAfter(std::string body, std::string_view anchor, std::string_view insert) {
-  const std::size_t at = body.find(anchor);
-  if (at != std::string::npos) body.insert(at + anchor.size(), insert);
-  return body;
+// Where the value of the listing's count starts: a classic page count, a current repost
+// listing's max_page, or else the answer's own total_number, which stands before its data
+// (comments) or after it (reposts, likes, reply lists), while its comments count their replies.
+std::size_t CountAt(const std::string& body) {
+  const std::size_t pages = AfterFirstOf(body, {"\"totalpage\":", "\"max_page\":"});
+  if (pages != std::string::npos) return pages;
+  constexpr std::string_view kTotal = "\"total_number\":";
+  const std::size_t first = body.find(kTotal);
+  const std::size_t at = first < body.find("\"data\":[") ? first : body.rfind(kTotal);
+  return at == std::string::npos ? at : at + kTotal.size();
 }
 
 std::string WithPageCount(std::string body, std::string_view count) {
-  constexpr std::string_view kKey = "\"totalpage\":";
-  const std::size_t at = body.find(kKey);
-  if (at == std::string::npos) return body;
-  const std::size_t from = at + kKey.size();
-  body.replace(from, body.find(',', from) - from, count);
+  const std::size_t from = CountAt(body);
+  if (from == std::string::npos) return body;
+  body.replace(from, body.find_first_of(",}", from) - from, count);
   return body;
 }
 
 std::string WithEmptyItem(std::string body) {
-  const bool like = body.find("<li ") != std::string::npos;
-  return InsertedAfter(std::move(body), "\"html\":\"", like ? "<li><\\/li>" : "<dl><\\/dl>");
+  if (const std::size_t html = AfterFirstOf(body, {"\"html\":\""}); html != std::string::npos) {
+    const bool like = body.find("<li ") != std::string::npos;
+    return InsertedAt(std::move(body), html, like ? "<li><\\/li>" : "<dl><\\/dl>");
+  }
+  // The current interface's items are JSON objects in "data".
+  const std::size_t data = AfterFirstOf(body, {"\"data\":["});
+  const bool alone = data < body.size() && body[data] == ']';
+  return InsertedAt(std::move(body), data, alone ? "{}" : "{},");
 }
 
 std::string WithHugeComment(std::string body, long long bytes) {
-  // The first time element ends the first comment (a like listing has none).
+  // The first time element ends the first comment of a classic listing (a like listing has
+  // none); the current interface's items give their text in "text".
   std::string markup;
   markup.reserve(static_cast<std::size_t>(bytes) + kInvisibleMarkup.size());
   while (markup.size() < static_cast<std::size_t>(bytes)) {
     markup += kInvisibleMarkup;
   }
-  return InsertedBefore(std::move(body), "<span ", markup);
+  const std::size_t span = body.find("<span ");
+  return InsertedAt(std::move(body),
+                    span != std::string::npos ? span : AfterFirstOf(body, {"\"text\":\""}), markup);
 }
 
 std::string CutInLastEscape(std::string body) {
@@ -93,18 +115,18 @@ std::string CutInLastEscape(std::string body) {
 
 }  // namespace
 
-bool Fault::AppliesTo(bool listing, int listingPage, bool replies) const {
+bool Fault::AppliesTo(const FaultAim& aim) const {
   switch (scope) {
     case FaultScope::All:
       return true;
     case FaultScope::PostPages:
-      return !listing;
+      return !aim.listing;
     case FaultScope::Listings:
-      return listing;
+      return aim.listing;
     case FaultScope::ListingPage:
-      return listing && !replies && listingPage == page;
+      return aim.listing && !aim.replies && aim.page == page;
     case FaultScope::Replies:
-      return replies;
+      return aim.replies;
   }
   return false;
 }
@@ -132,10 +154,11 @@ bool Fault::ChangesContent() const {
 std::string WithContentFault(const Fault& fault, std::string body) {
   switch (fault.kind) {
     case FaultKind::BadUtf8: {
-      // Inside the message of a listing answer, or the text of a post page.
-      const bool listing = body.find("\"msg\":\"") != std::string::npos;
-      return InsertedAfter(std::move(body), listing ? "\"msg\":\"" : "<p class=\"WB_text\">",
-                           kNotUtf8);
+      // Inside the message of a classic listing or a failed answer, the text of the current
+      // interface's first item, or the text of a post page.
+      const std::size_t at =
+          AfterFirstOf(body, {"\"msg\":\"", "\"text\":\"", "<p class=\"WB_text\">"});
+      return InsertedAt(std::move(body), at, kNotUtf8);
     }
     case FaultKind::TruncateEscape:
       return CutInLastEscape(std::move(body));
@@ -196,6 +219,10 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
               "=N";
       return std::nullopt;
     }
+    if (fault.kind == FaultKind::Status && (fault.value < 100 || fault.value > 599)) {
+      error = "fault status needs a status from 100 to 599: status=" + std::string(value);
+      return std::nullopt;
+    }
     // The markup is made in memory for each answer.
     if (fault.kind == FaultKind::HugeComment && fault.value > kMaxHugeCommentBytes) {
       error = "huge-comment takes at most " + std::to_string(kMaxHugeCommentBytes) + " bytes";
@@ -205,6 +232,38 @@ std::optional<Fault> ParseFault(std::string_view description, std::string& error
   }
   error = "unknown fault: " + std::string(description);
   return std::nullopt;
+}
+
+std::string Describe(const Fault& fault) {
+  const auto named = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                  [&](const KindName& kind) { return kind.kind == fault.kind; });
+  std::string text(named->name);
+  switch (named->value) {
+    case ValueKind::None:
+      break;
+    case ValueKind::Number:
+      text += "=" + std::to_string(fault.value);
+      break;
+    case ValueKind::Text:
+      text += "=" + fault.text;
+      break;
+    case ValueKind::Throttle:
+      text += "=" + std::to_string(fault.value) + (fault.text.empty() ? "" : ":" + fault.text);
+      break;
+  }
+  switch (fault.scope) {
+    case FaultScope::All:
+      return text;
+    case FaultScope::PostPages:
+      return text + "@post";
+    case FaultScope::Listings:
+      return text + "@listing";
+    case FaultScope::ListingPage:
+      return text + "@" + std::to_string(fault.page);
+    case FaultScope::Replies:
+      return text + "@replies";
+  }
+  return text;
 }
 
 }  // namespace sim

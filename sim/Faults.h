@@ -18,9 +18,9 @@ enum class FaultKind {
   // The faults below change what the answer holds; the ones above how it is delivered.
   BadUtf8,         // put bytes that are not UTF-8 into an answer that declares UTF-8
   TruncateEscape,  // end the answer in the middle of its last backslash-u escape
-  TotalPage,       // give `text` as the listing's page count
+  TotalPage,       // give `text` as the listing's count (a reply list's total_number)
   EmptyItem,       // put an item without any field in front of the listed users
-  HugeComment,     // put `value` bytes of markup that shows nothing into the first comment
+  HugeComment,     // put `value` bytes of markup that shows nothing into the first item's text
   // The faults below apply to the current interface's listings only.
   LoginExpiry,    // answer that the login is needed ({"ok":-100} with the login page's address)
   Captcha,        // answer that a captcha must be solved ({"ok":-100} with a captcha address)
@@ -29,11 +29,20 @@ enum class FaultKind {
   LoginPage,      // answer 200 with the HTML login form
   LoginRedirect,  // redirect to the login form
   NoListing,      // answer JSON that holds no listing
-  Cap,            // serve no page past page `value`: an empty list while the count says more
+  Cap,            // serve no page past page `value` (of a listing or a reply list): an empty list
+                  // while the count says more
 };
 
 // Which requests a fault applies to.
 enum class FaultScope { All, PostPages, Listings, ListingPage, Replies };
+
+// A request as faults are aimed at: a post page, or page `page` of a listing or of a comment's
+// reply list (whose pages the ListingPage scope never names).
+struct FaultAim {
+  bool listing = false;
+  int page = 0;
+  bool replies = false;
+};
 
 struct Fault {
   FaultKind kind = FaultKind::Delay;
@@ -42,15 +51,14 @@ struct Fault {
   FaultScope scope = FaultScope::All;
   int page = 0;  // for ListingPage
 
-  // Whether the fault applies to a request: a listing's page `listingPage`, or a comment's reply
-  // list (a listing that ListingPage never names), or a post page.
-  bool AppliesTo(bool listing, int listingPage, bool replies = false) const;
+  bool AppliesTo(const FaultAim& aim) const;
   // Whether the fault changes what an answer holds, rather than how it is sent.
   bool ChangesContent() const;
 };
 
-// `body` as the content fault `fault` leaves it; bodies it has nothing to change in (such as
-// a like listing for HugeComment) come back as they were.
+// `body` as the content fault `fault` leaves it, in a classic listing, a current interface's JSON
+// answer or a post page alike; bodies it has nothing to change in (such as a like listing for
+// HugeComment) come back as they were.
 std::string WithContentFault(const Fault& fault, std::string body);
 
 // Whether the fault belongs to the current interface's listings.
@@ -59,9 +67,12 @@ bool IsCurrentInterfaceFault(FaultKind kind);
 // Reads "KIND[=VALUE][@post|@listing|@replies|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
 // login-expiry, captcha, throttle, html-error, login-page, login-redirect, no-listing or cap;
-// delay, status, oversize, huge-comment and cap need a number, totalpage any text, throttle "COUNT"
-// or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an explanation in `error` when the text is not
-// a fault.
+// delay, status, oversize, huge-comment and cap need a number (status one from 100 to 599),
+// totalpage any text, throttle "COUNT" or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an
+// explanation in `error` when the text is not a fault.
 std::optional<Fault> ParseFault(std::string_view description, std::string& error);
+
+// The switch that names `fault`, as ParseFault reads it: "status=500@2".
+std::string Describe(const Fault& fault);
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "sim/AnswerParts.h"
 #include "sim/CurrentAnswers.h"
 
 #include <netinet/in.h>
@@ -14,9 +15,6 @@
 
 namespace sim {
 namespace {
-
-constexpr const char* kHtmlUtf8 = "text/html; charset=utf-8";
-constexpr std::size_t kProviderChunk = std::size_t{64} * 1024;
 
 int PageParameter(const httplib::Request& request) {
   const std::string text = request.get_param_value("page");
@@ -41,34 +39,6 @@ std::string PostPageContentType(PageEncoding encoding) {
   return kHtmlUtf8;
 }
 
-std::string ErrorPage(long long status) {
-  const std::string code = std::to_string(status);
-  return "<!DOCTYPE html><html><head><title>" + code + "</title></head><body><h1>" + code +
-         "</h1></body></html>";
-}
-
-// Serves `body` but stops after `sent` bytes of it, padding with spaces up to `length`.
-void ProvideBody(httplib::Response& response, std::string body, std::size_t length,
-                 std::size_t sent, const std::string& contentType) {
-  response.set_content_provider(
-      length, contentType,
-      [body = std::move(body), sent](std::size_t offset, std::size_t length,
-                                     httplib::DataSink& sink) {
-        if (offset >= sent) return false;  // the connection closes mid-body
-        const std::size_t count = std::min({length, kProviderChunk, sent - offset});
-        if (offset >= body.size()) {
-          const std::string padding(count, ' ');
-          return sink.write(padding.data(), padding.size());
-        }
-        const std::size_t fromBody = std::min(count, body.size() - offset);
-        return sink.write(body.data() + offset, fromBody);
-      });
-}
-
-std::string WithRedirectMark(const std::string& target) {
-  return target + (target.find('?') == std::string::npos ? "?" : "&") + "_redirected=1";
-}
-
 std::string CookieFrom(const std::string& cookies, const std::string& name) {
   const std::string key = name + "=";
   for (std::size_t at = 0; at < cookies.size();) {
@@ -87,8 +57,6 @@ std::string CookieFrom(const std::string& cookies, const std::string& name) {
 std::string SessionFromCookies(const std::string& cookies) {
   return CookieFrom(cookies, kSessionCookie);
 }
-
-constexpr const char* kJsonUtf8 = "application/json; charset=utf-8";
 
 // Shuts down every connection this process accepted on `port`. The server waits out a client's
 // idle keep-alive connection before it stops; a client that keeps connections for reuse (as
@@ -118,9 +86,9 @@ Simulator::Simulator(SimulatorOptions options)
     : m_options(std::move(options)),
       m_fixture(m_options.size),
       m_server(std::make_unique<httplib::Server>()) {
+  m_fired.assign(m_options.faults.size(), 0);
   // Without it the header and body writes of an answer wait out the client's delayed
   // acknowledgement, some 40 ms per request on loopback.
-  m_throttled.assign(m_options.faults.size(), 0);
   m_server->set_tcp_nodelay(true);
   // httplib's default also sets SO_REUSEPORT, with which a second simulator binds the port that
   // a first one holds and the two take turns at its requests; only SO_REUSEADDR stays, so a
@@ -200,6 +168,8 @@ void Simulator::Route() {
     ServeCurrentListing(q, r, Listing::Like);
   });
   m_server->Get("/captcha", [this](const Request& q, Response& r) { ServeCaptcha(q, r); });
+  m_server->Get(kFaultCountsPath,
+                [this](const Request& q, Response& r) { ServeFaultCounts(q, r); });
   m_server->Get(R"(/(\d+)/(\w+))", [this](const Request& q, Response& r) { ServePost(q, r); });
   m_server->set_error_handler([](const Request&, Response& r) {
     if (r.body.empty()) r.set_content(ErrorPage(r.status), kHtmlUtf8);
@@ -285,7 +255,7 @@ void Simulator::ServePost(const httplib::Request& request, httplib::Response& re
     response.status = 404;
     return;
   }
-  Answer(request, response, false, 0, m_fixture.PostPage(*found),
+  Answer(request, response, {}, m_fixture.PostPage(*found),
          PostPageContentType(found->pageEncoding));
 }
 
@@ -295,6 +265,14 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   // Likes name the post by "mid", the other listings by "id", as the service does.
   const std::string mid = request.get_param_value(listing == Listing::Like ? "mid" : "id");
   const Post* post = m_fixture.FindPost(mid);
+  // The service refuses classic listings as too many requests with the same status.
+  for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
+    const Fault& fault = m_options.faults[i];
+    if (fault.kind == FaultKind::Throttle &&
+        fault.AppliesTo(FaultAim{.listing = true, .page = page}) && Throttled(i, response)) {
+      return;
+    }
+  }
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"code":"100002","msg":"login required","data":{}})";
@@ -305,7 +283,7 @@ void Simulator::ServeListing(const httplib::Request& request, httplib::Response&
   }
   const std::string type = ContentType(
       "application/json", post && post->listingBody == ListingBody::RawGbk ? "GBK" : "utf-8");
-  Answer(request, response, true, page, std::move(answer), type);
+  Answer(request, response, {.listing = true, .page = page}, std::move(answer), type);
 }
 
 void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Response& response,
@@ -330,14 +308,14 @@ void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Re
     response.status = 403;
     response.set_content(R"({"ok":0,"msg":"xsrf token mismatch"})", kJsonUtf8);
     return;
-  } else if (AnswerWithCurrentFault(response, page)) {
+  } else if (AnswerWithCurrentFault(response, {.listing = true, .page = page})) {
     return;
   } else if (!post) {
     answer = R"({"ok":0,"msg":"no such post"})";
   } else {
     answer = CurrentListingAnswer(m_fixture, *post, listing, page);
   }
-  Answer(request, response, true, page, std::move(answer), kJsonUtf8);
+  Answer(request, response, {.listing = true, .page = page}, std::move(answer), kJsonUtf8);
 }
 
 void Simulator::ServeReplies(const httplib::Request& request, httplib::Response& response) {
@@ -347,10 +325,13 @@ void Simulator::ServeReplies(const httplib::Request& request, httplib::Response&
   const std::string maxId = request.get_param_value("max_id");
   std::from_chars(id.data(), id.data() + id.size(), commentId);
   const auto [end, error] = std::from_chars(maxId.data(), maxId.data() + maxId.size(), cursor);
+  const FaultAim aim{.listing = true,
+                     .page = ReplyPageOf(m_fixture, commentId, cursor).value_or(0),
+                     .replies = true};
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})";
-  } else if (AnswerWithCurrentFault(response, 0, true)) {
+  } else if (AnswerWithCurrentFault(response, aim)) {
     return;
   } else if (error != std::errc() || end != maxId.data() + maxId.size() ||
              request.get_param_value("is_mix") != "1") {
@@ -360,59 +341,7 @@ void Simulator::ServeReplies(const httplib::Request& request, httplib::Response&
     answer = CurrentReplyAnswer(m_fixture, commentId, cursor)
                  .value_or(R"({"ok":0,"msg":"no such comment"})");
   }
-  Answer(request, response, true, 0, std::move(answer), kJsonUtf8);
-}
-
-bool Simulator::AnswerWithCurrentFault(httplib::Response& response, int page, bool replies) {
-  for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
-    const Fault& fault = m_options.faults[i];
-    if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(true, page, replies)) continue;
-    switch (fault.kind) {
-      case FaultKind::Throttle: {
-        {
-          const std::lock_guard lock(m_mutex);
-          if (m_throttled[i] >= fault.value) continue;
-          ++m_throttled[i];
-        }
-        response.status = 432;
-        if (!fault.text.empty()) response.set_header("Retry-After", fault.text);
-        response.set_content("", "text/plain");
-        return true;
-      }
-      case FaultKind::LoginExpiry:
-        response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login"})",
-                             kJsonUtf8);
-        return true;
-      case FaultKind::Captcha:
-        response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/captcha?r=1"})",
-                             kJsonUtf8);
-        return true;
-      case FaultKind::LoginPage:
-        response.set_content(LoginForm(""), kHtmlUtf8);
-        return true;
-      case FaultKind::LoginRedirect:
-        response.set_redirect("/login?from=redirect");
-        return true;
-      case FaultKind::NoListing:
-        response.set_content(R"({"ok":1,"data":{"list":"none"}})", kJsonUtf8);
-        return true;
-      case FaultKind::Cap:
-        if (page <= fault.value) continue;
-        // What the service answers past what it serves of a big post: an end, whatever the
-        // count its earlier pages gave.
-        response.set_content(R"({"ok":1,"data":[],"rootComment":[],"max_id":0})", kJsonUtf8);
-        return true;
-      case FaultKind::HtmlError:
-        response.set_content(
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>出错了 - 微博</title>"
-            "</head><body><p>出错了，请稍后再试</p></body></html>",
-            kHtmlUtf8);
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
+  Answer(request, response, aim, std::move(answer), kJsonUtf8);
 }
 
 void Simulator::ServeCaptcha(const httplib::Request&, httplib::Response& response) {
@@ -421,53 +350,6 @@ void Simulator::ServeCaptcha(const httplib::Request&, httplib::Response& respons
       "<body><h1>请输入验证码</h1><form method=\"post\" action=\"/captcha\"><input "
       "id=\"code\" name=\"code\"><button type=\"submit\">确定</button></form></body></html>",
       kHtmlUtf8);
-}
-
-void Simulator::Answer(const httplib::Request& request, httplib::Response& response, bool listing,
-                       int page, std::string body, const std::string& contentType) {
-  for (const Fault& fault : m_options.faults) {
-    if (!fault.AppliesTo(listing, page)) continue;
-    if (fault.kind == FaultKind::Delay) Pause(fault.value);
-    if (fault.ChangesContent()) body = WithContentFault(fault, std::move(body));
-  }
-  if (!DeliverWithFault(request, response, listing, page, body, contentType)) {
-    response.set_content(body, contentType);
-  }
-}
-
-bool Simulator::DeliverWithFault(const httplib::Request& request, httplib::Response& response,
-                                 bool listing, int page, const std::string& body,
-                                 const std::string& contentType) {
-  for (const Fault& fault : m_options.faults) {
-    if (!fault.AppliesTo(listing, page) || fault.ChangesContent()) continue;
-    switch (fault.kind) {
-      case FaultKind::Delay:
-        break;
-      case FaultKind::Reset:
-        ProvideBody(response, body, body.size(), body.size() / 2, contentType);
-        return true;
-      case FaultKind::Status:
-        response.status = static_cast<int>(fault.value);
-        response.set_content(ErrorPage(fault.value), kHtmlUtf8);
-        return true;
-      case FaultKind::Redirect:
-        if (request.has_param("_redirected")) break;
-        response.set_redirect(WithRedirectMark(request.target));
-        return true;
-      case FaultKind::RedirectLoop:
-        response.set_redirect(request.target);
-        return true;
-      case FaultKind::Oversize: {
-        const auto length = static_cast<std::size_t>(fault.value);
-        if (length <= body.size()) break;
-        ProvideBody(response, body, length, length, contentType);
-        return true;
-      }
-      default:
-        break;
-    }
-  }
-  return false;
 }
 
 bool Simulator::LoggedIn(const httplib::Request& request) {

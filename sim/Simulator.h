@@ -34,6 +34,9 @@ struct SimulatorOptions {
 inline constexpr const char* kSessionCookie = "SUB";
 // The cookie whose value the current interface wants back in the X-XSRF-TOKEN header.
 inline constexpr const char* kXsrfCookie = "XSRF-TOKEN";
+// Where the simulator lists its faults in plain text, a line each: the fault's switch and how
+// often it has fired ("status=500@2 3").
+inline constexpr const char* kFaultCountsPath = "/__faults";
 
 class Simulator {
  public:
@@ -51,6 +54,9 @@ class Simulator {
   std::string ServiceHost() const;
   std::vector<std::string> PostAddresses() const;
   const Fixture& fixture() const { return m_fixture; }
+  // How often each fault of the options has fired, in their order: answered a request in its
+  // own way, paused it or changed what it holds.
+  std::vector<long long> FaultsFired() const;
 
  private:
   void Route();
@@ -66,18 +72,24 @@ class Simulator {
   // A comment's reply list (buildComments with fetch_level=1).
   void ServeReplies(const httplib::Request& request, httplib::Response& response);
   void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
-  // Answers as a current-interface fault aimed at `page`, or at reply lists, says; false when
-  // none applies.
-  bool AnswerWithCurrentFault(httplib::Response& response, int page, bool replies = false);
+  void ServeFaultCounts(const httplib::Request& request, httplib::Response& response);
+  // Answers as a current-interface fault aimed at the request says; false when none applies.
+  bool AnswerWithCurrentFault(httplib::Response& response, const FaultAim& aim);
+  // Refuses the request as one too many (432) while throttle fault number `fault` has refused
+  // fewer than its count; false when it has refused them all.
+  bool Throttled(std::size_t fault, httplib::Response& response);
   // The login form's page.
   static std::string LoginForm(const char* note);
   // Answers with `body`, after the faults aimed at this request: their delays, then the
   // changes they make to the content, then the way they deliver it.
-  void Answer(const httplib::Request& request, httplib::Response& response, bool listing, int page,
+  void Answer(const httplib::Request& request, httplib::Response& response, const FaultAim& aim,
               std::string body, const std::string& contentType);
   // Makes the response as a delivery fault says; false when none applies.
-  bool DeliverWithFault(const httplib::Request& request, httplib::Response& response, bool listing,
-                        int page, const std::string& body, const std::string& contentType);
+  bool DeliverWithFault(const httplib::Request& request, httplib::Response& response,
+                        const FaultAim& aim, const std::string& body,
+                        const std::string& contentType);
+  // Counts a firing of fault `index` of the options.
+  void Fired(std::size_t index);
   bool LoggedIn(const httplib::Request& request);
   // Sleeps, but returns early when the server stops.
   void Pause(long long milliseconds);
@@ -88,11 +100,11 @@ class Simulator {
   std::thread m_thread;
   int m_port = 0;
 
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::condition_variable m_stopped;
   bool m_stopping = false;
   std::set<std::string> m_sessions;
-  std::vector<long long> m_throttled;  // requests refused so far, by fault
+  std::vector<long long> m_fired;  // firings so far, by fault
   unsigned m_nextSession = 1;
 };
 

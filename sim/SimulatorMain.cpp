@@ -25,11 +25,13 @@ interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.
                        posts and listings (default 0: everyone listed is new)
   --require-login      listings answer only to a logged-in session (log in at /login)
   --fault WHAT         KIND[=VALUE][@post|@listing|@replies|@PAGE] (repeatable); how an answer comes:
-                       delay=MS, reset, status=CODE, redirect, redirect-loop, oversize=BYTES;
-                       what it holds: bad-utf8, truncate-escape, totalpage=TEXT, empty-item,
-                       huge-comment=BYTES; the current interface's answers: login-expiry,
-                       captcha, throttle=COUNT[:RETRY_AFTER_SECONDS], html-error,
-                       login-page, login-redirect, no-listing, cap=PAGES
+                       delay=MS, reset, status=CODE (100-599), redirect, redirect-loop,
+                       oversize=BYTES; what it holds: bad-utf8, truncate-escape, totalpage=TEXT,
+                       empty-item, huge-comment=BYTES; throttle=COUNT[:RETRY_AFTER_SECONDS]
+                       (HTTP 432, on either interface's listings); the current interface's
+                       answers: login-expiry, captcha, html-error, login-page, login-redirect,
+                       no-listing, cap=PAGES; @replies aims it at the comments' reply lists;
+                       GET /__faults lists how often each fired
   --fixtures DIR       write addresses.txt and the expected lines (expected-LISTING[-date].txt,
                        expected-current-LISTING[-date].txt over http, and
                        expected-current-replies[-date].txt: comments with their replies) into DIR
@@ -51,10 +53,10 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// The server cannot do its work: one line, status 1.
-int Refuse(const std::string& message) {
+// One line and `status`: 1 when the server cannot do its work.
+int Refuse(const std::string& message, int status = 1) {
   std::fprintf(stderr, "tervane-sim: %s\n", message.c_str());
-  return 1;
+  return status;
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     } else if (option == "--fault" && hasValue) {
       std::string error;
       const auto fault = sim::ParseFault(argv[++i], error);
-      if (!fault) return Fail(error);
+      if (!fault) return Refuse(error, 2);  // the line explains the fault's form
       options.faults.push_back(*fault);
     } else if (option == "--port" || option == "--seed" || option == "--posts" ||
                option == "--pages" || option == "--users" || option == "--crowd") {

@@ -123,37 +123,15 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
 }
 
 void CollectionPage::PrepareJournal() {
-  journal::RunDescription run;
-  run.inputs = Inputs();
-  run.serviceHost = m_serviceHost;
-  for (const text::Text& address : text::Split(AddressList(), "\r\n")) {
-    run.addresses.push_back(text::TrimBlanks(address));
-  }
-  run.started = journal::StartTimeNow();
-  if (std::unique_ptr<journal::RunJournal> earlier = m_journals->UnfinishedLike(run)) {
-    if (m_desktop.AskToContinue(this, QStringLiteral("是否继续上次未完成的采集？"))) {
-      m_run.GoOnFrom(earlier->Resume(), earlier->Lines());
-      m_journal = std::move(earlier);
-      m_run.SetRecord(m_journal.get());
-      return;
-    }
-  }
-  // A run whose journal cannot be made still runs; it only cannot be resumed.
-  std::string error;
-  m_journal = m_journals->Start(run, error);
+  RunJournals::Prepared prepared =
+      m_journals->Prepare(this, DescribeRun(AddressList(), Inputs(), m_serviceHost));
+  m_journal = std::move(prepared.journal);
+  if (!prepared.resume.empty()) m_run.GoOnFrom(std::move(prepared.resume), m_journal->Lines());
   m_run.SetRecord(m_journal.get());
-  if (!m_journal) {
-    m_desktop.ShowMessage(this, QStringLiteral("无法在 %1 建立采集记录。本次采集照常进行，但中断后"
-                                               "不能从中断处继续。")
-                                    .arg(QString::fromStdString(m_journals->folder().string())));
-  }
 }
 
 void CollectionPage::EndJournal() {
-  if (m_journal && !m_journal->writeError().empty()) {
-    m_desktop.ShowMessage(
-        this, QStringLiteral("采集记录没能写完整，这次采集中断后可能不能从中断处继续。"));
-  }
+  if (m_journals) m_journals->End(this, m_journal.get());
   m_run.SetRecord(nullptr);
   m_journal.reset();
 }

@@ -19,6 +19,7 @@
 #include "ui/ControlSet.h"
 #include "ui/OutputGroup.h"
 #include "ui/ResultTools.h"
+#include "ui/RunJournals.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -44,7 +45,12 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   collector::CollectionRun& run() { return m_run; }
   // Each run from now on is recorded in a journal of its own in `folder`; a run with the same
   // addresses and choices as a last run that did not finish asks whether to go on with it.
-  void KeepJournalsIn(const std::filesystem::path& folder) { m_journals.emplace(folder); }
+  void KeepJournalsIn(const std::filesystem::path& folder) {
+    m_journals.emplace(m_desktop, folder);
+  }
+  // The journals of the window's runs, when they are kept.
+  RunJournals* journals() { return m_journals ? &*m_journals : nullptr; }
+  const text::Text& serviceHost() const { return m_serviceHost; }
   // Where the page sends the user to act on the service (log in, solve a captcha): the window's
   // browser page. Until it is set, nothing happens.
   void SetServicePageShower(std::function<void(const QString& address)> show) {
@@ -117,7 +123,7 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   text::Text m_serviceHost;
   collector::CollectionRun m_run;
   ResultTools m_resultTools;
-  std::optional<journal::RunShelf> m_journals;
+  std::optional<RunJournals> m_journals;
   std::unique_ptr<journal::RunJournal> m_journal;  // the journal of the run under way
 };
 

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "collector/RecordFanOut.h"
 #include "journal/RunJournal.h"
 #include "participants/DrawLists.h"
 #include "participants/ParticipantRecord.h"
@@ -25,6 +26,7 @@
 #include "ui/Desktop.h"
 #include "ui/FileErrorText.h"
 #include "ui/ParticipantsTableView.h"
+#include "ui/RunJournals.h"
 #include "ui/WidgetText.h"
 
 namespace ui {
@@ -112,6 +114,20 @@ void ParticipantsPage::Collect() {
   ShowTable();
   m_circumstances = Circumstances(addresses, inputs.Types());
   participants::ParticipantRecord record(m_table, text::Split(addresses, "\r\n"), inputs);
+  // The run is journalled as the collection page's are: 继续 after a stop, --report of it.
+  RunJournals::Prepared journal;
+  if (RunJournals* journals = m_source.journals()) {
+    journal = journals->Prepare(window(), DescribeRun(addresses, inputs, m_source.serviceHost()));
+  }
+  if (!journal.resume.empty()) {
+    // The table holds the whole run: what the earlier run listed first.
+    journal.journal->ForEachItem(
+        [&record](text::Index listing, const collector::ListedUser& user,
+                  const journal::ItemOrigin&) { record.Take(listing, user); });
+    m_circumstances.collectedAt = journal.journal->run().started;
+    m_run.GoOnFrom(std::move(journal.resume));
+  }
+  collector::RecordFanOut records{journal.journal.get(), &record};
   // Until the run ends the table is not whole, the listings must stay those the record numbers
   // the run's listings by, and the collection page's start button would begin a second run in
   // the same session: none of them can be used.
@@ -122,9 +138,10 @@ void ParticipantsPage::Collect() {
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(false);
   }
-  m_run.SetRecord(&record);
+  m_run.SetRecord(&records);
   m_run.StartOrStopCollection();
   m_run.SetRecord(nullptr);
+  if (RunJournals* journals = m_source.journals()) journals->End(window(), journal.journal.get());
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(true);
   }

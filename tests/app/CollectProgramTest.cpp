@@ -193,26 +193,33 @@ TEST_F(CollectProgramTest, FailingPostPagesAndListingPages) {
   EXPECT_EQ(outcome.output, "");
   EXPECT_NE(outcome.errors.find("the post page holds no post id (mid) (HTTP 500)"),
             std::string::npos);
+  EXPECT_EQ(failing.UnfiredFaults(), "");
 
-  // Page 2 comes too late, page 3 is cut off half way: the pages around them are whole, and
-  // each loss is named.
-  const test::SimProcess faulty({"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3",
-                                 "--fault", "delay=5000@2", "--fault", "reset@3"});
-  const std::string host = faulty.serviceHost();
-  outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--encoding", "gbk",
-                        "--timeout", "0.4", "http://" + host + path});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(outcome.output.starts_with(ExpectedPages("comment-date", 0, 1, 1, host)));
-  EXPECT_TRUE(outcome.output.ends_with(ExpectedPages("comment-date", 0, 4, 4, host)));
-  EXPECT_LT(SplitLines(outcome.output, "\r\n").size(), 3u * kUsers);
-  const std::string post = "tervane-collect: warning: post 1 (http://" + host + path + "): ";
-  EXPECT_EQ(outcome.errors,
-            post +
-                "listing page 2 could not be fetched (timed out after 0.4 s); its users are "
-                "missing\n" +
-                post +
-                "listing page 3 came cut short or is no listing (connection closed before the "
-                "answer ended); some of its users may be missing\n");
+  // A page that comes too late, or is cut off half way, stops the post there (a run that goes
+  // on from its journal reads it again): the pages before it are whole, and the loss is named.
+  struct Case {
+    std::string fault;
+    int page;  // the page that fails
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"delay=5000@2", 2, "could not be fetched (timed out after 0.4 s)"},
+      {"reset@3", 3, "came cut short or is no listing (connection closed before the answer ended)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const test::SimProcess faulty(
+        {"--seed", "5", "--posts", "3", "--pages", "4", "--users", "3", "--fault", c.fault});
+    const std::string host = faulty.serviceHost();
+    outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--encoding", "gbk",
+                          "--timeout", "0.4", "http://" + host + path});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, ExpectedPages("comment-date", 0, 1, c.page - 1, host));
+    EXPECT_EQ(outcome.errors, "tervane-collect: warning: post 1 (http://" + host + path +
+                                  "): listing page " + std::to_string(c.page) + " " + c.warning +
+                                  "; the post stops there\n");
+    EXPECT_EQ(faulty.UnfiredFaults(), "");
+  }
 }
 
 // Every warning names what came instead of an answer; a run whose every post gave nothing ends
@@ -239,6 +246,7 @@ TEST_F(CollectProgramTest, WarningsNameTheCauseAndNothingCollectedIsStatus3) {
     EXPECT_EQ(outcome.output, "") << c.fault;
     EXPECT_EQ(SplitLines(outcome.errors, "\n").size(), 2u) << outcome.errors;
     EXPECT_NE(outcome.errors.find(c.warning), std::string::npos) << outcome.errors;
+    EXPECT_EQ(faulty.UnfiredFaults(), "") << c.fault;
   }
   const std::string unreachable = "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/p";
   const Outcome mixed = RunCollect(Options({"--quiet", unreachable, Addresses()[0]}));
@@ -271,6 +279,7 @@ TEST_F(CollectProgramTest, FaultsFromTheServerLoseNothingCollected) {
                   fault, test::FileContent(fixtures.path() / "expected-comment-date.txt"),
                   outcome.output),
               "");
+    EXPECT_EQ(faulty.UnfiredFaults(), "");
   }
 }
 
@@ -294,6 +303,7 @@ TEST_F(CollectProgramTest, PageCountAtTheLimitRunsUntilStopped) {
   EXPECT_EQ(last.status, 0);
   EXPECT_EQ(last.output, "");
   EXPECT_NE(last.errors.find("page 2147483647 of 2147483647"), std::string::npos) << last.errors;
+  EXPECT_EQ(endless.UnfiredFaults(), "");
 }
 
 TEST_F(CollectProgramTest, InterruptFinishesThePageUnderWorkAndExits130) {
@@ -321,6 +331,7 @@ TEST_F(CollectProgramTest, InterruptFinishesThePageUnderWorkAndExits130) {
                                          std::to_string(lines) +
                                          " lines; 0 of 1 post collected, 1 stopped\n"))
       << process.errors();
+  EXPECT_EQ(slow.UnfiredFaults(), "");
 }
 
 TEST_F(CollectProgramTest, SecondInterruptQuitsAtOnce) {
@@ -329,7 +340,8 @@ TEST_F(CollectProgramTest, SecondInterruptQuitsAtOnce) {
   const std::string path = Addresses()[0].substr(Addresses()[0].find('/', 7));
   test::ChildProcess process(TERVANE_COLLECT_PATH, {"--service-host", slow.serviceHost(),
                                                     "http://" + slow.serviceHost() + path});
-  ASSERT_TRUE(process.WaitForErrors("post 1 of 1"));
+  // The first interrupt comes while the listing's page is held back.
+  ASSERT_TRUE(slow.WaitUntilFaultsFired());
   process.Signal(SIGINT);
   ASSERT_TRUE(process.WaitForErrors("Ctrl-C again quits at once"));
   process.Signal(SIGINT);
@@ -561,6 +573,7 @@ TEST_F(CollectProgramTest, EmptyListingPagesAreNamed) {
   outcome = RunCollect({"--service-host", host, "--delay", "0,0", "--quiet", "--start", "7", post});
   EXPECT_EQ(outcome.errors,
             "tervane-collect: warning: post 1 (" + post + "): listing page 7 listed no user\n");
+  EXPECT_EQ(padded.UnfiredFaults(), "");
 }
 
 TEST_F(CollectProgramTest, CookiesFileCarriesALogin) {
@@ -656,6 +669,7 @@ TEST_F(CollectProgramTest, SummaryCountsWhatCameOfEachPost) {
     summary.replace(summary.find("N lines"), 7,
                     std::to_string(lines) + (lines == 1 ? " line" : " lines"));
     EXPECT_TRUE(outcome.errors.ends_with("tervane-collect: " + summary + "\n")) << outcome.errors;
+    EXPECT_EQ(sim.UnfiredFaults(), "");
   }
 }
 
@@ -741,7 +755,7 @@ TEST(CollectOptionsTest, HelpNamesEveryOptionAndExitStatus) {
        {"--interface auto|classic|current\n", "(default auto)",
         "\n                               auto: ", "\n                               classic: ",
         "\n                               current: ", "\nExit status:\n  0  ", "\n  1  ", "\n  2  ",
-        "\n  3  ", "\n  128 + N  "}) {
+        "\n  3  ", "\n  4  ", "\n  128 + N  "}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

@@ -34,6 +34,7 @@ class CurrentSim {
         }()) {}
 
   bool running() const { return m_sim.running(); }
+  std::string UnfiredFaults() const { return m_sim.UnfiredFaults(); }
   std::vector<std::string> Addresses() const {
     return SplitLines(test::FileContent(m_fixtures.path() / "addresses.txt"), "\r\n");
   }
@@ -181,6 +182,7 @@ TEST_P(AnswerTest, SaysWhatCameAndKeepsWhatWasCollected) {
   expected += sim.ExpectedLines("current-comment-date", firstPost, c.secondPostLines);
   EXPECT_EQ(outcome.output, expected);
   EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
+  EXPECT_EQ(sim.UnfiredFaults(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,19 @@ bool ChangeDatabase(const std::string& path, const std::string& sql) {
                        sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(database);
   return changed;
+}
+
+// What a killed run printed and then what its resume printed: together the lines of an
+// uninterrupted run, none missing, and at most one page's (5 lines) printed twice.
+void ExpectContinues(const std::string& first, const std::string& rest, const std::string& whole) {
+  ASSERT_EQ(whole.compare(0, first.size(), first), 0) << "the killed run's lines differ";
+  ASSERT_LE(rest.size(), whole.size());
+  ASSERT_EQ(whole.compare(whole.size() - rest.size(), rest.size(), rest), 0)
+      << "the resume's lines differ";
+  ASSERT_GE(first.size() + rest.size(), whole.size()) << "lines are missing";
+  const std::string twice =
+      whole.substr(whole.size() - rest.size(), first.size() + rest.size() - whole.size());
+  EXPECT_LE(std::count(twice.begin(), twice.end(), '\n'), 5) << twice;
 }
 
 // A simulator of 2 posts of 4 pages of 5 users, with `faults`; its fixture files (the posts'
@@ -86,28 +100,16 @@ class JournalTest : public testing::Test {
 TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
   for (const std::string interface : {"current", "classic"}) {
     SCOPED_TRACE(interface);
-    // The classic listings have no rate limit to refuse with: the run is stopped there by a
-    // page that fails until it is asked for again.
-    const std::string fault = interface == "current" ? "throttle=6:0@3" : "delay=3000@3";
     const test::SimProcess healthy(SimArguments({}));
-    const test::SimProcess blocking(SimArguments({fault}));
+    const test::SimProcess blocking(SimArguments({"throttle=6:0@3"}));
     ASSERT_TRUE(healthy.running() && blocking.running());
     const Outcome whole = Collect(RunArguments(healthy, interface, {"--quiet"}));
     ASSERT_EQ(whole.status, 0) << whole.errors;
 
     const std::string journal = Path(interface + ".sqlite");
-    Outcome first;
-    if (interface == "current") {
-      first = Collect(RunArguments(blocking, interface, {"--quiet", "--journal", journal}));
-      EXPECT_EQ(first.status, 3);
-    } else {
-      test::ChildProcess process(TERVANE_COLLECT_PATH,
-                                 RunArguments(blocking, interface, {"--journal", journal}));
-      ASSERT_TRUE(process.WaitForErrors("page 2 of 4"));
-      process.Signal(SIGINT);  // stops after the slow page 3
-      first = {process.Finish(), process.output(), process.errors()};
-      EXPECT_EQ(first.status, 130);
-    }
+    const Outcome first =
+        Collect(RunArguments(blocking, interface, {"--quiet", "--journal", journal}));
+    EXPECT_EQ(first.status, 3);
     const Outcome rest =
         Collect({"--resume", journal, "--quiet", "--encoding", "gbk", "--save", Path("saved.txt")});
     EXPECT_EQ(rest.status, 0) << rest.errors;
@@ -125,6 +127,7 @@ TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
     EXPECT_EQ(report.status, 0);
     EXPECT_NE(report.output.find("1\tdone\t"), std::string::npos) << report.output;
     EXPECT_NE(report.output.find("2\tdone\t"), std::string::npos) << report.output;
+    EXPECT_EQ(blocking.UnfiredFaults(), "");
   }
 }
 
@@ -150,10 +153,12 @@ TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   EXPECT_EQ(printed, whole.output);
   // The first run stopped inside the replies of a comment of the first page.
   EXPECT_LT(first.output.size(), whole.output.size() / 4);
+  EXPECT_EQ(blocking.UnfiredFaults(), "");
 }
 
 // SIGKILL at moments before, inside and between pages, in either post: the run resumed from its
-// journal saves exactly the lines of an uninterrupted run, never one twice or one missing.
+// journal saves exactly the lines of an uninterrupted run, never one twice or one missing, and
+// what it prints continues what the killed run printed.
 TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
   struct Moment {
     const char* name;
@@ -176,6 +181,7 @@ TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
     for (const Moment& moment : moments) {
       SCOPED_TRACE(interface + ", " + moment.name);
       const std::string journal = Path(interface + moment.name + ".sqlite");
+      std::string printed;
       {
         test::ChildProcess process(
             TERVANE_COLLECT_PATH,
@@ -184,13 +190,18 @@ TEST_F(JournalTest, ARunKilledAtAnyMomentResumesWithoutLossOrRepeat) {
         ::usleep(static_cast<useconds_t>(moment.waitMs) * 1000);
         process.Signal(SIGKILL);
         EXPECT_EQ(process.Finish(), 128 + SIGKILL);
+        printed = process.output();
       }
       const std::string saved = Path("saved.txt");
-      const Outcome rest = Collect({"--resume", journal, "--quiet", "--save", saved});
+      const Outcome rest =
+          Collect({"--resume", journal, "--quiet", "--encoding", "gbk", "--save", saved});
       EXPECT_EQ(rest.status, 0) << rest.errors;
       EXPECT_EQ(FileContent(saved), whole.output);
+      // Standard output of the killed run and of the resume: no line lost.
+      ExpectContinues(printed, rest.output, whole.output);
     }
   }
+  EXPECT_EQ(sim.UnfiredFaults(), "");
 }
 
 // Each post's end says how much of its list was collected against the service's own count and
@@ -216,6 +227,7 @@ TEST_F(JournalTest, CoverageSaysHowMuchAndWhyEachListEnded) {
   ASSERT_EQ(rows.size(), 3u) << report.output;
   EXPECT_EQ(rows[0], "post\tstate\tcollected\tcount\tended\taddress");
   EXPECT_EQ(rows[1], "1\tdone\t9\t20\tthe service served no more pages\t" + Posts(sim)[0]);
+  EXPECT_EQ(sim.UnfiredFaults(), "");
 
   const test::SimProcess whole(SimArguments({}));
   const Outcome ended = Collect(RunArguments(whole, "current", {"--end", "3"}));
@@ -244,10 +256,31 @@ TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
       {"a text file", "post addresses\n", "", "it is not a run journal"},
       {"a cut journal", journal.substr(0, journal.size() / 2), "", "it is damaged"},
       {"another program's database", "", "PRAGMA application_id = 7;", "not a run journal"},
-      {"a newer version", "", "PRAGMA user_version = 3;",
-       "was written by a newer Tervane (journal version 3)"},
+      {"a newer version", "", "PRAGMA user_version = 4;",
+       "was written by a newer Tervane (journal version 4)"},
       {"a run of another kind", "", "UPDATE run SET kind = 'draw';",
        "records a run of another kind (draw)"},
+      // Tables and values are input too: what no run could have written is refused.
+      {"no item table", "", "DROP TABLE item;", "it is damaged (no such table: item)"},
+      {"a column missing", "", "ALTER TABLE post DROP COLUMN cursor;",
+       "it is damaged (no such column: cursor)"},
+      {"a next page near 2^63", "", "UPDATE post SET next_page = 9223372036854775807;",
+       "post 1's next page 9223372036854775807 is out of range"},
+      {"a next page past the list's pages", "",
+       "UPDATE post SET total_pages = 2, next_page = 9 WHERE number = 2;",
+       "post 2's next page 9 is out of range"},
+      {"an unknown interface", "", "UPDATE run SET interface = 'telepathy';",
+       "interface \"telepathy\" is unknown"},
+      {"an unknown listing", "", "UPDATE run SET listing = 'gossip';",
+       "listings \"gossip\" are none Tervane knows"},
+      {"an unknown item shape", "", "UPDATE run SET item_shape = 99;", "item shape 99"},
+      {"a negative count", "", "UPDATE post SET collected = -1 WHERE number = 2;",
+       "post 2's collected count is negative"},
+      {"an unknown post state", "", "UPDATE post SET state = 'dreaming';",
+       "post 1's state is unknown"},
+      {"a cursor that is none", "", "UPDATE post SET cursor = '12x';", "cursor is no cursor"},
+      {"items of a post it lacks", "", "UPDATE item SET post = 7 WHERE rowid = 1;",
+       "items of posts it lacks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,7 +293,9 @@ TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
     }
     const std::string before = FileContent(path);
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--resume", path}, std::vector<std::string>{"--report", path}}) {
+         {std::vector<std::string>{"--resume", path}, std::vector<std::string>{"--report", path},
+          std::vector<std::string>{"--from-journal", path, "--participants",
+                                   Path("participants.csv")}}) {
       const Outcome run = Collect(arguments);
       EXPECT_EQ(run.status, 2);
       EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
@@ -283,6 +318,101 @@ TEST_F(JournalTest, WhatIsNoUsableJournalIsRefusedUnchanged) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("with --resume"), std::string::npos) << run.errors;
   }
+}
+
+// A journal belongs to one run at a time: a second run, or a report, is refused at once while
+// the first holds it. No output may be a journal, under any name: it would be replaced by lines
+// or a table. Nothing is asked of the service and the journal stays as it was.
+TEST_F(JournalTest, OneRunHoldsAJournalAndNoOutputIsOne) {
+  const test::SimProcess sim(SimArguments({"delay=200@listing"}));
+  ASSERT_TRUE(sim.running());
+  const std::string journal = Path("held.csv");
+  {
+    test::ChildProcess first(TERVANE_COLLECT_PATH,
+                             RunArguments(sim, "current", {"--journal", journal}));
+    ASSERT_TRUE(first.WaitForErrors("page 1 of"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--resume", journal},
+          std::vector<std::string>{"--report", journal}}) {
+      const Outcome second = Collect(arguments);
+      EXPECT_EQ(second.status, 2);
+      EXPECT_NE(second.errors.find("it is in use by another run"), std::string::npos)
+          << second.errors;
+      EXPECT_EQ(std::count(second.errors.begin(), second.errors.end(), '\n'), 1);
+    }
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.Finish(), 128 + SIGINT);
+  }
+  const std::string link = Path("link.csv");
+  std::filesystem::create_symlink(journal, link);
+  const std::string before = FileContent(journal);
+  const std::string fresh = Path("fresh.sqlite");
+  const std::vector<std::string> cases[] = {
+      RunArguments(sim, "current", {"--journal", fresh, "--save", Path("./fresh.sqlite")}),
+      {"--resume", journal, "--save", journal},
+      {"--resume", link, "--save", journal},
+      {"--resume", journal, "--participants", link},
+      {"--from-journal", journal, "--participants", link},
+      {"--from-journal", journal, "--draw", "1", "--seed", "s", "--proof", link},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[2]);
+    const Outcome refused = Collect(arguments);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.errors.find("names the journal"), std::string::npos) << refused.errors;
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(FileContent(journal), before);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+  }
+}
+
+// A journal is made whole under a name of its own and then put in place: a run killed in its
+// first milliseconds leaves either no journal, so the next run may use the name, or a whole one.
+TEST_F(JournalTest, ARunKilledAsItsJournalIsMadeLeavesNoneOrAWholeOne) {
+  const test::SimProcess sim(SimArguments({}));
+  ASSERT_TRUE(sim.running());
+  for (int moment = 0; moment < 12; ++moment) {
+    SCOPED_TRACE(moment);
+    const std::string journal = Path("made" + std::to_string(moment) + ".sqlite");
+    {
+      test::ChildProcess run(TERVANE_COLLECT_PATH,
+                             RunArguments(sim, "current", {"--quiet", "--journal", journal}));
+      ::usleep(static_cast<useconds_t>(moment) * 1500);
+      run.Signal(SIGKILL);
+      run.Finish();
+    }
+    const Outcome after =
+        std::filesystem::exists(journal)
+            ? Collect({"--report", journal})
+            : Collect(RunArguments(sim, "current", {"--quiet", "--journal", journal}));
+    EXPECT_EQ(after.status, 0) << after.errors;
+  }
+}
+
+// A killed --dedupe run printed nothing; its resume prints exactly what one uninterrupted
+// --dedupe run prints, the killed run's lines among them.
+TEST_F(JournalTest, AKilledDedupeRunAndItsResumePrintWhatOneRunPrints) {
+  const test::SimProcess sim(SimArguments({"delay=100@listing"}));
+  ASSERT_TRUE(sim.running());
+  // Lines of the time alone: most come many times over, in both posts.
+  const std::vector<std::string> dedupe{"--dedupe", "--type", "comment,like", "--template",
+                                        "#时间#"};
+  const Outcome whole = Collect(RunArguments(sim, "classic", dedupe));
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  const std::string journal = Path("dedupe.sqlite");
+  std::vector<std::string> arguments = RunArguments(sim, "classic", dedupe);
+  arguments.insert(arguments.end(), {"--journal", journal});
+  {
+    test::ChildProcess killed(TERVANE_COLLECT_PATH, arguments);
+    ASSERT_TRUE(killed.WaitForErrors("post 2 of 2"));
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Finish(), 128 + SIGKILL);
+    EXPECT_EQ(killed.output(), "");
+  }
+  const Outcome rest = Collect({"--resume", journal, "--quiet", "--encoding", "gbk"});
+  EXPECT_EQ(rest.status, 0) << rest.errors;
+  EXPECT_EQ(rest.output, whole.output);
+  EXPECT_LT(std::count(whole.output.begin(), whole.output.end(), '\n'), 40);
 }
 
 }  // namespace

@@ -310,6 +310,7 @@ TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
   EXPECT_EQ(WithoutPort(first.output + rest.output, blocking), WithoutPort(whole.output, healthy));
   EXPECT_EQ(WithoutPort(FileContent(Path("rest.csv")), blocking),
             WithoutPort(FileContent(Path("whole.csv")), healthy));
+  EXPECT_EQ(blocking.UnfiredFaults(), "");
 
   const Outcome report = Collect({"--report", journal});
   EXPECT_EQ(report.status, 0);

@@ -16,8 +16,8 @@ journal::RunDescription RunOf(std::string firstAddress) {
   return run;
 }
 
-// Only the latest run is looked at, and only when it did not finish and asked for the same;
-// its delay may differ.
+// Only the latest run is looked at, and only when it left posts to read (it did not finish, or
+// a post failed) and asked for the same; its delay may differ.
 TEST(RunShelfTest, TheLatestUnfinishedRunOfTheSameChoicesIsOffered) {
   const test::TempDir folder;
   journal::RunShelf shelf(folder.path() / "runs");
@@ -46,13 +46,20 @@ TEST(RunShelfTest, TheLatestUnfinishedRunOfTheSameChoicesIsOffered) {
   EXPECT_EQ(shelf.UnfinishedLike(withReplies), nullptr);
   EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/C")), nullptr);
 
-  // A later run that finished hides the earlier one.
-  {
-    const auto journal = shelf.Start(RunOf("https://weibo.com/1/A"), error);
-    ASSERT_NE(journal, nullptr) << error;
-    journal->RunEnded(collector::RunState::kFinished);
+  // A later run that went to its end is offered while one of its posts failed, and hides the
+  // earlier one once they are all done.
+  for (const collector::PostState second :
+       {collector::PostState::kFailed, collector::PostState::kDone}) {
+    {
+      const auto journal = shelf.Start(RunOf("https://weibo.com/1/A"), error);
+      ASSERT_NE(journal, nullptr) << error;
+      journal->PostEnded(1, {});
+      journal->PostEnded(2, {.state = second, .end = collector::ListEnd::kFailed});
+      journal->RunEnded(collector::RunState::kFinished);
+    }
+    const bool failed = second == collector::PostState::kFailed;
+    EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/A")) != nullptr, failed);
   }
-  EXPECT_EQ(shelf.UnfinishedLike(RunOf("https://weibo.com/1/A")), nullptr);
 }
 
 }  // namespace

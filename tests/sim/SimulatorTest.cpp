@@ -35,6 +35,13 @@ text::Text PageOfExpected(const text::Text& all, int firstLine, int count) {
   return page;
 }
 
+// The id of the first comment of a current listing's answer that holds `marker`.
+std::uint64_t CommentIdAt(const std::string& comments, const std::string& marker) {
+  const std::size_t idAt =
+      comments.rfind(R"({"id":)", comments.rfind(R"("user":{)", comments.find(marker)));
+  return std::stoull(comments.substr(idAt + 6));
+}
+
 TEST(SimulatorProgramTest, ServesListingsThatCollectToTheExpectedLines) {
   test::TempDir folder;
   test::SimProcess simulator({"--seed", "5", "--posts", "3", "--pages", "2", "--users", "7",
@@ -83,6 +90,38 @@ TEST(SimulatorProgramTest, RefusesATakenPort) {
   EXPECT_EQ(second.output(), "");
   EXPECT_EQ(second.errors(),
             "tervane-sim: cannot listen on port " + port + " (is another program using it?)\n");
+}
+
+// A fault the simulator cannot show is refused in one line before it serves.
+TEST(SimulatorProgramTest, RefusesABadFaultInOneLine) {
+  for (const char* fault : {"status=99", "status=600@replies", "status=abc", "explode"}) {
+    SCOPED_TRACE(fault);
+    test::ChildProcess simulator(TERVANE_SIM_PATH, {"--fault", fault});
+    EXPECT_EQ(simulator.Finish(), 2);
+    EXPECT_EQ(simulator.output(), "");
+    const std::string& errors = simulator.errors();
+    EXPECT_TRUE(errors.starts_with("tervane-sim: ")) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
+}
+
+// A test learns from /__faults which of its faults fired, and how often.
+TEST(SimulatorProgramTest, ListsHowOftenEachFaultFired) {
+  const test::SimProcess simulator(
+      {"--seed", "5", "--posts", "1", "--fault", "status=500@2", "--fault", "reset@replies"});
+  ASSERT_TRUE(simulator.running());
+  EXPECT_EQ(simulator.UnfiredFaults(), "status=500@2\nreset@replies\n");
+  httplib::Client client("127.0.0.1", simulator.port());
+  const std::string listing = "/aj/comment/big?_wv=5&page=2&id=1";
+  for (int i = 0; i < 2; ++i) {
+    const auto refused = client.Get(listing.c_str());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+  }
+  const auto counts = client.Get(sim::kFaultCountsPath);
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->body, "status=500@2 2\nreset@replies 0\n");
+  EXPECT_EQ(simulator.UnfiredFaults(), "reset@replies\n");
 }
 
 class SimulatorTest : public testing::Test {
@@ -182,6 +221,8 @@ TEST_F(SimulatorTest, FaultsApplyWhereTheyAreAimed) {
   const auto followed = client.Get(post.c_str());
   ASSERT_TRUE(followed);
   EXPECT_EQ(followed->status, 200);
+  // The redirected address is served as it is: the second request fired the redirect once.
+  EXPECT_EQ(simulator->FaultsFired(), (std::vector<long long>{1, 2}));
 }
 
 TEST_F(SimulatorTest, BodyFaults) {
@@ -199,6 +240,7 @@ TEST_F(SimulatorTest, BodyFaults) {
   ASSERT_TRUE(loop);
   EXPECT_EQ(loop->status, 302);
   EXPECT_EQ(loop->get_header_value("Location"), post);
+  EXPECT_EQ(simulator->FaultsFired(), (std::vector<long long>{1, 1, 1}));
 }
 
 TEST_F(SimulatorTest, ContentFaultsChangeWhatAnAnswerHolds) {
@@ -243,6 +285,7 @@ TEST_F(SimulatorTest, ContentFaultsChangeWhatAnAnswerHolds) {
     const sim::Post& post = simulator->fixture().posts()[0];
     EXPECT_EQ(first->body, simulator->fixture().ListingAnswer(post, sim::Listing::Comment, 1));
     c.check(simulator->fixture().ListingAnswer(post, sim::Listing::Comment, 2), second->body);
+    EXPECT_EQ(simulator->FaultsFired(), std::vector<long long>{1});
   }
 
   auto simulator = Start({"bad-utf8@post"});
@@ -250,6 +293,99 @@ TEST_F(SimulatorTest, ContentFaultsChangeWhatAnAnswerHolds) {
   const auto page = client.Get(simulator->fixture().posts()[0].Path().c_str());
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<p class=\"WB_text\">\xC3(\xFF\xFE"), std::string::npos);
+  EXPECT_EQ(simulator->FaultsFired(), std::vector<long long>{1});
+}
+
+// Every fault aimed at reply lists changes the answer of a reply list as it would a listing's,
+// and fires there alone: the comment listing beside it comes clean.
+TEST_F(SimulatorTest, FaultsAimedAtReplyListsTakeEffect) {
+  using Served = httplib::Result;
+  struct Case {
+    std::string fault;
+    std::function<void(const std::string& clean, const Served& served)> check;
+  };
+  const auto body = [](const Served& served) { return served ? served->body : std::string(); };
+  const Case cases[] = {
+      {"delay=1@replies",
+       [&](const std::string& clean, const Served& served) { EXPECT_EQ(body(served), clean); }},
+      {"reset@replies", [](const std::string&, const Served& served) { EXPECT_FALSE(served); }},
+      {"status=503@replies",
+       [](const std::string&, const Served& served) {
+         ASSERT_TRUE(served);
+         EXPECT_EQ(served->status, 503);
+         EXPECT_NE(served->body.find("<h1>503</h1>"), std::string::npos);
+       }},
+      {"redirect@replies",
+       [](const std::string&, const Served& served) {
+         ASSERT_TRUE(served);
+         EXPECT_EQ(served->status, 302);
+         EXPECT_TRUE(served->get_header_value("Location").ends_with("&_redirected=1"));
+       }},
+      {"redirect-loop@replies",
+       [](const std::string&, const Served& served) {
+         ASSERT_TRUE(served);
+         EXPECT_EQ(served->status, 302);
+         EXPECT_TRUE(served->get_header_value("Location").ends_with("fetch_level=1"));
+       }},
+      {"oversize=100000@replies",
+       [&](const std::string& clean, const Served& served) {
+         EXPECT_EQ(body(served).size(), 100000U);
+         EXPECT_TRUE(body(served).starts_with(clean));
+       }},
+      {"bad-utf8@replies",
+       [&](const std::string& clean, const Served& served) {
+         std::string expected = clean;
+         expected.insert(expected.find("\"text\":\"") + 8, "\xC3(\xFF\xFE");
+         EXPECT_EQ(body(served), expected);
+       }},
+      {"truncate-escape@replies",
+       [&](const std::string& clean, const Served& served) {
+         EXPECT_TRUE(clean.starts_with(body(served)));
+         EXPECT_EQ(body(served).substr(body(served).size() - 4, 2), "\\u");
+       }},
+      {"totalpage=many@replies",
+       [&](const std::string&, const Served& served) {
+         EXPECT_TRUE(body(served).ends_with("\"total_number\":many,\"max_id\":0}")) << body(served);
+       }},
+      {"empty-item@replies",
+       [&](const std::string&, const Served& served) {
+         EXPECT_TRUE(body(served).starts_with("{\"ok\":1,\"data\":[{},{\"id\":")) << body(served);
+       }},
+      {"huge-comment=100000@replies",
+       [&](const std::string& clean, const Served& served) {
+         EXPECT_GE(body(served).size(), clean.size() + 100000);
+         EXPECT_NE(body(served).find("\"text\":\"<i class="), std::string::npos);
+       }},
+      {"cap=0@replies",
+       [&](const std::string&, const Served& served) {
+         EXPECT_EQ(body(served), R"({"ok":1,"data":[],"rootComment":[],"max_id":0})");
+       }},
+      {"captcha@replies",
+       [&](const std::string&, const Served& served) {
+         EXPECT_TRUE(body(served).starts_with("{\"ok\":-100,")) << body(served);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto simulator = Start({c.fault});
+    const sim::Fixture& fixture = simulator->fixture();
+    const sim::Post& post = fixture.posts()[0];
+    // Comment 1 of the first page embeds its two replies, and its reply list gives them again.
+    const std::string comments = sim::CurrentListingAnswer(fixture, post, sim::Listing::Comment, 1);
+    const std::uint64_t commentId = CommentIdAt(comments, R"("total_number":2,"comments":[)");
+    const std::optional<std::string> clean = sim::CurrentReplyAnswer(fixture, commentId, 0);
+    ASSERT_TRUE(clean && clean->find("\"total_number\":2,") != std::string::npos);
+
+    httplib::Client client("127.0.0.1", simulator->port());
+    const std::string listing = "/ajax/statuses/buildComments?is_mix=0&id=" + post.mid;
+    const auto listed = client.Get(listing.c_str());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->body, comments);
+    c.check(*clean, client.Get(("/ajax/statuses/buildComments?is_mix=1&max_id=0&id=" +
+                                std::to_string(commentId) + "&fetch_level=1")
+                                   .c_str()));
+    EXPECT_EQ(simulator->FaultsFired(), std::vector<long long>{1});
+  }
 }
 
 // Comment 3 of page 1 has 23 replies: it embeds 2, and its reply list gives them all, 20 on
@@ -261,8 +397,7 @@ TEST(SimulatorCodeTest, RepliesUnderComments) {
   const std::string comments = sim::CurrentListingAnswer(fixture, post, sim::Listing::Comment, 1);
   const std::size_t third = comments.find(R"("total_number":23,"comments":[)");
   ASSERT_NE(third, std::string::npos);
-  const std::size_t idAt = comments.rfind(R"({"id":)", comments.rfind(R"("user":{)", third));
-  const std::uint64_t commentId = std::stoull(comments.substr(idAt + 6, 16));
+  const std::uint64_t commentId = CommentIdAt(comments, R"("total_number":23,"comments":[)");
   const std::optional<std::string> first = sim::CurrentReplyAnswer(fixture, commentId, 0);
   ASSERT_TRUE(first);
   const std::uint64_t cursor = sim::ReplyCursor(fixture, post, 1, 3, 2);
@@ -297,28 +432,37 @@ TEST(FaultTest, ParsesFaultSwitches) {
   ASSERT_TRUE(delay);
   EXPECT_EQ(delay->kind, sim::FaultKind::Delay);
   EXPECT_EQ(delay->value, 250);
-  EXPECT_TRUE(delay->AppliesTo(true, 7));
-  EXPECT_FALSE(delay->AppliesTo(false, 0));
+  EXPECT_TRUE(delay->AppliesTo({.listing = true, .page = 7}));
+  EXPECT_FALSE(delay->AppliesTo({}));
 
   const auto page = sim::ParseFault("reset@3", error);
   ASSERT_TRUE(page);
-  EXPECT_TRUE(page->AppliesTo(true, 3));
-  EXPECT_FALSE(page->AppliesTo(true, 2));
+  EXPECT_TRUE(page->AppliesTo({.listing = true, .page = 3}));
+  EXPECT_FALSE(page->AppliesTo({.listing = true, .page = 2}));
 
   // A reply list is a listing that no page number names.
   const auto replies = sim::ParseFault("throttle=2@replies", error);
   ASSERT_TRUE(replies);
-  EXPECT_TRUE(replies->AppliesTo(true, 0, true));
-  EXPECT_FALSE(replies->AppliesTo(true, 1));
-  EXPECT_FALSE(page->AppliesTo(true, 3, true));
+  EXPECT_TRUE(replies->AppliesTo({.listing = true, .replies = true}));
+  EXPECT_FALSE(replies->AppliesTo({.listing = true, .page = 1}));
+  EXPECT_FALSE(page->AppliesTo({.listing = true, .page = 3, .replies = true}));
+  EXPECT_TRUE(delay->AppliesTo({.listing = true, .replies = true}));
 
   const auto count = sim::ParseFault("totalpage=2147483647@1", error);
   ASSERT_TRUE(count);
   EXPECT_EQ(count->text, "2147483647");
   EXPECT_TRUE(count->ChangesContent());
 
-  for (const char* bad :
-       {"delay", "status=abc", "oversize=-1", "explode", "reset@0", "reset@x", "huge-comment"}) {
+  // A fault reads back as the switch that names it.
+  for (const char* named : {"delay=250@listing", "status=100@replies", "status=599@3", "reset",
+                            "throttle=2:30@replies", "throttle=1", "totalpage=-3x@post"}) {
+    const auto fault = sim::ParseFault(named, error);
+    ASSERT_TRUE(fault) << named;
+    EXPECT_EQ(sim::Describe(*fault), named);
+  }
+
+  for (const char* bad : {"delay", "status=abc", "status=99", "status=600", "status=-500",
+                          "oversize=-1", "explode", "reset@0", "reset@x", "huge-comment"}) {
     EXPECT_FALSE(sim::ParseFault(bad, error)) << bad;
     EXPECT_FALSE(error.empty());
   }

@@ -28,6 +28,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
   void Signal(int signal);
   // Closes our end of the program's standard output, as a reader that has read enough does;
   // what it writes from then on fails.

@@ -9,7 +9,9 @@ constexpr int kPosts = 2;
 constexpr int kPages = 4;
 constexpr int kUsers = 3;
 
-const std::set<std::pair<int, int>> kSecondPages = {{0, 2}, {1, 2}};
+// A page that fails stops its post there: the pages after it are left to a run that goes on.
+const std::set<std::pair<int, int>> kFromSecondPages = {{0, 2}, {0, 3}, {0, 4},
+                                                        {1, 2}, {1, 3}, {1, 4}};
 const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
                                                   {1, 1}, {1, 2}, {1, 3}, {1, 4}};
 
@@ -17,19 +19,19 @@ const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4}
 
 const std::vector<ServerFault>& ServerFaults() {
   static const std::vector<ServerFault> faults = {
-      {"timeout", "delay=3000@2", 0.5, kSecondPages},
-      {"reset mid-body", "reset@2", {}, kSecondPages},
-      {"500 with HTML", "status=500@2", {}, kSecondPages},
-      {"404 with HTML", "status=404@2", {}, kSecondPages},
-      {"redirect loop", "redirect-loop@2", {}, kSecondPages},
-      {"body over the limit", "oversize=70000000@2", {}, kSecondPages},
+      {"timeout", "delay=3000@2", 0.5, kFromSecondPages},
+      {"reset mid-body", "reset@2", {}, kFromSecondPages},
+      {"500 with HTML", "status=500@2", {}, kFromSecondPages},
+      {"404 with HTML", "status=404@2", {}, kFromSecondPages},
+      {"redirect loop", "redirect-loop@2", {}, kFromSecondPages},
+      {"body over the limit", "oversize=70000000@2", {}, kFromSecondPages},
       // The first post's listing escapes its text as the service does, so the bad bytes only
       // make the page fail the UTF-8 trial. The second post's listing is raw UTF-8, which is
       // then taken as local text as it is: the lines of that page that hold more than ASCII
       // (two of three here) are not the users' own.
       {"invalid UTF-8 in a listing", "bad-utf8@2", {}, {{1, 2}}, 2},
       {"invalid UTF-8 in post pages", "bad-utf8@post", {}, {}},
-      {"escape cut off", "truncate-escape@2", {}, kSecondPages},
+      {"escape cut off", "truncate-escape@2", {}, kFromSecondPages},
       {"negative page count", "totalpage=-7@1", {}, kEveryPage},
       {"page count not a number", "totalpage=many@1", {}, kEveryPage},
       {"item without fields", "empty-item@2", {}, {}, 2},

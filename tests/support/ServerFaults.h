@@ -1,7 +1,8 @@
 #pragma once
 
 // The faults a server can show, each aimed at a simulator of two posts with four comment pages
-// of three users, and what a collection from it must still bring. The headless program and the
+// of three users, and what a collection from it must still bring: every page before the one
+// that failed. The headless program and the
 // window are both held to this one table.
 
 #include <optional>

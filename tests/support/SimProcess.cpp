@@ -1,10 +1,14 @@
 #include "support/SimProcess.h"
 
+#include <httplib.h>
+
 #include "support/TestText.h"
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace test {
 
@@ -27,6 +31,26 @@ std::vector<std::string> SimProcess::PostsOf(const std::filesystem::path& fixtur
     post.replace(host, post.find('/', host) - host, serviceHost());
   }
   return posts;
+}
+
+std::string SimProcess::UnfiredFaults() const {
+  httplib::Client client("127.0.0.1", m_port);
+  const auto counts = client.Get("/__faults");
+  if (!counts || counts->status != 200) return "no list of faults from " + serviceHost() + "\n";
+  std::string unfired;
+  for (const std::string& line : SplitLines(counts->body, "\n")) {
+    if (line.ends_with(" 0")) unfired += line.substr(0, line.size() - 2) + "\n";
+  }
+  return unfired;
+}
+
+bool SimProcess::WaitUntilFaultsFired() const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!UnfiredFaults().empty()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace test

@@ -27,6 +27,12 @@ class SimProcess {
   // The post addresses a simulator wrote into `fixtures` (--fixtures), moved to this one's
   // host: the same seed gives the same posts on any port.
   std::vector<std::string> PostsOf(const std::filesystem::path& fixtures) const;
+  // The faults it was given that have not fired yet, one a line, from its list of faults and
+  // how often each fired (/__faults); empty when every one has.
+  std::string UnfiredFaults() const;
+  // Waits until every fault it was given has fired, for at most ten seconds; false when one
+  // has not by then.
+  bool WaitUntilFaultsFired() const;
 
  private:
   ChildProcess m_process;

@@ -129,6 +129,8 @@ class CollectionPageTest : public QObject {
             ->verticalScrollBar();
     QVERIFY(scroll->maximum() > 0);
     QTRY_COMPARE(scroll->value(), scroll->maximum());
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   void secondPressStopsAfterThePageUnderWork() {
@@ -164,6 +166,8 @@ class CollectionPageTest : public QObject {
     QVERIFY(expected.starts_with(output));
     // Whole pages only: 3 lines each.
     QCOMPARE(lines % 3, 0);
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   // With journals kept, a run stopped by the user is offered to go on with when the same
@@ -206,6 +210,8 @@ class CollectionPageTest : public QObject {
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
     QCOMPARE(setup.desktop.questions.size(), 2);
     QCOMPARE(setup.Output(), setup.Expected());
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   // A journal folder that cannot be made: the user is told before the run, which collects
@@ -246,6 +252,8 @@ class CollectionPageTest : public QObject {
              qPrintable(setup.desktop.messages[0]));
     const std::string problems = test::ServerFaultProblems(row, setup.Expected(), setup.Output());
     QVERIFY2(problems.empty(), problems.c_str());
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   // A page count at the 32-bit limit: the pages (empty past the third) run on until the stop
@@ -282,6 +290,8 @@ class CollectionPageTest : public QObject {
       firstPost = expected.find("\r\n", firstPost) + 2;
     }
     QCOMPARE(setup.Output(), expected.substr(0, firstPost));
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   // The end message names the posts that gave nothing, and says that the classic listings may

@@ -172,6 +172,8 @@ class ParticipantsPageTest : public QObject {
     QCOMPARE(setup.desktop.messages.size(), 1);
     QVERIFY2(setup.desktop.messages[0].startsWith(QStringLiteral("采集完成！")),
              qPrintable(setup.desktop.messages[0]));
+    const std::string unfired = setup.sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
     QCOMPARE(setup.Get<QPushButton>(names::kParticipantsStartButton)->text(),
              QStringLiteral("开始采集"));
     QCOMPARE(setup.Get<QGroupBox>(names::kParticipantsCollectGroup)->title(),
@@ -196,6 +198,41 @@ class ParticipantsPageTest : public QObject {
     QCOMPARE(setup.WithoutPort(QString::fromStdString(
                  test::FileContent(setup.desktop.nextSaveFile.toStdString()))),
              QString::fromUtf8(kCrowdTable));
+  }
+
+  // With journals kept, a participant run is journalled as the collection page's runs are: when
+  // it was stopped, the same press offers to go on with it, and the table then holds the whole
+  // run. The end messages count posts, not listings: 2 posts of 3 listings are 2 posts.
+  void aStoppedRunGoesOnFromItsJournal() {
+    Setup setup({"delay=60@listing"});
+    QVERIFY(setup.sim.running());
+    const test::TempDir journals;
+    setup.standalone.page.KeepJournalsIn(journals.path());
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout,
+                     [&] { setup.Press(names::kParticipantsStartButton); });
+    stop.start(200);
+    setup.Press(names::kParticipantsStartButton);  // stopped, nested inside the run
+    QList<QStringList> stopped = setup.Shown();
+    for (QStringList& row : stopped)
+      row[2] = setup.WithoutPort(row[2]);
+    QVERIFY(stopped != CrowdRows());
+    QCOMPARE(setup.desktop.messages.size(), 1);
+    QVERIFY2(setup.desktop.messages[0].contains(QStringLiteral("（共 2 条）")),
+             qPrintable(setup.desktop.messages[0]));
+
+    setup.desktop.nextContinue = true;
+    setup.Press(names::kParticipantsStartButton);
+    QCOMPARE(setup.desktop.questions, QStringList{QStringLiteral("是否继续上次未完成的采集？")});
+    QList<QStringList> shown = setup.Shown();
+    for (QStringList& row : shown)
+      row[2] = setup.WithoutPort(row[2]);
+    QCOMPARE(shown, CrowdRows());
+    QCOMPARE(setup.desktop.messages.size(), 2);
+    QVERIFY2(setup.desktop.messages[1].startsWith(QStringLiteral("采集完成！")) &&
+                 setup.desktop.messages[1].contains(QStringLiteral("共 2 条微博")),
+             qPrintable(setup.desktop.messages[1]));
   }
 
   // The workbook holds the ids as text and the counts as numbers; a name with another extension

@@ -149,6 +149,7 @@ TEST_F(TimedFetchTest, RedirectsAreFollowedUnlessAskedNot) {
   head = web::FinalHeadBlock(result);
   EXPECT_TRUE(head.starts_with("HTTP/1.1 302 Found\r\n")) << head;
   EXPECT_NE(head.find("Location: "), Text::npos);
+  EXPECT_EQ(simulator.FaultsFired(), std::vector<long long>{2});
 }
 
 TEST_F(TimedFetchTest, LoginCookieRidesTheNextRequestsUntilLogout) {
@@ -189,6 +190,7 @@ TEST_F(TimedFetchTest, TimeLimitEndsTheRequestAtOnceWhileEventsKeepRunning) {
   EXPECT_TRUE(result.body.empty());
   // A page that did not come in time has no text.
   EXPECT_TRUE(web::PageTextOf(result).empty());
+  EXPECT_EQ(simulator.FaultsFired(), std::vector<long long>{1});
 }
 
 TEST_F(TimedFetchTest, PageThatArrivedInTimeIsKeptWhenTheCallerLooksLate) {
@@ -216,6 +218,7 @@ TEST_F(TimedFetchTest, ResetMidBodyKeepsWhatArrived) {
   EXPECT_FALSE(body.empty());
   EXPECT_LT(body.size(), whole.size());
   EXPECT_TRUE(whole.starts_with(body));
+  EXPECT_EQ(simulator.FaultsFired(), std::vector<long long>{1});
 }
 
 TEST_F(TimedFetchTest, RefusedConnectionGivesAnEmptyBody) {

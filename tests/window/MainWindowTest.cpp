@@ -501,6 +501,8 @@ class MainWindowTest : public QObject {
         test::FileContent(fixtures.path() / "expected-comment-date.txt").size();
     QVERIFY(ui::LocalLines(output->toPlainText()).size() < expected / 2);
     QVERIFY(std::filesystem::exists(m_store->file()));
+    const std::string unfired = sim.UnfiredFaults();
+    QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
   // The real message box: modal, titled "信息：", its button in Chinese like the window, closed

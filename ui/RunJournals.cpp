@@ -1,0 +1,50 @@
+#include "ui/RunJournals.h"
+
+#include <QWidget>
+
+#include "text/TextOps.h"
+#include "ui/Desktop.h"
+
+namespace ui {
+
+journal::RunDescription DescribeRun(text::TextView addresses, const collector::RunInputs& inputs,
+                                    text::TextView serviceHost) {
+  journal::RunDescription run;
+  run.inputs = inputs;
+  run.serviceHost = text::Text(serviceHost);
+  for (const text::Text& address : text::Split(addresses, "\r\n")) {
+    run.addresses.push_back(text::TrimBlanks(address));
+  }
+  run.started = journal::StartTimeNow();
+  return run;
+}
+
+RunJournals::Prepared RunJournals::Prepare(QWidget* parent, const journal::RunDescription& run) {
+  Prepared prepared;
+  if (std::unique_ptr<journal::RunJournal> earlier = m_shelf.UnfinishedLike(run)) {
+    if (m_desktop.AskToContinue(parent, QStringLiteral("是否继续上次未完成的采集？"))) {
+      prepared.resume = earlier->Resume();
+      prepared.journal = std::move(earlier);
+      return prepared;
+    }
+  }
+  // A run whose journal cannot be made still runs; it only cannot be resumed.
+  std::string error;
+  prepared.journal = m_shelf.Start(run, error);
+  if (!prepared.journal) {
+    m_desktop.ShowMessage(parent,
+                          QStringLiteral("无法在 %1 建立采集记录。本次采集照常进行，但中断后"
+                                         "不能从中断处继续。")
+                              .arg(QString::fromStdString(m_shelf.folder().string())));
+  }
+  return prepared;
+}
+
+void RunJournals::End(QWidget* parent, const journal::RunJournal* journal) {
+  if (journal && !journal->writeError().empty()) {
+    m_desktop.ShowMessage(
+        parent, QStringLiteral("采集记录没能写完整，这次采集中断后可能不能从中断处继续。"));
+  }
+}
+
+}  // namespace ui
