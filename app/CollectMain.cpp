@@ -19,6 +19,7 @@
 #include "app/ConsoleText.h"
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
+#include "app/JournalParticipants.h"
 #include "app/ParticipantOutput.h"
 #include "collector/CollectionRun.h"
 #include "collector/LineFile.h"
@@ -204,16 +205,12 @@ int FromJournals(const app::CollectOptions& options) {
   if (const int status = PrepareParticipants(options, excluded)) return status;
   participants::ParticipantTable table;
   participants::DrawCircumstances circumstances;
+  app::JournalParticipants journals(table);
   for (const std::string& path : options.fromJournals) {
     std::string error;
-    const std::unique_ptr<journal::RunJournal> journal =
-        journal::RunJournal::Open(path, false, error);
-    if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-    const journal::RunDescription& run = journal->run();
-    participants::ParticipantRecord record(table, run.addresses, run.inputs);
-    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
-                                   const journal::ItemOrigin&) { record.Take(listing, user); });
-    AddCircumstances(circumstances, run.addresses, run.inputs.Types(), run.started);
+    const std::optional<journal::RunDescription> run = journals.Read(path, error);
+    if (!run) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
+    AddCircumstances(circumstances, run->addresses, run->inputs.Types(), run->started);
   }
   return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
 }
@@ -395,10 +392,10 @@ int Collect(app::CollectOptions options) {
   if (followParticipants) {
     participantRecord.emplace(table, addresses, options.inputs);
     if (options.resumeFile) {
-      journal->ForEachItem(
-          [&](text::Index listing, const collector::ListedUser& user, const journal::ItemOrigin&) {
-            participantRecord->Take(listing, user);
-          });
+      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user,
+                               const journal::ItemOrigin& origin) {
+        participantRecord->Take(listing, user, participants::ListedAt(origin.fetchedAt));
+      });
     }
   }
   collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};

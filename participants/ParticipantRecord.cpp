@@ -4,6 +4,11 @@
 
 namespace participants {
 
+std::optional<text::DateTime> ListedAt(const std::optional<std::int64_t>& unixSeconds) {
+  if (!unixSeconds) return std::nullopt;
+  return text::LocalDateTime(*unixSeconds);
+}
+
 ParticipantRecord::ParticipantRecord(ParticipantTable& table,
                                      const std::vector<text::Text>& addresses,
                                      const collector::RunInputs& inputs, collector::Clock clock)

@@ -4,6 +4,8 @@
 // with their fields as listed, which is what the table needs (and what a journal keeps, so a
 // table made from journals is fed the same way).
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "collector/ListingLines.h"
@@ -11,6 +13,9 @@
 #include "participants/ParticipantTable.h"
 
 namespace participants {
+
+// The local time of a page read at `unixSeconds`, when that is known.
+std::optional<text::DateTime> ListedAt(const std::optional<std::int64_t>& unixSeconds);
 
 class ParticipantRecord final : public collector::RunRecord {
  public:

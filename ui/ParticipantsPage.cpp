@@ -121,9 +121,10 @@ void ParticipantsPage::Collect() {
   }
   if (!journal.resume.empty()) {
     // The table holds the whole run: what the earlier run listed first.
-    journal.journal->ForEachItem(
-        [&record](text::Index listing, const collector::ListedUser& user,
-                  const journal::ItemOrigin&) { record.Take(listing, user); });
+    journal.journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
+                                           const journal::ItemOrigin& origin) {
+      record.Take(listing, user, participants::ListedAt(origin.fetchedAt));
+    });
     m_circumstances.collectedAt = journal.journal->run().started;
     m_run.GoOnFrom(std::move(journal.resume));
   }

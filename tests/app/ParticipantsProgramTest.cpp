@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -394,6 +395,63 @@ TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
   EXPECT_EQ(Collect({"--resume", journal, "--quiet"}).status, 0);
   EXPECT_EQ(version(), 2);
   sqlite3_close(database);
+}
+
+// Each listed item counts once over the journals given: the same journal twice, under another
+// path or copied, a second run's journal of the same posts, and a journal of one listing beside
+// one of all three change nothing.
+TEST_F(ParticipantsTest, EachItemCountsOnceOverTheJournalsGiven) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string all = Path("all.sqlite"), again = Path("again.sqlite"),
+                    likes = Path("likes.sqlite"), link = Path("link.sqlite"),
+                    copy = Path("copy.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment,repost,like", {"--journal", all})).status, 0);
+  ASSERT_EQ(Collect(RunArguments(sim, "comment,repost,like", {"--journal", again})).status, 0);
+  ASSERT_EQ(Collect(RunArguments(sim, "like", {"--journal", likes})).status, 0);
+  std::filesystem::create_symlink(all, link);
+  std::filesystem::copy_file(all, copy);
+  const auto table = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--from-journal");
+    arguments.insert(arguments.end(), {"--participants", Path("t.csv")});
+    const Outcome made = Collect(arguments);
+    EXPECT_EQ(made.status, 0) << made.errors;
+    return WithoutPort(FileContent(Path("t.csv")), sim);
+  };
+  EXPECT_EQ(table({all}), kCrowdTable);
+  for (const std::vector<std::string>& journals : std::vector<std::vector<std::string>>{
+           {all, all}, {all, link}, {copy, all}, {all, again}, {all, likes, again, copy}}) {
+    SCOPED_TRACE(journals.size());
+    EXPECT_EQ(table(journals), kCrowdTable);
+  }
+}
+
+// Relative times in a journal ("今天 23:59") are dated by when their page was read, not by the
+// clock of --from-journal.
+TEST_F(ParticipantsTest, RelativeTimesInAJournalCountFromWhenTheirPageWasRead) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string journal = Path("today.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment", {"--journal", journal})).status, 0);
+  std::tm read{};
+  read.tm_year = 2020 - 1900;
+  read.tm_mon = 1;
+  read.tm_mday = 3;
+  read.tm_hour = 12;
+  read.tm_isdst = -1;
+  const std::string update = "UPDATE item SET time = x'BDF1CCEC2032333A3539', fetched = " +
+                             std::to_string(std::mktime(&read));  // 今天 23:59 in GBK
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(journal.c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(database);
+  const Outcome made = Collect({"--from-journal", journal, "--participants", Path("t.csv")});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  const std::vector<std::string> rows = test::SplitLines(FileContent(Path("t.csv")), "\r\n");
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t row = 1; row < rows.size(); ++row) {
+    EXPECT_EQ(test::SplitLines(rows[row], ",").at(7), "2月3日") << rows[row];
+  }
 }
 
 }  // namespace
