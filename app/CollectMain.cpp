@@ -221,10 +221,12 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
   const std::unique_ptr<journal::RunJournal> journal =
       journal::RunJournal::Open(path, false, error);
   if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-  // A run of several listings has a row for each listing of each post, which names it.
+  // A run of several listings has a row for each listing of each post, which names it; a run
+  // with replies counts each comment listing's replies in a last column.
   const bool listings = !journal->run().inputs.moreTypes.empty();
-  std::string table = listings ? "post\tlisting\tstate\tcollected\tcount\tended\taddress\n"
-                               : "post\tstate\tcollected\tcount\tended\taddress\n";
+  const bool replies = journal->run().inputs.replies;
+  std::string table = std::string(listings ? "post\tlisting\t" : "post\t") +
+                      "state\tcollected\tcount\tended\taddress" + (replies ? "\treplies\n" : "\n");
   std::size_t number = 0;
   const std::vector<collector::CollectType> types = journal->run().inputs.Types();
   for (const journal::PostReport& post : journal->Report()) {
@@ -240,8 +242,12 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
              (post.end == collector::ListEnd::kNone ? "" : app::ListEndWords(coverage)) + "\t" +
              (encoding == app::OutputEncoding::kGbk
                   ? post.address
-                  : app::EscapeControls(app::Utf8FromLocal(post.address))) +
-             "\n";
+                  : app::EscapeControls(app::Utf8FromLocal(post.address)));
+    if (replies) {
+      table += "\t";
+      if (post.type == collector::CollectType::Comment) table += std::to_string(post.replies);
+    }
+    table += "\n";
   }
   std::fputs(table.c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write to standard output");
