@@ -146,7 +146,8 @@ std::string JournalUsage() {
   --report FILE                print journal FILE's table, one row per post
                                (address, state, collected, the service's
                                count, why it ended; the listing too when the
-                               run read several), without any request
+                               run read several, and the replies collected
+                               when it read replies), without any request
 )";
 }
 
@@ -183,7 +184,8 @@ std::string ParticipantUsage() {
                                ids sorted as numbers, joined by LF), winners
                                with their hashes, collected_at
   --from-journal FILE ...      the participants (--participants, --draw) of the
-                               runs these journals record, without any request
+                               runs these journals record, without any request;
+                               each listed item counts once over them all
 )";
 }
 
