@@ -24,9 +24,9 @@ class JournalParticipants {
   // Adds to the table the items of the run that the journal at `path` records, but for those a
   // journal read before held: the same file (under any path) adds nothing, and an item of the
   // same post and listing with the same key (the service's id of it), or without a key the same
-  // user, time and text, as one of an earlier journal is left out. A relative time is dated by when its page was read, or,
-  // in a journal that does not say, when its run began. Returns the run; nothing when the file
-  // is no journal that can be read, with `error` saying why.
+  // user, time and text, as one of an earlier journal is left out. A relative time is dated by
+  // when its page was read, or, in a journal that does not say, when its run began. Returns the
+  // run; nothing when the file is no journal that can be read, with `error` saying why.
   std::optional<journal::RunDescription> Read(const std::string& path, std::string& error);
 
  private:
