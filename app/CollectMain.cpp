@@ -19,6 +19,7 @@
 #include "app/ConsoleText.h"
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
+#include "app/JournalParticipants.h"
 #include "app/ParticipantOutput.h"
 #include "collector/AddressLines.h"
 #include "collector/CollectionRun.h"
@@ -44,6 +45,9 @@ constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 constexpr int kNothingCollected = 3;
 constexpr int kJournalFailed = 4;
+
+// Why a text file that was read cannot be used.
+constexpr const char* kNotUtf8 = "it is not UTF-8 text (nor UTF-16 with a byte-order mark)";
 
 // One line on standard error; whatever the message quotes from outside is shown escaped.
 int Fail(int status, const std::string& message) {
@@ -146,8 +150,11 @@ int GatherAddresses(const app::CollectOptions& options, std::vector<text::Text>&
   app::AddressLines lines;
   if (options.addressFile) {
     std::string error;
-    const std::optional<std::string> content = app::ReadInputFile(*options.addressFile, error);
+    std::optional<std::string> content =
+        app::ReadInputFile(*options.addressFile, error, app::kMaxAddressFileBytes);
+    if (content) content = app::Utf8Text(std::move(*content));
     if (!content) {
+      if (error.empty()) error = kNotUtf8;
       return Fail(kBadOptions,
                   "cannot read the addresses file " + *options.addressFile + ": " + error);
     }
@@ -173,12 +180,19 @@ int PrepareParticipants(const app::CollectOptions& options,
                         std::unordered_set<std::string>& excluded) {
   std::string error;
   if (options.excludeFile) {
-    const std::optional<std::string> content = app::ReadInputFile(*options.excludeFile, error);
+    std::optional<std::string> content =
+        app::ReadInputFile(*options.excludeFile, error, app::kMaxExclusionFileBytes);
+    if (content) content = app::Utf8Text(std::move(*content));
     if (!content) {
-      return Fail(kBadOptions,
-                  "cannot read the exclusion file " + *options.excludeFile + ": " + error);
+      return Fail(kBadOptions, "cannot read the exclusion file " + *options.excludeFile + ": " +
+                                   (error.empty() ? kNotUtf8 : error));
     }
-    excluded = participants::ExcludedIds(*content);
+    participants::ExcludedList list = participants::ExcludedIds(*content);
+    if (list.badLine != 0) {
+      return Fail(kBadOptions, "cannot use the exclusion file " + *options.excludeFile + ": line " +
+                                   std::to_string(list.badLine) + " is not a user id");
+    }
+    excluded = std::move(list.ids);
   }
   for (const std::optional<std::string>& file : {options.participantsFile, options.proofFile}) {
     if (file && !platform::CheckReplaceable(*file, error)) {
@@ -218,16 +232,12 @@ int FromJournals(const app::CollectOptions& options) {
   if (const int status = PrepareParticipants(options, excluded)) return status;
   participants::ParticipantTable table;
   participants::DrawCircumstances circumstances;
+  app::JournalParticipants journals(table);
   for (const std::string& path : options.fromJournals) {
     std::string error;
-    const std::unique_ptr<journal::RunJournal> journal =
-        journal::RunJournal::Open(path, false, error);
-    if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-    const journal::RunDescription& run = journal->run();
-    participants::ParticipantRecord record(table, run.addresses, run.inputs);
-    journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
-                                   const journal::ItemOrigin&) { record.Take(listing, user); });
-    AddCircumstances(circumstances, run.addresses, run.inputs.Types(), run.started);
+    const std::optional<journal::RunDescription> run = journals.Read(path, error);
+    if (!run) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
+    AddCircumstances(circumstances, run->addresses, run->inputs.Types(), run->started);
   }
   return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
 }
@@ -238,10 +248,12 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
   const std::unique_ptr<journal::RunJournal> journal =
       journal::RunJournal::Open(path, false, error);
   if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-  // A run of several listings has a row for each listing of each post, which names it.
+  // A run of several listings has a row for each listing of each post, which names it; a run
+  // with replies counts each comment listing's replies in a last column.
   const bool listings = !journal->run().inputs.moreTypes.empty();
-  std::string table = listings ? "post\tlisting\tstate\tcollected\tcount\tended\taddress\n"
-                               : "post\tstate\tcollected\tcount\tended\taddress\n";
+  const bool replies = journal->run().inputs.replies;
+  std::string table = std::string(listings ? "post\tlisting\t" : "post\t") +
+                      "state\tcollected\tcount\tended\taddress" + (replies ? "\treplies\n" : "\n");
   std::size_t number = 0;
   const std::vector<collector::CollectType> types = journal->run().inputs.Types();
   for (const journal::PostReport& post : journal->Report()) {
@@ -257,8 +269,12 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
              (post.end == collector::ListEnd::kNone ? "" : app::ListEndWords(coverage)) + "\t" +
              (encoding == app::OutputEncoding::kGbk
                   ? post.address
-                  : app::EscapeControls(app::Utf8FromLocal(post.address))) +
-             "\n";
+                  : app::EscapeControls(app::Utf8FromLocal(post.address)));
+    if (replies) {
+      table += "\t";
+      if (post.type == collector::CollectType::Comment) table += std::to_string(post.replies);
+    }
+    table += "\n";
   }
   std::fputs(table.c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write to standard output");
@@ -408,10 +424,10 @@ int Collect(app::CollectOptions options) {
   if (followParticipants) {
     participantRecord.emplace(table, addresses, options.inputs);
     if (options.resumeFile) {
-      journal->ForEachItem(
-          [&](text::Index listing, const collector::ListedUser& user, const journal::ItemOrigin&) {
-            participantRecord->Take(listing, user);
-          });
+      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user,
+                               const journal::ItemOrigin& origin) {
+        participantRecord->Take(listing, user, participants::ListedAt(origin.fetchedAt));
+      });
     }
   }
   collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};

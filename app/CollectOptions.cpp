@@ -11,6 +11,7 @@
 #include "app/OptionValueNames.h"
 #include "collector/EntryLine.h"
 #include "collector/ServiceAddresses.h"
+#include "platform/LocalCode.h"
 #include "sheets/Sheet.h"
 
 namespace app {
@@ -94,6 +95,8 @@ Error SetRequire(std::string_view value, CollectOptions& options) {
 }
 
 Error SetSeed(std::string_view value, CollectOptions& options) {
+  // The draw hashes the seed's UTF-8 bytes and its proof is UTF-8 JSON.
+  if (!platform::local_code::IsValidUtf8(value)) return "--seed is not UTF-8 text";
   options.seed = std::string(value);
   return std::nullopt;
 }

@@ -95,8 +95,9 @@ std::string InputUsage(const collector::RunInputs& defaults) {
       .append(")\n");
   usage.append(R"(  --full-time                  keep the whole time text (default: the date only,
                                as the window does by default)
-  --addresses FILE             read addresses one per line from FILE, "-" for
-                               standard input
+  --addresses FILE             read addresses one per line from FILE (UTF-8, or
+                               UTF-16 with a byte-order mark; a regular file of
+                               at most 64 MiB), "-" for standard input
   --cookies FILE               load the cookies of a Netscape cookies.txt: a
                                login exported from a browser, or the window's
 )");
@@ -147,7 +148,8 @@ std::string JournalUsage() {
                                post, state, collected, count (the service's),
                                ended (why the list ended), address; a run of
                                several listings has a row per listing, named
-                               in a listing column after post
+                               in a listing column after post; a run that read
+                               replies has a last column, the replies collected
 )";
 }
 
@@ -167,13 +169,16 @@ std::string ParticipantUsage() {
                                and write them to standard output in place of
                                the lines, one a line: rank,昵称,ID,地址 (--save
                                still saves the lines)
-  --seed TEXT                  the draw's seed, any text (needed by --draw)
+  --seed TEXT                  the draw's seed, any UTF-8 text (needed by
+                               --draw)
   --require KINDS              eligible only who did each of these listings'
                                actions (comment,repost,like) at least once
                                (default: none)
   --min-posts K                eligible only who took part in at least K posts
                                (default 1)
-  --exclude FILE               never draw the ids of FILE, one a line
+  --exclude FILE               never draw the ids of FILE, one a line (digits;
+                               blanks and leading zeros dropped; UTF-8 or
+                               UTF-16 with a byte-order mark; at most 64 MiB)
   --proof FILE                 write the draw's record to FILE (UTF-8 JSON):
                                rule, seed, posts, kinds, requirements,
                                excluded ids, winners asked, number eligible,
@@ -181,7 +186,8 @@ std::string ParticipantUsage() {
                                ids sorted as numbers, joined by LF), winners
                                with their hashes, collected_at
   --from-journal FILE ...      the participants (--participants, --draw) of the
-                               runs these journals record, without any request
+                               runs these journals record, without any request;
+                               each listed item counts once over them all
 )";
 }
 
@@ -232,8 +238,9 @@ std::string ExitStatuses() {
             not be written (or cannot be written there: checked before the
             first request)
   2         bad options, an address that is no post address, an --addresses,
-            --cookies or --exclude file that cannot be read, or a journal that
-            cannot be used
+            --cookies or --exclude file that cannot be read or used (no regular
+            file, over its size limit, not UTF-8, a line of --exclude that is
+            no user id), or a journal that cannot be used
   3         every post failed (nothing could be fetched or read), or the
             service stopped the run (a login, a captcha, too many requests)
   4         the journal could not be written (a full disk, an I/O error): the

@@ -3,7 +3,6 @@
 // The files tervane-collect reads besides its options.
 
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +11,20 @@
 
 namespace app {
 
+// The most an --addresses or an --exclude file may hold.
+inline constexpr std::size_t kMaxAddressFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxExclusionFileBytes = std::size_t{64} << 20;
+
 // The whole content of the file at `path`, or of standard input for "-"; nullopt with `error`
 // saying why when it cannot be read, or when it holds more than `maxBytes` (a multiple of
-// 1 MiB): such a file, or an endless stream, is read no further than that.
-std::optional<std::string> ReadInputFile(
-    const std::string& path, std::string& error,
-    std::size_t maxBytes = std::numeric_limits<std::size_t>::max() - 1);
+// 1 MiB). A file that is no regular file (a device, a FIFO, a folder) or is larger is refused
+// before it is read; standard input is read no further than the limit.
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& error,
+                                         std::size_t maxBytes);
+
+// A text file's content as UTF-8: UTF-8, without a byte-order mark if it has one, or UTF-16
+// (little- or big-endian) after its byte-order mark, converted. Nothing for anything else.
+std::optional<std::string> Utf8Text(std::string content);
 
 struct AddressLines {
   std::vector<text::Text> addresses;     // local text, blanks around each taken off

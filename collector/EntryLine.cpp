@@ -20,10 +20,20 @@ bool PlaceholderAt(text::TextView lineTemplate, std::size_t at, text::TextView p
   return true;
 }
 
+constexpr std::array kPlaceholders{kNicknamePlaceholder, kUserIdPlaceholder,
+                                   kAddressPlaceholder,  kTimePlaceholder,
+                                   kCommentPlaceholder,  kRepliesToPlaceholder};
+
 }  // namespace
 
+bool StartsWithPlaceholder(text::TextView text) {
+  return std::any_of(kPlaceholders.begin(), kPlaceholders.end(), [&](text::TextView placeholder) {
+    return PlaceholderAt(text, 0, placeholder);
+  });
+}
+
 text::Text FormatEntryLine(text::TextView lineTemplate, const CollectedEntry& entry) {
-  const std::array<std::pair<text::TextView, text::TextView>, 6> placeholders{{
+  const std::array<std::pair<text::TextView, text::TextView>, kPlaceholders.size()> placeholders{{
       {kNicknamePlaceholder, entry.nickname},
       {kUserIdPlaceholder, entry.userId},
       {kAddressPlaceholder, entry.profileAddress},

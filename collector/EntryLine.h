@@ -37,4 +37,7 @@ inline constexpr text::TextView kEmptyTemplateReplacement =
 // whole, whatever it holds.
 text::Text FormatEntryLine(text::TextView lineTemplate, const CollectedEntry& entry);
 
+// Whether `text` begins with a placeholder (in any letter case).
+bool StartsWithPlaceholder(text::TextView text);
+
 }  // namespace collector

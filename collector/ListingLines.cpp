@@ -33,14 +33,28 @@ Text BlankControls(Text value) {
   return value;
 }
 
-Text NormaliseTime(TextView time, bool dateOnly, Clock clock) {
+namespace {
+
+// NormaliseTime, with `now` asked for only when the time says "today" or "ago".
+template <typename Now>
+Text NormaliseTimeBy(TextView time, bool dateOnly, const Now& now) {
   if (!dateOnly) return Text(time);
   if (text::Find(time, kToday) != text::kNotFound || text::Find(time, kAgo) != text::kNotFound) {
-    const text::DateTime now = clock();
-    return text::Concat(text::ToText(text::MonthOf(now)), kMonth, text::ToText(text::DayOf(now)),
-                        kDay);
+    const text::DateTime today = now();
+    return text::Concat(text::ToText(text::MonthOf(today)), kMonth,
+                        text::ToText(text::DayOf(today)), kDay);
   }
   return text::TextBetweenTolerant(time, "", " ");
+}
+
+}  // namespace
+
+Text NormaliseTime(TextView time, bool dateOnly, Clock clock) {
+  return NormaliseTimeBy(time, dateOnly, clock);
+}
+
+Text NormaliseTime(TextView time, bool dateOnly, const text::DateTime& now) {
+  return NormaliseTimeBy(time, dateOnly, [&now] { return now; });
 }
 
 Text ListingLines::Lines(ListingAnswer&& answer, TextView lineTemplate, bool dateOnly) {

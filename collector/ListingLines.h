@@ -16,6 +16,8 @@ using Clock = text::DateTime (*)();
 // (nothing when there is no space), and a time that says "today" (今天) or "ago" (前) becomes
 // today's month and day.
 text::Text NormaliseTime(text::TextView time, bool dateOnly, Clock clock = &text::Now);
+// The same, "today" being the day of `now`.
+text::Text NormaliseTime(text::TextView time, bool dateOnly, const text::DateTime& now);
 
 // `value` with every control character (bytes below 0x20 and DEL: a line break, a tab, a NUL)
 // written as a space, so that one user always makes exactly one line and nothing cuts a value.

@@ -14,11 +14,18 @@ bool IsNumber(std::string_view id) {
   return !id.empty() && id.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// `digits` without its leading zeros, "0" for zeros alone.
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  return digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+}
+
 bool Eligible(const Participant& row, const std::string& id, const DrawRule& rule) {
   for (const collector::CollectType type : rule.required) {
     if (row.counts[static_cast<std::size_t>(type)] == 0) return false;
   }
-  return row.posts.size() >= rule.minPosts && !rule.excluded.contains(id);
+  if (row.posts.size() < rule.minPosts) return false;
+  return rule.excluded.empty() ||
+         !rule.excluded.contains(IsNumber(id) ? std::string(WithoutLeadingZeros(id)) : id);
 }
 
 }  // namespace
@@ -35,6 +42,14 @@ std::string Sha256Hex(std::string_view bytes) {
     hex += kDigits[digest[i] & 15];
   }
   return hex;
+}
+
+std::optional<std::string> CanonicalId(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  if (!IsNumber(text)) return std::nullopt;
+  return std::string(WithoutLeadingZeros(text));
 }
 
 bool IdLess(std::string_view a, std::string_view b) {

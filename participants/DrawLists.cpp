@@ -4,19 +4,22 @@
 
 namespace participants {
 
-std::unordered_set<std::string> ExcludedIds(std::string_view utf8) {
+ExcludedList ExcludedIds(std::string_view utf8) {
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
-  std::unordered_set<std::string> ids;
-  while (!utf8.empty()) {
+  ExcludedList list;
+  for (std::size_t number = 1; !utf8.empty(); ++number) {
     const std::size_t end = std::min(utf8.find('\n'), utf8.size());
-    std::string_view line = utf8.substr(0, end);
+    const std::string_view line = utf8.substr(0, end);
     utf8.remove_prefix(std::min(end + 1, utf8.size()));
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) continue;
-    line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-    ids.emplace(line);
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    std::optional<std::string> id = CanonicalId(line);
+    if (!id) {
+      list.badLine = number;
+      break;
+    }
+    list.ids.insert(std::move(*id));
   }
-  return ids;
+  return list;
 }
 
 text::Text WinnerLines(const ParticipantTable& table, const DrawResult& result,

@@ -33,6 +33,17 @@ std::string Quoted(std::string_view utf8) {
   return quoted + "\"";
 }
 
+// An ISO 8601 time whose offset is written "+0800" (as strftime's %z gives it) with the offset
+// written "+08:00", the form that goes with the date's hyphens and the time's colons.
+std::string WithExtendedOffset(std::string time) {
+  const std::size_t sign = time.size() >= 5 ? time.size() - 5 : 0;
+  if (time.find('T') < sign && (time[sign] == '+' || time[sign] == '-') &&
+      time.find_first_not_of("0123456789", sign + 1) == std::string::npos) {
+    time.insert(sign + 3, ":");
+  }
+  return time;
+}
+
 template <typename Each>
 std::string List(std::size_t size, const Each& each) {
   std::string list = "[";
@@ -79,7 +90,7 @@ std::string DrawProof(const ParticipantTable& table, const DrawRule& rule, const
              ", \"sha256\": " + Quoted(winner.hash) + "}";
   }
   proof += result.winners.empty() ? "],\n" : "\n  ],\n";
-  proof += "  \"collected_at\": " + Quoted(circumstances.collectedAt) + "\n}\n";
+  proof += "  \"collected_at\": " + Quoted(WithExtendedOffset(circumstances.collectedAt)) + "\n}\n";
   return proof;
 }
 

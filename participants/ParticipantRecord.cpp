@@ -4,6 +4,11 @@
 
 namespace participants {
 
+std::optional<text::DateTime> ListedAt(const std::optional<std::int64_t>& unixSeconds) {
+  if (!unixSeconds) return std::nullopt;
+  return text::LocalDateTime(*unixSeconds);
+}
+
 ParticipantRecord::ParticipantRecord(ParticipantTable& table,
                                      const std::vector<text::Text>& addresses,
                                      const collector::RunInputs& inputs, collector::Clock clock)
@@ -15,14 +20,18 @@ ParticipantRecord::ParticipantRecord(ParticipantTable& table,
   }
 }
 
-void ParticipantRecord::Take(text::Index listing, const collector::ListedUser& user) {
+void ParticipantRecord::Take(text::Index listing, const collector::ListedUser& user,
+                             const std::optional<text::DateTime>& listedAt) {
   const collector::ListingPlace place = collector::PlaceOfListing(listing, m_types);
   const auto post = static_cast<std::size_t>(place.post - 1);
   if (post >= m_postNumbers.size()) return;
   std::optional<text::Text> written;
-  if (user.time)
-    written = collector::BlankControls(collector::NormaliseTime(*user.time, m_dateOnly, m_clock));
-  m_table.Add(m_postNumbers[post], place.type, user, written);
+  if (user.time) {
+    written = collector::BlankControls(
+        listedAt ? collector::NormaliseTime(*user.time, m_dateOnly, *listedAt)
+                 : collector::NormaliseTime(*user.time, m_dateOnly, m_clock));
+  }
+  m_table.Add(m_postNumbers[post], place.type, user, written, listedAt);
 }
 
 void ParticipantRecord::PageRead(text::Index post, text::Index,

@@ -44,7 +44,8 @@ std::uint32_t ParticipantTable::PostNumber(text::TextView address) {
 
 void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
                            const collector::ListedUser& user,
-                           const std::optional<text::Text>& writtenTime) {
+                           const std::optional<text::Text>& writtenTime,
+                           const std::optional<text::DateTime>& listedAt) {
   if (user.userId.empty()) return;
   m_id.clear();
   AssignClean(m_id, user.userId);
@@ -64,7 +65,7 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
   }
   if (writtenTime && !writtenTime->empty() && *writtenTime != row.firstTime) {
     // A time that cannot be placed counts only while no time that can be was seen.
-    const std::optional<std::int64_t> order = TimeOrder(*writtenTime, m_now);
+    const std::optional<std::int64_t> order = TimeOrder(*writtenTime, listedAt.value_or(m_now));
     if (row.firstTime.empty() || (order && (!row.firstTimeOrder || *order < *row.firstTimeOrder))) {
       row.firstTime = *writtenTime;
       row.firstTimeOrder = order;

@@ -43,10 +43,12 @@ class ParticipantTable {
   std::uint32_t PostNumber(text::TextView address);
 
   // One listed item of post `post` (a PostNumber) in listing `type`, the user's fields as
-  // listed, and its time as the line wrote it (nothing for an item without a time: likes). An
-  // item without a user id is no participant and is left out.
+  // listed, and its time as the line wrote it (nothing for an item without a time: likes). A
+  // relative time is placed against `listedAt`, when its page was read, or else the table's
+  // now. An item without a user id is no participant and is left out.
   void Add(std::uint32_t post, collector::CollectType type, const collector::ListedUser& user,
-           const std::optional<text::Text>& writtenTime);
+           const std::optional<text::Text>& writtenTime,
+           const std::optional<text::DateTime>& listedAt = std::nullopt);
 
   const std::vector<Participant>& rows() const { return m_rows; }
   // The post addresses, by their number.

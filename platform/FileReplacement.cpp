@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/FileHandle.h"
+#include "platform/FileReading.h"
 
 namespace platform {
 namespace {
@@ -31,17 +32,6 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-// What kind of file `mode` is, for a file that a save must not replace; null for a regular file.
-const char* OtherKind(mode_t mode) {
-  if (S_ISREG(mode)) return nullptr;
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
 }
 
 struct Target {
@@ -81,7 +71,7 @@ std::optional<Target> SaveTarget(const fs::path& path, std::string& error) {
   }
   std::optional<Target> target = FollowLinks(path, error);
   if (!target || !target->status) return target;
-  if (const char* kind = OtherKind(target->status->st_mode)) {
+  if (const char* kind = OtherFileKind(target->status->st_mode)) {
     error = target->path.string() + " is " + kind + ", not a regular file";
     return std::nullopt;
   }

@@ -33,7 +33,8 @@ struct SheetWriteResult {
 
 // CSV: UTF-8 with BOM, comma-separated, RFC 4180 quoting where needed, CR LF. XLSX
 // (libxlsxwriter): text cells for text (ids stay text, never numbers), numbers for number cells,
-// the header row frozen. The file is replaced whole or left as it was.
+// the header row frozen, rows past a worksheet's 1 048 575 on the next worksheet under the same
+// header. The file is replaced whole or left as it was.
 SheetWriteResult WriteSheet(const std::string& path, const Sheet& sheet, SheetFormat format);
 
 }  // namespace sheets

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/FileHandle.h"
@@ -83,13 +85,14 @@ lxw_error WriteRow(lxw_worksheet* worksheet, lxw_row_t rowIndex, const Row& row)
   return LXW_NO_ERROR;
 }
 
-lxw_error WriteCells(lxw_worksheet* worksheet, const Sheet& sheet) {
+// One worksheet: `header` (frozen) unless it is empty, then `rows`.
+lxw_error WriteCells(lxw_worksheet* worksheet, const Row& header, std::span<const Row> rows) {
   lxw_row_t rowIndex = 0;
-  if (!sheet.header.empty()) {
-    if (const lxw_error written = WriteRow(worksheet, rowIndex++, sheet.header)) return written;
+  if (!header.empty()) {
+    if (const lxw_error written = WriteRow(worksheet, rowIndex++, header)) return written;
     worksheet_freeze_panes(worksheet, 1, 0);
   }
-  for (const Row& row : sheet.rows) {
+  for (const Row& row : rows) {
     if (const lxw_error written = WriteRow(worksheet, rowIndex++, row)) return written;
   }
   return LXW_NO_ERROR;
@@ -112,16 +115,27 @@ SheetWriteResult LibraryFailure(lxw_error error) {
 
 }  // namespace
 
-SheetWriteResult XlsxBytes(const Sheet& sheet, std::string& bytes) {
+SheetWriteResult XlsxBytes(const Sheet& sheet, std::string& bytes, std::size_t worksheetRows) {
   bytes.clear();
   errno = 0;
   const TemporaryFile file;
   if (!file.valid()) return SystemFailure();
   Workbook workbook(file.name());
-  lxw_worksheet* worksheet =
-      workbook.get() ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
-  if (!worksheet) return SystemFailure();
-  if (const lxw_error written = WriteCells(worksheet, sheet)) return LibraryFailure(written);
+  if (!workbook.get()) return SystemFailure();
+  const std::size_t rowsPerWorksheet =
+      std::max<std::size_t>(worksheetRows - (sheet.header.empty() ? 0 : 1), 1);
+  const std::span<const Row> rows = sheet.rows;
+  std::size_t next = 0;
+  do {
+    // Named Sheet1, Sheet2, ... in turn.
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), nullptr);
+    if (!worksheet) return SystemFailure();
+    const std::size_t count = std::min(rowsPerWorksheet, rows.size() - next);
+    if (const lxw_error written = WriteCells(worksheet, sheet.header, rows.subspan(next, count))) {
+      return LibraryFailure(written);
+    }
+    next += count;
+  } while (next < rows.size());
   errno = 0;
   if (const lxw_error closed = workbook.Close()) return LibraryFailure(closed);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace text {
 
 // A local calendar date and time of day, to the second.
@@ -13,6 +15,8 @@ struct DateTime {
 };
 
 DateTime Now();
+// The local date and time of `unixSeconds` (seconds since 1970-01-01 UTC).
+DateTime LocalDateTime(std::int64_t unixSeconds);
 inline int MonthOf(const DateTime& when) {
   return when.month;
 }

@@ -126,9 +126,10 @@ void ParticipantsPage::Collect() {
   }
   if (!journal.resume.empty()) {
     // The table holds the whole run: what the earlier run listed first.
-    journal.journal->ForEachItem(
-        [&record](text::Index listing, const collector::ListedUser& user,
-                  const journal::ItemOrigin&) { record.Take(listing, user); });
+    journal.journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
+                                           const journal::ItemOrigin& origin) {
+      record.Take(listing, user, participants::ListedAt(origin.fetchedAt));
+    });
     m_circumstances.collectedAt = journal.journal->run().started;
     m_run.GoOnFrom(std::move(journal.resume));
   }
@@ -168,7 +169,6 @@ participants::DrawRule ParticipantsPage::RuleFromControls() const {
     }
   }
   rule.minPosts = static_cast<std::size_t>(m_controls.minPosts->value());
-  rule.excluded = participants::ExcludedIds(Utf8(m_controls.excluded->toPlainText()));
   return rule;
 }
 
@@ -177,7 +177,15 @@ void ParticipantsPage::DrawWinners() {
     m_desktop.ShowMessage(window(), QStringLiteral("还没有参与者：请先采集。"));
     return;
   }
+  participants::ExcludedList excluded =
+      participants::ExcludedIds(Utf8(m_controls.excluded->toPlainText()));
+  if (excluded.badLine != 0) {
+    m_desktop.ShowMessage(window(),
+                          QStringLiteral("排除的ID第 %1 行不是用户 ID。").arg(excluded.badLine));
+    return;
+  }
   participants::DrawRule rule = RuleFromControls();
+  rule.excluded = std::move(excluded.ids);
   participants::DrawResult result = participants::Draw(m_table, rule);
   QString winners = QStringFromLocal(participants::WinnerLines(m_table, result, "\n"));
   winners.chop(winners.endsWith(u'\n') ? 1 : 0);  // the box ends with the last winner

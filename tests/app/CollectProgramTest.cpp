@@ -403,7 +403,17 @@ TEST_F(CollectProgramTest, SaveInUtf8AndAsAWorkbook) {
       RunCollect(Options({"--quiet", "--save", csv.string(), "--save-encoding", "UTF-8", post}));
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(outcome.output, onePost);  // standard output keeps its own encoding
-  EXPECT_EQ(test::FileContent(csv), "\xEF\xBB\xBF昵称,ID,时间,地址,评论\r\n" + Utf8(onePost));
+  // Under the default template every cell but the first opens with a value: a mention that
+  // opens a comment ("@猫哈哈") would open as a formula and goes after an apostrophe.
+  std::string guarded;
+  for (const char c : Utf8(onePost)) {
+    if (guarded.ends_with(",") && std::string_view("=+-@").find(c) != std::string_view::npos) {
+      guarded += '\'';
+    }
+    guarded += c;
+  }
+  EXPECT_NE(guarded.find(",'@"), std::string::npos);
+  EXPECT_EQ(test::FileContent(csv), "\xEF\xBB\xBF昵称,ID,时间,地址,评论\r\n" + guarded);
   RunCollect(Options({"--quiet", "--save-encoding=utf-8", "--save", txt.string(), post}));
   EXPECT_EQ(test::FileContent(txt), Utf8(onePost));
 
@@ -666,8 +676,8 @@ TEST_F(CollectProgramTest, SummaryCountsWhatCameOfEachPost) {
   }
 }
 
-// A cookies file over the size limit is refused at once with one line, however it would go on:
-// a device, a pipe fed without end, a file one byte too long. A file at the limit is read.
+// A cookies file that is no regular file (a device, a FIFO fed without end) or is one byte over
+// the size limit is refused at once with one line. A file at the limit is read.
 TEST_F(CollectProgramTest, CookieFilesPastTheSizeLimitAreRefused) {
   const fs::path fifo = folder.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -682,12 +692,16 @@ TEST_F(CollectProgramTest, CookieFilesPastTheSizeLimitAreRefused) {
     }
   }
   std::ofstream(longer) << test::FileContent(limit) << '\n';
-  for (const std::string& file : {std::string("/dev/zero"), fifo.string(), longer.string()}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "it is a character device, not a regular file"},
+      {fifo.string(), "it is a FIFO (named pipe), not a regular file"},
+      {longer.string(), "larger than 16 MiB"}};
+  for (const auto& [file, why] : cases) {
     const Outcome outcome = RunCollect(Options({"--cookies", file, Addresses()[0]}));
     EXPECT_EQ(outcome.status, 2) << file;
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.errors,
-              "tervane-collect: cannot read the cookies file " + file + ": larger than 16 MiB\n");
+              "tervane-collect: cannot read the cookies file " + file + ": " + why + "\n");
   }
   const Outcome atLimit =
       RunCollect(Options({"--quiet", "--cookies", limit.string(), Addresses()[0]}));
@@ -772,7 +786,8 @@ TEST(CollectOptionsTest, BadInputGetsOneLineAndStatus2) {
        "cannot read the addresses file " + (folder.path() / "none.txt").string() +
            ": No such file or directory"},
       {{"--cookies", folder.path().string(), "weibo.com/1234567890/N4xlMvjhI"},
-       "cannot read the cookies file " + folder.path().string() + ": Is a directory"},
+       "cannot read the cookies file " + folder.path().string() +
+           ": it is a folder, not a regular file"},
   };
   for (const auto& [arguments, message] : cases) {
     const Outcome outcome = RunCollect(arguments);

@@ -137,7 +137,7 @@ TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   const test::SimProcess healthy(SimArguments({}));
   const test::SimProcess blocking(SimArguments({"throttle=6:0@replies"}));
   ASSERT_TRUE(healthy.running() && blocking.running());
-  const Outcome whole = Collect(RunArguments(healthy, "current", {"--quiet", "--replies"}));
+  const Outcome whole = Collect(RunArguments(healthy, "current", {"--replies"}));
   ASSERT_EQ(whole.status, 0) << whole.errors;
 
   const std::string journal = Path("replies.sqlite");
@@ -154,6 +154,24 @@ TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   // The first run stopped inside the replies of a comment of the first page.
   EXPECT_LT(first.output.size(), whole.output.size() / 4);
   EXPECT_EQ(blocking.UnfiredFaults(), "");
+
+  // The report counts each post's replies in a last column, as the whole run's progress did.
+  const std::vector<std::string> rows =
+      test::SplitLines(Collect({"--report", journal}).output, "\n");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "post\tstate\tcollected\tcount\tended\taddress\treplies");
+  for (std::size_t post = 1; post < rows.size(); ++post) {
+    const std::string replies = rows[post].substr(rows[post].rfind('\t') + 1);
+    EXPECT_NE(replies, "0");
+    const std::size_t said =
+        whole.errors.find("tervane-collect: post " + std::to_string(post) + " of 2: ");
+    ASSERT_NE(said, std::string::npos) << whole.errors;
+    EXPECT_NE(whole.errors.substr(said, whole.errors.find('\n', said) - said)
+                  .find(", and " + replies + " replies; ended: "),
+              std::string::npos)
+        << rows[post] << "\n"
+        << whole.errors;
+  }
 }
 
 // SIGKILL at moments before, inside and between pages, in either post: the run resumed from its

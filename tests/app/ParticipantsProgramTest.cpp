@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -145,6 +148,11 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
   const test::SimProcess sim(SimArguments());
   ASSERT_TRUE(sim.running());
   std::ofstream(Path("excluded.txt")) << "\xEF\xBB\xBF 1451848908\r\n\r\n1228555178\n";
+  std::string utf16 = "\xFF\xFE";  // little-endian
+  for (const char c : std::string_view("  001451848908 \r\n1228555178")) {
+    utf16 += {c, '\0'};
+  }
+  std::ofstream(Path("excluded16.txt")) << utf16;
   struct Case {
     std::vector<std::string> options;
     std::size_t winners;
@@ -155,6 +163,9 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
       {{"--draw", "3", "--seed", ":", "--require", "like,comment", "--min-posts", "2"}, 3},
       {{"--draw", "9", "--seed", "x", "--exclude", Path("excluded.txt"), "--require", "repost"},
        3},  // 5 reposted, 2 of them excluded: all 3 win
+      // The same list in UTF-16 with its ids padded: the proof names them as the table does.
+      {{"--draw", "2", "--seed", "y", "--exclude", Path("excluded16.txt"), "--require", "repost"},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options[3]);
@@ -181,14 +192,28 @@ TEST_F(ParticipantsTest, TheDrawIsRecomputedByTheReadmesCheck) {
       ids += (rank == 1 ? "" : ", ") + fields[2];
     }
     EXPECT_EQ(said, "the draw checks out: " + ids + "\n");
+    if (&c >= &cases[2]) {
+      EXPECT_NE(
+          FileContent(Path("proof.json")).find("\"excluded\": [\"1228555178\", \"1451848908\"]"),
+          std::string::npos);
+    }
   }
   // The winners took the lines' place on standard output, not in the saved file.
   EXPECT_EQ(test::SplitLines(FileContent(Path("saved.txt")), "\r\n").size(), 36u);
 }
 
-// Participant options that cannot work are refused before any request, with one line.
+// Participant options and draw inputs that cannot work are refused before any request, with one
+// line: a seed or a list that is not UTF-8, an excluded entry that is no user id, and a file
+// that is no regular file or is over its limit (refused before a byte of it is read).
 TEST_F(ParticipantsTest, BadParticipantOptionsAreRefusedBeforeTheRun) {
   const std::string missing = Path("none/p.csv");
+  const std::string fifo = Path("fifo"), huge = Path("huge.txt"), latin1 = Path("latin1.txt"),
+                    notIds = Path("not-ids.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse: nothing written
+  std::ofstream(latin1) << "12\ncaf\xE9\n";
+  std::ofstream(notIds) << "12\n 0034 \n12 34\n";
   struct Case {
     std::vector<std::string> options;
     int status;
@@ -205,7 +230,32 @@ TEST_F(ParticipantsTest, BadParticipantOptionsAreRefusedBeforeTheRun) {
        "cannot read the exclusion file " + Path("none.txt") + ": No such file or directory"},
       {{"--draw", "1", "--seed", "s", "--exclude", m_folder.path().string()},
        2,
-       "cannot read the exclusion file " + m_folder.path().string() + ": Is a directory"},
+       "cannot read the exclusion file " + m_folder.path().string() +
+           ": it is a folder, not a regular file"},
+      {{"--draw", "1", "--seed", "s", "--exclude", "/dev/zero"},
+       2,
+       "cannot read the exclusion file /dev/zero: it is a character device, not a regular file"},
+      {{"--draw", "1", "--seed", "s", "--exclude", fifo},
+       2,
+       "cannot read the exclusion file " + fifo +
+           ": it is a FIFO (named pipe), not a regular file"},
+      {{"--draw", "1", "--seed", "s", "--exclude", huge},
+       2,
+       "cannot read the exclusion file " + huge + ": larger than 64 MiB"},
+      {{"--draw", "1", "--seed", "s", "--exclude", latin1},
+       2,
+       "cannot read the exclusion file " + latin1 + ": it is not UTF-8 text"},
+      {{"--draw", "1", "--seed", "s", "--exclude", notIds},
+       2,
+       "cannot use the exclusion file " + notIds + ": line 3 is not a user id"},
+      {{"--draw", "1", "--seed", "caf\xE9"}, 2, "--seed is not UTF-8 text"},
+      {{"--addresses", "/dev/zero"},
+       2,
+       "cannot read the addresses file /dev/zero: it is a character device, not a regular file"},
+      {{"--addresses", huge}, 2, "cannot read the addresses file " + huge + ": larger than 64 MiB"},
+      {{"--addresses", latin1},
+       2,
+       "cannot read the addresses file " + latin1 + ": it is not UTF-8"},
       {{"--draw", "1", "--seed", "s", "--proof", Path("none/proof.json")},
        1,
        "cannot write " + Path("none/proof.json") + ": "},
@@ -353,6 +403,63 @@ TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
   ASSERT_EQ(sqlite3_open(journal.c_str(), &database), SQLITE_OK);
   EXPECT_EQ(version(), 3);
   sqlite3_close(database);
+}
+
+// Each listed item counts once over the journals given: the same journal twice, under another
+// path or copied, a second run's journal of the same posts, and a journal of one listing beside
+// one of all three change nothing.
+TEST_F(ParticipantsTest, EachItemCountsOnceOverTheJournalsGiven) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string all = Path("all.sqlite"), again = Path("again.sqlite"),
+                    likes = Path("likes.sqlite"), link = Path("link.sqlite"),
+                    copy = Path("copy.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment,repost,like", {"--journal", all})).status, 0);
+  ASSERT_EQ(Collect(RunArguments(sim, "comment,repost,like", {"--journal", again})).status, 0);
+  ASSERT_EQ(Collect(RunArguments(sim, "like", {"--journal", likes})).status, 0);
+  std::filesystem::create_symlink(all, link);
+  std::filesystem::copy_file(all, copy);
+  const auto table = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--from-journal");
+    arguments.insert(arguments.end(), {"--participants", Path("t.csv")});
+    const Outcome made = Collect(arguments);
+    EXPECT_EQ(made.status, 0) << made.errors;
+    return WithoutPort(FileContent(Path("t.csv")), sim);
+  };
+  EXPECT_EQ(table({all}), kCrowdTable);
+  for (const std::vector<std::string>& journals : std::vector<std::vector<std::string>>{
+           {all, all}, {all, link}, {copy, all}, {all, again}, {all, likes, again, copy}}) {
+    SCOPED_TRACE(journals.size());
+    EXPECT_EQ(table(journals), kCrowdTable);
+  }
+}
+
+// Relative times in a journal ("今天 23:59") are dated by when their page was read, not by the
+// clock of --from-journal.
+TEST_F(ParticipantsTest, RelativeTimesInAJournalCountFromWhenTheirPageWasRead) {
+  const test::SimProcess sim(SimArguments());
+  ASSERT_TRUE(sim.running());
+  const std::string journal = Path("today.sqlite");
+  ASSERT_EQ(Collect(RunArguments(sim, "comment", {"--journal", journal})).status, 0);
+  std::tm read{};
+  read.tm_year = 2020 - 1900;
+  read.tm_mon = 1;
+  read.tm_mday = 3;
+  read.tm_hour = 12;
+  read.tm_isdst = -1;
+  const std::string update = "UPDATE item SET time = x'BDF1CCEC2032333A3539', fetched = " +
+                             std::to_string(std::mktime(&read));  // 今天 23:59 in GBK
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(journal.c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(database);
+  const Outcome made = Collect({"--from-journal", journal, "--participants", Path("t.csv")});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  const std::vector<std::string> rows = test::SplitLines(FileContent(Path("t.csv")), "\r\n");
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t row = 1; row < rows.size(); ++row) {
+    EXPECT_EQ(test::SplitLines(rows[row], ",").at(7), "2月3日") << rows[row];
+  }
 }
 
 }  // namespace

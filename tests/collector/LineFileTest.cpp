@@ -7,6 +7,7 @@
 #include "collector/LineFields.h"
 #include "collector/LineFile.h"
 #include "collector/LineSheet.h"
+#include "collector/ResultLines.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
 
@@ -137,6 +138,51 @@ TEST(LineFileTest, EachKindWritesItsBytes) {
     std::string error;
     ASSERT_TRUE(collector::SaveLines(path, c.kind, lineTemplate, parts, error)) << error;
     EXPECT_EQ(test::FileContent(path), c.bytes) << static_cast<int>(c.kind);
+  }
+}
+
+// In a UTF-8 CSV file, a cell that a value opens with "=", "+", "-" or "@" is written after an
+// apostrophe, so no spreadsheet runs it; the template's own text is left alone, and the text
+// and GBK CSV files keep their bytes.
+TEST(LineFileTest, AUtf8CsvGuardsValuesThatOpenAsFormulas) {
+  const test::TempDir folder;
+  const struct {
+    std::string lineTemplate;
+    std::vector<std::pair<std::string, std::string>> lines;  // as collected, as guarded
+  } cases[] = {
+      {"@#昵称#,#ID#,#时间#,#地址#,#评论#",
+       {{"@=x,1,5月1日,http://h/u/1,=1+1", "@=x,1,5月1日,http://h/u/1,'=1+1"},
+        {"@a,1,t,u,+1", "@a,1,t,u,'+1"},
+        {"@a,1,t,u,@b", "@a,1,t,u,'@b"},
+        {"@a,1,t,u,ok,-2", "@a,1,t,u,ok,'-2"},    // a comma of the comment's
+        {"@n,b,=c,1,t,u,x", "@n,b,'=c,1,t,u,x"},  // of the nickname's
+        {"@a,1,t,u,a-b=c", "@a,1,t,u,a-b=c"}}},
+      {"#评论#", {{"-x", "'-x"}, {"=a,=b", "'=a,'=b"}, {"", ""}}},
+      {"-#ID#,@#昵称#",
+       // A value's comma leaves the cells after the first unknown: each is guarded.
+       {{"-1,@=z", "-1,@=z"}, {"-1,@a,=b", "-1,'@a,'=b"}, {"-1,@a,-b,c", "-1,'@a,'-b,c"}}},
+      {"#id#", {{"-5", "'-5"}, {"@5", "'@5"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lineTemplate);
+    std::string collected, guarded;
+    for (const auto& [line, written] : c.lines) {
+      collected += Gbk(line) + "\r\n";
+      guarded += written + "\r\n";
+    }
+    // In two parts, cut inside a line.
+    const std::string_view parts[] = {std::string_view(collected).substr(0, 3),
+                                      std::string_view(collected).substr(3)};
+    const std::string header = test::Utf8(collector::CsvHeaderLine(Gbk(c.lineTemplate)));
+    const fs::path path = folder.path() / "lines";
+    std::string error;
+    ASSERT_TRUE(collector::SaveLines(path, collector::LineFileKind::kCsvUtf8, Gbk(c.lineTemplate),
+                                     parts, error));
+    EXPECT_EQ(test::FileContent(path), "\xEF\xBB\xBF" + header + "\r\n" + guarded);
+    for (const auto kind : {collector::LineFileKind::kText, collector::LineFileKind::kCsv}) {
+      ASSERT_TRUE(collector::SaveLines(path, kind, Gbk(c.lineTemplate), parts, error));
+      EXPECT_TRUE(test::FileContent(path).ends_with(collected));
+    }
   }
 }
 

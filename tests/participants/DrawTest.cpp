@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "participants/DrawLists.h"
 #include "participants/DrawProof.h"
 #include "support/TestText.h"
 
@@ -149,7 +150,48 @@ print(repr(p["seed"]), p["posts"], p["kinds"], p["requirements"], p["excluded"],
             "['comment', 'repost'] {'kinds': ['repost'], 'min_posts': 2} ['3', '12'] " +
                 std::to_string(result.eligible) + " 2 " + result.eligibleHash + " [" + first(0) +
                 ", " + first(1) +
-                "] 2026-12-13T10:00:00+0800 for each eligible user, the SHA-256 of t\n");
+                "] 2026-12-13T10:00:00+08:00 for each eligible user, the SHA-256 of t\n");
+  EXPECT_NE(proof.find("\"seed\": \"a\\\"b\\\\c\\nd\\te\\u0001 抽奖\""), std::string::npos)
+      << proof;  // CJK as characters, not \u escapes
+}
+
+// An exclusion list takes ids trimmed and without leading zeros, and names its first line that
+// holds no user id; the draw compares the table's ids the same way.
+TEST(DrawTest, ExcludedIdsAreTrimmedDigitsAndBadLinesAreNamed) {
+  struct Case {
+    std::string list;
+    std::vector<std::string> ids;  // sorted
+    std::size_t badLine;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF  007 \r\n\r\n\t12\n000\n12", {"0", "12", "7"}, 0},
+      {"1\n\n 2 3\n4", {}, 3},
+      {"1\r\n-5\r\n", {}, 2},
+      {"+5", {}, 1},
+      {"１２", {}, 1},  // full-width digits are no id
+      {"12a", {}, 1},
+      {"", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    const participants::ExcludedList list = participants::ExcludedIds(c.list);
+    EXPECT_EQ(list.badLine, c.badLine);
+    if (c.badLine != 0) continue;
+    std::vector<std::string> ids(list.ids.begin(), list.ids.end());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, c.ids);
+  }
+  participants::ParticipantTable table;
+  const std::uint32_t post = table.PostNumber("http://h/1/A");
+  for (const char* id : {"7", "0012", "13"}) {
+    collector::ListedUser user;
+    user.userId = id;
+    table.Add(post, CollectType::Comment, user, std::nullopt);
+  }
+  const participants::DrawResult result =
+      participants::Draw(table, {.winners = 3, .seed = "s", .excluded = {"7", "12"}});
+  ASSERT_EQ(result.winners.size(), 1u);
+  EXPECT_EQ(table.rows()[result.winners[0].row].userId, "13");
 }
 
 }  // namespace

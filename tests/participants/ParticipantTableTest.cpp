@@ -110,4 +110,30 @@ TEST(ParticipantTableTest, TheRunsRecordFeedsTheTableByListing) {
   EXPECT_EQ(Cells(table), expected);
 }
 
+// A relative time is dated by when its page was read, not by the clock: "5分钟前" read on
+// 12-12 at 10:00 is earlier than 12-12 12:00, and "今天" read on 12-12 is that day.
+TEST(ParticipantTableTest, RelativeTimesCountFromWhenTheirPageWasRead) {
+  constexpr text::DateTime kRead{2026, 12, 12, 10, 0, 0};
+  const auto now = [] { return kNow; };
+  for (const bool dateOnly : {false, true}) {
+    SCOPED_TRACE(dateOnly);
+    participants::ParticipantTable table(kNow);
+    collector::RunInputs inputs;
+    inputs.dateOnly = dateOnly;
+    participants::ParticipantRecord record(table, {"http://h/1/A"}, inputs, now);
+    collector::ListedUser user = User("5", "戊");
+    user.time = Gbk("2026-12-12 12:00");
+    record.Take(1, user);
+    user.time = Gbk("5分钟前");
+    record.Take(1, user, kRead);
+    collector::ListedUser other = User("6", "己");
+    other.time = Gbk("今天 23:59");
+    record.Take(1, other, kRead);
+    const std::vector<std::vector<std::string>> rows = Cells(table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][7], dateOnly ? "2026-12-12" : "5分钟前");
+    EXPECT_EQ(rows[1][7], dateOnly ? "12月12日" : "今天 23:59");
+  }
+}
+
 }  // namespace

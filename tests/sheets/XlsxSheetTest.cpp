@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sheets/Sheet.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
@@ -79,6 +81,42 @@ TEST_F(XlsxSheetTest, WithoutAHeaderNothingIsFrozen) {
   EXPECT_EQ(TextAt("A1"), "a");
   EXPECT_EQ(NumberAt("B1"), "7");
   EXPECT_EQ(m_worksheet.find("<pane"), std::string::npos);
+}
+
+// Rows past what a worksheet holds go on in the next worksheet, under the same frozen header;
+// here a worksheet holds 3 rows, the header's included.
+TEST_F(XlsxSheetTest, RowsPastAWorksheetGoOnInTheNext) {
+  const struct {
+    std::size_t rows;
+    std::size_t worksheets;
+  } cases[] = {{0, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    sheets::Sheet sheet{{Cell{"ID"}, Cell{"n"}}, {}};
+    for (std::size_t row = 0; row < c.rows; ++row) {
+      sheet.rows.push_back({Cell{std::to_string(100 + row)}, Cell{std::to_string(row), true}});
+    }
+    std::string bytes;
+    ASSERT_TRUE(sheets::XlsxBytes(sheet, bytes, 3).ok());
+    std::ofstream(m_path, std::ios::binary) << bytes;
+    m_strings = test::XlsxPart(m_path, "xl/sharedStrings.xml").value_or("");
+    std::size_t row = 0;
+    for (std::size_t number = 1; number <= c.worksheets; ++number) {
+      const std::string part = "xl/worksheets/sheet" + std::to_string(number) + ".xml";
+      m_worksheet = test::XlsxPart(m_path, part).value_or("");
+      EXPECT_EQ(TextAt("A1"), "ID") << part;
+      EXPECT_NE(m_worksheet.find(R"(state="frozen")"), std::string::npos) << part;
+      for (const std::string at : {"2", "3"}) {
+        EXPECT_EQ(TextAt("A" + at),
+                  row < c.rows ? std::optional(std::to_string(100 + row)) : std::nullopt)
+            << part << " A" << at;
+        row += row < c.rows ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(row, c.rows);
+    const std::string next = "xl/worksheets/sheet" + std::to_string(c.worksheets + 1) + ".xml";
+    EXPECT_FALSE(test::XlsxPart(m_path, next));
+  }
 }
 
 TEST_F(XlsxSheetTest, ACellLongerThanExcelTakesFailsAndLeavesTheOldFile) {

@@ -309,7 +309,7 @@ class ParticipantsPageTest : public QObject {
     // Reposted at least once: everyone but Ａｎｎ老王; 猫v2 is excluded.
     setup.Get<QCheckBox>(names::kDrawRequiredBoxes[1])->setChecked(true);
     setup.Get<QPlainTextEdit>(names::kDrawExcluded)
-        ->setPlainText(QStringLiteral(" 2046879681 \n\n"));
+        ->setPlainText(QStringLiteral(" 002046879681 \n\n"));
     setup.desktop.messages.clear();
     setup.Press(names::kDrawButton);
     QList<QStringList> eligible;
@@ -353,6 +353,12 @@ class ParticipantsPageTest : public QObject {
              QStringList{QStringLiteral("只有 6 人符合条件，少于要抽的 10 人：他们全部中奖。")});
     QCOMPARE(setup.Get<QPlainTextEdit>(names::kDrawWinnerList)->toPlainText(),
              ExpectedWinners(CrowdRows(), QStringLiteral("s"), 10, setup.host));
+
+    // An exclusion line that holds no user id is named, and nothing is drawn.
+    setup.Get<QPlainTextEdit>(names::kDrawExcluded)->setPlainText(QStringLiteral("0012\n1 2"));
+    setup.desktop.messages.clear();
+    setup.Press(names::kDrawButton);
+    QCOMPARE(setup.desktop.messages, QStringList{QStringLiteral("排除的ID第 2 行不是用户 ID。")});
   }
 
   // Nothing ticked, or nothing collected yet: the page says what is missing and does nothing.
