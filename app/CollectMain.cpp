@@ -243,6 +243,19 @@ int FromJournals(const app::CollectOptions& options) {
 }
 
 // Prints the table of the journal at `path`, one row per post, tab-separated under a header.
+// A comment listing's replies as the report gives them: how many were collected against the
+// service's count of them, and how many reply lists ended before their end.
+std::string ReplyWords(const journal::PostReport& post) {
+  std::string words = std::to_string(post.replies);
+  if (post.replyCount > 0) words += " of " + std::to_string(post.replyCount);
+  if (post.replyListsCut > 0) {
+    words += "; " + std::to_string(post.replyListsCut) +
+             (post.replyListsCut == 1 ? " reply list ended" : " reply lists ended") +
+             " early (unreadable or repeated)";
+  }
+  return words;
+}
+
 int Report(const std::string& path, app::OutputEncoding encoding) {
   std::string error;
   const std::unique_ptr<journal::RunJournal> journal =
@@ -272,7 +285,7 @@ int Report(const std::string& path, app::OutputEncoding encoding) {
                   : app::EscapeControls(app::Utf8FromLocal(post.address)));
     if (replies) {
       table += "\t";
-      if (post.type == collector::CollectType::Comment) table += std::to_string(post.replies);
+      if (post.type == collector::CollectType::Comment) table += ReplyWords(post);
     }
     table += "\n";
   }

@@ -150,6 +150,8 @@ std::string JournalUsage() {
                                several listings has a row per listing, named
                                in a listing column after post; a run that read
                                replies has a last column, the replies collected
+                               against the service's count and the reply lists
+                               that ended early
 )";
 }
 

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include <algorithm>
+
 #include "collector/CurrentInterfaceWalk.h"
 #include "collector/ServiceAddresses.h"
 
@@ -61,6 +63,7 @@ bool PostCollector::WriteThreads(CurrentInterfaceWalk& walk, Index page) {
     if (item.written) {
       cursor = walk.resumeReplyCursor;
     } else {
+      walk.post.coverage.replyCount += std::max(item.thread.replyCount, 0LL);
       lines.AddKey(item.key);
       if (item.user) lines.Add(*item.user, walk.lineTemplate, inputs.dateOnly);
       for (ReplyThread::Embedded& reply : item.thread.embedded) {
@@ -124,6 +127,7 @@ bool PostCollector::WalkReplies(CurrentInterfaceWalk& walk, Index page, const Th
     }
     if (BlocksTheRun(walk, answer)) return false;
     if (answer.kind != CurrentAnswerKind::kListing) {
+      ++walk.post.coverage.replyListsCut;
       Warn(address, "the replies of " + CommentName(commentId) + " could not be read from page " +
                         std::to_string(replyPage) + " on (" + answer.cause +
                         "); the run goes on with the next comment");
@@ -134,12 +138,14 @@ bool PostCollector::WalkReplies(CurrentInterfaceWalk& walk, Index page, const Th
     if (answer.items == 0 || answer.oddCursor || answer.nextCursor == 0) return true;
     if (answer.repeatedItems == answer.items) {
       if (unexpectedRepeats > 0) {
+        ++walk.post.coverage.replyListsCut;
         Warn(address, "the service repeated reply page " + std::to_string(replyPage) + " of " +
                           CommentName(commentId) + "; its replies end there");
       }
       return true;
     }
     if (!cursors.insert(answer.nextCursor).second || answer.nextCursor == cursor) {
+      ++walk.post.coverage.replyListsCut;
       Warn(address, "the service gave reply page " + std::to_string(replyPage) + " of " +
                         CommentName(commentId) + " a cursor it gave before; its replies end there");
       return true;

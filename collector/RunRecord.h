@@ -87,6 +87,10 @@ struct PostCoverage {
   // Replies listed and written after their comments, in this run; `collected` leaves them out,
   // as the service's count does.
   text::Index replies = 0;
+  // The service's own count of replies of the comments whose replies this run began, and how
+  // many of their reply lists ended before their end (unreadable, or repeated by the service).
+  long long replyCount = 0;
+  text::Index replyListsCut = 0;
 };
 
 class RunRecord {

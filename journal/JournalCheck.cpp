@@ -23,7 +23,7 @@ std::vector<std::string> ColumnQueries(int version) {
           std::string(version >= 3 ? ", dedupe, written" : "") + " FROM run",
       "SELECT number, address, state, interface, listing_address, next_page, cursor, "
       "total_number, max_page, total_pages, collected, list_end, cause" +
-          std::string(version >= 3 ? ", replies" : "") + " FROM post",
+          std::string(version >= 3 ? ", replies, reply_count, reply_lists_cut" : "") + " FROM post",
       "SELECT post, seq, page, user_id, nickname, profile_address, time, comment, line" +
           itemExtra + " FROM item",
       "SELECT post, key FROM seen",

@@ -50,7 +50,8 @@ CREATE TABLE post (
   next_page INTEGER NOT NULL DEFAULT 1, cursor TEXT NOT NULL DEFAULT '0',
   total_number INTEGER, max_page INTEGER, total_pages INTEGER,
   collected INTEGER NOT NULL DEFAULT 0, list_end TEXT NOT NULL DEFAULT 'none',
-  cause TEXT NOT NULL DEFAULT '', replies INTEGER NOT NULL DEFAULT 0);
+  cause TEXT NOT NULL DEFAULT '', replies INTEGER NOT NULL DEFAULT 0,
+  reply_count INTEGER NOT NULL DEFAULT 0, reply_lists_cut INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE item (
   post INTEGER NOT NULL, seq INTEGER NOT NULL, page INTEGER NOT NULL, user_id BLOB,
   nickname BLOB, profile_address BLOB, time BLOB, comment BLOB, line BLOB NOT NULL, source BLOB,
@@ -67,6 +68,8 @@ constexpr std::string_view kToVersion3 = R"(
 ALTER TABLE item ADD COLUMN item_key BLOB;
 ALTER TABLE item ADD COLUMN fetched INTEGER;
 ALTER TABLE post ADD COLUMN replies INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE post ADD COLUMN reply_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE post ADD COLUMN reply_lists_cut INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE run ADD COLUMN dedupe INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE run ADD COLUMN written INTEGER NOT NULL DEFAULT 0;
 UPDATE run SET written = (SELECT coalesce(max(rowid), 0) FROM item);
@@ -117,7 +120,9 @@ struct RunJournal::Statements {
                         "collected + ?, replies = replies + ? WHERE number = ?")),
         started(db.Prepare("UPDATE post SET state = 'working', interface = ?, listing_address = "
                            "? WHERE number = ?")),
-        ended(db.Prepare("UPDATE post SET state = ?, list_end = ?, cause = ? WHERE number = ?")),
+        ended(
+            db.Prepare("UPDATE post SET state = ?, list_end = ?, cause = ?, reply_count = "
+                       "reply_count + ?, reply_lists_cut = reply_lists_cut + ? WHERE number = ?")),
         written(db.Prepare("UPDATE run SET written = ?")),
         lastSeq(db.Prepare("SELECT coalesce(max(seq), 0) FROM item WHERE post = ?")) {}
 
@@ -386,14 +391,15 @@ std::vector<PostReport> RunJournal::Report() {
   Statement select = m_database->Prepare(
       std::string("SELECT address, state, list_end, cause, collected, total_number, CASE "
                   "interface WHEN 'auto' THEN 0 ELSE next_page END, ") +
-      (m_run.version < 3 ? "0" : "replies") + " FROM post ORDER BY number");
+      (m_run.version < 3 ? "0, 0, 0" : "replies, reply_count, reply_lists_cut") +
+      " FROM post ORDER BY number");
   const std::vector<collector::CollectType> types = m_run.inputs.Types();
   while (select.Step()) {
     const text::Index listing = static_cast<text::Index>(report.size()) + 1;
     report.push_back({select.Bytes(0), collector::PlaceOfListing(listing, types).type,
                       ValueOf(kPostStates, select.Bytes(1)), ValueOf(kListEnds, select.Bytes(2)),
                       select.Bytes(3), select.Integer(4), select.OptionalInteger(5),
-                      select.Integer(6), select.Integer(7)});
+                      select.Integer(6), select.Integer(7), select.Integer(8), select.Integer(9)});
   }
   return report;
 }
@@ -532,7 +538,9 @@ void RunJournal::PostEnded(text::Index post, const collector::PostCoverage& cove
     return m_statements->ended.BindText(1, NameOf(kPostStates, coverage.state))
         .BindText(2, NameOf(kListEnds, coverage.end))
         .BindText(3, coverage.cause)
-        .Bind(4, post)
+        .Bind(4, static_cast<std::int64_t>(coverage.replyCount))
+        .Bind(5, static_cast<std::int64_t>(coverage.replyListsCut))
+        .Bind(6, post)
         .Run();
   });
   Commit();

@@ -47,6 +47,8 @@ struct PostReport {
   std::optional<long long> count;  // the service's own count
   text::Index failedPage = 0;      // a failed post's listing page that failed; 0 before its listing
   text::Index replies = 0;         // replies collected under the listing's comments
+  long long replyCount = 0;        // the service's count of the replies of those comments
+  text::Index replyListsCut = 0;   // their reply lists that ended before their end
 };
 
 class RunJournal final : public collector::RunRecord {

@@ -155,14 +155,24 @@ TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   EXPECT_LT(first.output.size(), whole.output.size() / 4);
   EXPECT_EQ(blocking.UnfiredFaults(), "");
 
-  // The report counts each post's replies in a last column, as the whole run's progress did.
+  // The report counts each post's replies in a last column, as the whole run's progress did,
+  // against the service's count of them, and names the reply lists that ended early as the
+  // whole run's warnings did.
   const std::vector<std::string> rows =
       test::SplitLines(Collect({"--report", journal}).output, "\n");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "post\tstate\tcollected\tcount\tended\taddress\treplies");
   for (std::size_t post = 1; post < rows.size(); ++post) {
-    const std::string replies = rows[post].substr(rows[post].rfind('\t') + 1);
+    const std::string column = rows[post].substr(rows[post].rfind('\t') + 1);
+    const std::string replies = column.substr(0, column.find(' '));
     EXPECT_NE(replies, "0");
+    EXPECT_NE(column.find(" of "), std::string::npos) << column;
+    std::size_t cut = 0;
+    for (const std::string& line : test::SplitLines(whole.errors, "\n")) {
+      cut += line.starts_with("tervane-collect: warning: post " + std::to_string(post) + " (") &&
+             line.find("repl") != std::string::npos;
+    }
+    EXPECT_EQ(column.find("ended early") != std::string::npos, cut > 0) << column;
     const std::size_t said =
         whole.errors.find("tervane-collect: post " + std::to_string(post) + " of 2: ");
     ASSERT_NE(said, std::string::npos) << whole.errors;
