@@ -122,12 +122,14 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   m_delay2->setText(QString::number(defaults.delay2Ms));
 }
 
-void CollectionPage::PrepareJournal() {
+bool CollectionPage::PrepareJournal() {
   RunJournals::Prepared prepared =
       m_journals->Prepare(this, DescribeRun(AddressList(), Inputs(), m_serviceHost));
+  if (prepared.cancelled) return false;
   m_journal = std::move(prepared.journal);
   if (!prepared.resume.empty()) m_run.GoOnFrom(std::move(prepared.resume), m_journal->Lines());
   m_run.SetRecord(m_journal.get());
+  return true;
 }
 
 void CollectionPage::EndJournal() {
@@ -149,7 +151,7 @@ void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
 void CollectionPage::BindEvents() {
   connect(m_startButton, &QPushButton::clicked, this, [this] {
     const bool starting = !m_run.running();
-    if (starting && m_journals) PrepareJournal();
+    if (starting && m_journals && !PrepareJournal()) return;
     m_run.StartOrStopCollection();
     if (starting) EndJournal();
     // A run has ended, or a press nested in it asked it to stop: the box shows every line.

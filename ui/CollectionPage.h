@@ -94,8 +94,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   // may hold them (two chosen, or none), and makes them one group again after.
   void SetChoicesOneByOne(const std::function<void()>& set);
   void BindEvents();
-  // Before a run: its journal, a new one or the unfinished last one the user goes on with.
-  void PrepareJournal();
+  // Before a run: its journal, a new one or the unfinished last one the user goes on with; false
+  // when the user cancelled, and no run starts.
+  bool PrepareJournal();
   // Tells of a journal that could not be written in full, and lets it go.
   void EndJournal();
 

@@ -107,6 +107,13 @@ void ParticipantsPage::StartOrStop() {
 void ParticipantsPage::Collect() {
   const text::Text addresses = m_panel.AddressList();
   const collector::RunInputs inputs = m_panel.Inputs();
+  // The run is journalled as the collection page's are: 继续 after a stop, --report of it.
+  RunJournals::Prepared journal;
+  if (RunJournals* journals = m_source.journals()) {
+    journal = journals->Prepare(window(), DescribeRun(addresses, inputs, m_source.serviceHost()));
+  }
+  // 取消 leaves the table and the draw as they were.
+  if (journal.cancelled) return;
   m_table = participants::ParticipantTable();
   m_draw.reset();
   m_controls.proofButton->setEnabled(false);
@@ -114,11 +121,6 @@ void ParticipantsPage::Collect() {
   ShowTable();
   m_circumstances = Circumstances(addresses, inputs.Types());
   participants::ParticipantRecord record(m_table, text::Split(addresses, "\r\n"), inputs);
-  // The run is journalled as the collection page's are: 继续 after a stop, --report of it.
-  RunJournals::Prepared journal;
-  if (RunJournals* journals = m_source.journals()) {
-    journal = journals->Prepare(window(), DescribeRun(addresses, inputs, m_source.serviceHost()));
-  }
   if (!journal.resume.empty()) {
     // The table holds the whole run: what the earlier run listed first.
     journal.journal->ForEachItem(

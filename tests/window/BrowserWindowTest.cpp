@@ -202,7 +202,7 @@ class BrowserWindowTest : public QObject {
     QCOMPARE(w->View()->page()->profile(), &w->profile.profile());
     QCOMPARE(w->AddressBox()->text(), w->home);
     QCOMPARE(w->State(), QStringLiteral("未登录"));
-    const QString loginNeeded = QStringLiteral("微博需要登录：请在浏览器页登录后，重新开始采集。");
+    const QString loginNeeded = QStringLiteral("微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。");
     QCOMPARE(w->Collect(QStringLiteral("自动"), loginNeeded), text::Text());
     QVERIFY(w->Shows(w->Address("/login?from=ajax")));
     QCOMPARE(w->Pages()->currentPage(), ui::kBrowserPage);
@@ -219,7 +219,7 @@ class BrowserWindowTest : public QObject {
     QCOMPARE(w->Collect(QStringLiteral("经典")), text::Text());
     // The classic listings give no page count without a login, and the end says so.
     QVERIFY2(w->endMessage.endsWith(QStringLiteral(
-                 "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")),
+                 "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")),
              qPrintable(w->endMessage));
   }
 
