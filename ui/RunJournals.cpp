@@ -24,8 +24,8 @@ QString ContinueQuestion(journal::RunJournal& earlier) {
   // "2026-12-13T14:05:07+0800" shows as "2026-12-13 14:05".
   QString started = QString::fromStdString(earlier.run().started).left(16);
   started.replace(QLatin1Char('T'), QLatin1Char(' '));
-  const auto posts = std::ranges::count_if(earlier.run().addresses,
-                                           [](const text::Text& address) { return !address.empty(); });
+  const auto posts = std::ranges::count_if(
+      earlier.run().addresses, [](const text::Text& address) { return !address.empty(); });
   return QStringLiteral("是否继续上次未完成的采集？\n开始于 %1，共 %2 条微博，已采集 %3 行。")
       .arg(started)
       .arg(posts)

@@ -339,9 +339,9 @@ class CollectionPageTest : public QObject {
              qPrintable(lines[5]));
     QCOMPARE(
         lines.mid(6),
-        (QStringList{
-            QStringLiteral("……另有 1 条未列出。"),
-            QStringLiteral("列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")}));
+        (QStringList{QStringLiteral("……另有 1 条未列出。"),
+                     QStringLiteral(
+                         "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")}));
   }
 
   // Emoji in nicknames and comments are drawn with a font that has them (the colour emoji font

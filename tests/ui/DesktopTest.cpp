@@ -166,7 +166,8 @@ class DesktopTest : public QObject {
       }
     });
     ui::QtDesktop desktop;
-    QCOMPARE(static_cast<int>(desktop.AskToContinue(nullptr, QStringLiteral("是否继续？"))), answer);
+    QCOMPARE(static_cast<int>(desktop.AskToContinue(nullptr, QStringLiteral("是否继续？"))),
+             answer);
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("继续"),
                                    QStringLiteral("重新开始")}));

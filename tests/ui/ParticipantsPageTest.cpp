@@ -225,7 +225,8 @@ class ParticipantsPageTest : public QObject {
     setup.desktop.nextContinue = ui::ContinueAnswer::kContinue;
     setup.Press(names::kParticipantsStartButton);
     QCOMPARE(setup.desktop.questions.size(), 1);
-    QVERIFY2(setup.desktop.questions[0].startsWith(QStringLiteral("是否继续上次未完成的采集？\n开始于 ")) &&
+    QVERIFY2(setup.desktop.questions[0].startsWith(
+                 QStringLiteral("是否继续上次未完成的采集？\n开始于 ")) &&
                  setup.desktop.questions[0].contains(QStringLiteral("，共 2 条微博，")),
              qPrintable(setup.desktop.questions[0]));
     QList<QStringList> shown = setup.Shown();
