@@ -138,6 +138,16 @@ void CollectionPage::EndJournal() {
   m_journal.reset();
 }
 
+void CollectionPage::SetInputsLocked(bool locked) {
+  std::vector<QWidget*> inputs{m_dateOnly, m_pasteButton, m_startPage,    m_endPage,
+                               m_delay1,   m_delay2,      m_lineTemplate, m_interface};
+  inputs.insert(inputs.end(), m_kindButtons.begin(), m_kindButtons.end());
+  for (QWidget* input : inputs) {
+    input->setEnabled(!locked);
+  }
+  m_addressList->setReadOnly(locked);
+}
+
 void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
   for (QRadioButton* choice : m_choices) {
     choice->setAutoExclusive(false);
@@ -152,8 +162,12 @@ void CollectionPage::BindEvents() {
   connect(m_startButton, &QPushButton::clicked, this, [this] {
     const bool starting = !m_run.running();
     if (starting && m_journals && !PrepareJournal()) return;
+    if (starting) SetInputsLocked(true);
     m_run.StartOrStopCollection();
-    if (starting) EndJournal();
+    if (starting) {
+      SetInputsLocked(false);
+      EndJournal();
+    }
     // A run has ended, or a press nested in it asked it to stop: the box shows every line.
     m_outputGroup.Flush();
   });

@@ -140,9 +140,11 @@ void ParticipantsPage::Collect() {
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(false);
   }
+  m_source.SetInputsLocked(true);
   m_run.SetRecord(&records);
   m_run.StartOrStopCollection();
   m_run.SetRecord(nullptr);
+  m_source.SetInputsLocked(false);
   if (RunJournals* journals = m_source.journals()) journals->End(window(), journal.journal.get());
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(true);

@@ -230,6 +230,51 @@ class CollectionPageTest : public QObject {
     QVERIFY2(unfired.empty(), unfired.c_str());
   }
 
+  void inputsAreLockedWhileARunGoes_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("run to its end") << false;
+    QTest::newRow("stopped") << true;
+  }
+  // What decides the run cannot change under it; 停止 stays live; all comes back after the run,
+  // whether it finished or was stopped.
+  void inputsAreLockedWhileARunGoes() {
+    QFETCH(bool, stop);
+    Setup setup(SmallSim({"--pages", "3", "--fault", "delay=60@listing"}));
+    QVERIFY(setup.sim.running());
+    const std::vector<const char*> locked{
+        names::kCommentRadio, names::kRepostRadio, names::kLikeRadio,    names::kRepliesBox,
+        names::kDateOnlyBox,  names::kPasteButton, names::kStartPage,    names::kEndPage,
+        names::kDelay1,       names::kDelay2,      names::kLineTemplate, names::kInterfaceChoice};
+    const auto states = [&] {
+      QStringList live;
+      for (const char* name : locked) {
+        if (setup.window.findChild<QWidget*>(QString::fromUtf8(name))->isEnabled())
+          live.append(QString::fromUtf8(name));
+      }
+      if (!setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
+               ->isReadOnly())
+        live.append(QString::fromUtf8(names::kAddressList));
+      return live;
+    };
+    QStringList liveDuringRun{QStringLiteral("none seen")};
+    bool startLive = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (setup.Output().empty()) return;
+      watch.stop();
+      liveDuringRun = states();
+      startLive = setup.StartButton()->isEnabled();
+      if (stop) setup.StartButton()->click();
+    });
+    watch.start(5);
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(liveDuringRun, QStringList());
+    QVERIFY(startLive);
+    QCOMPARE(states().size(), static_cast<qsizetype>(locked.size() + 1));
+    QCOMPARE(setup.desktop.messages.size(), 1);
+    QCOMPARE(setup.desktop.messages[0].startsWith(QStringLiteral("采集已按你的要求停止。")), stop);
+  }
+
   // A journal folder that cannot be made: the user is told before the run, which collects
   // everything all the same.
   void aJournalThatCannotBeMadeIsToldAndTheRunGoesOn() {

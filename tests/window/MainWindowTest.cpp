@@ -242,7 +242,7 @@ class MainWindowTest : public QObject {
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
     QCOMPARE(pages->pageCount(), 3);
-    QCOMPARE(pages->pageTitle(0), QStringLiteral("浏览器 - 请先登录你的新浪微博"));
+    QCOMPARE(pages->pageTitle(0), QStringLiteral("登录（未登录）"));
     QCOMPARE(pages->pageTitle(1), QStringLiteral("========采集面板======="));
     QCOMPARE(pages->pageTitle(2), QStringLiteral("参与者"));
     QCOMPARE(pages->currentPage(), ui::kBrowserPage);
