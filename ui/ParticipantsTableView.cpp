@@ -29,8 +29,8 @@ QTableWidgetItem* TextItem(text::TextView local) {
 
 // A time: shown as "2026-12-13 14:05" whatever form the service gave ("5分钟前", "今天 23:59",
 // "12月13日 14:05"), or as the date alone when the line had no time of day; sorted by when it
-// was, a time that cannot be placed after every one that can. Its order is seconds on a local
-// calendar counted as if it were UTC (participants::TimeOrder).
+// was, a time that cannot be placed as later than every one that can. Its order is seconds on a
+// local calendar counted as if it were UTC (participants::TimeOrder).
 class TimeItem final : public QTableWidgetItem {
  public:
   TimeItem(const QString& written, std::optional<std::int64_t> order)
@@ -46,7 +46,7 @@ class TimeItem final : public QTableWidgetItem {
  private:
   static QString Shown(const QString& written, std::optional<std::int64_t> order) {
     if (!order) return written;
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(*order, QTimeZone::UTC);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(*order, QTimeZone::utc());
     const bool dateOnly = !written.contains(u':') && *order % 86400 == 0;
     return when.toString(dateOnly ? QStringLiteral("yyyy-MM-dd")
                                   : QStringLiteral("yyyy-MM-dd HH:mm"));
