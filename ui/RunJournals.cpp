@@ -20,6 +20,10 @@ journal::RunDescription DescribeRun(text::TextView addresses, const collector::R
   return run;
 }
 
+namespace {
+
+// The question whether to go on with `earlier`: when it started, how many posts, how many lines
+// it has so far.
 QString ContinueQuestion(journal::RunJournal& earlier) {
   // "2026-12-13T14:05:07+0800" shows as "2026-12-13 14:05".
   QString started = QString::fromStdString(earlier.run().started).left(16);
@@ -31,6 +35,8 @@ QString ContinueQuestion(journal::RunJournal& earlier) {
       .arg(posts)
       .arg(earlier.LineCount());
 }
+
+}  // namespace
 
 RunJournals::Prepared RunJournals::Prepare(QWidget* parent, const journal::RunDescription& run) {
   Prepared prepared;

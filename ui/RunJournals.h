@@ -40,10 +40,6 @@ class RunJournals {
   journal::RunShelf m_shelf;
 };
 
-// The question whether to go on with `earlier`: when it started, how many posts, how many lines
-// it has so far.
-QString ContinueQuestion(journal::RunJournal& earlier);
-
 // The description of a run over the address box's `addresses` (CR LF lines) with `inputs`.
 journal::RunDescription DescribeRun(text::TextView addresses, const collector::RunInputs& inputs,
                                     text::TextView serviceHost);
