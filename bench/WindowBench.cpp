@@ -115,7 +115,9 @@ class QuietDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
   ui::SaveChoice ChooseSaveFile(QWidget*, const ui::SaveDialogTexts&) override { return {}; }
-  bool AskToContinue(QWidget*, const QString&) override { return false; }
+  ui::ContinueAnswer AskToContinue(QWidget*, const QString&) override {
+    return ui::ContinueAnswer::kRestart;
+  }
 };
 
 double CurrentResidentMiB() {

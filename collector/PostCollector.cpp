@@ -87,10 +87,13 @@ std::optional<RunBlock> PostCollector::Walk(PostWork& post, CollectType type,
                                             const Text& lineTemplate, ServiceInterface interface) {
   const TextView address = post.address;
   const PostResume* resume = post.resume;
-  // Replies are listed by the current interface alone: `auto` reads a post with them that way.
-  const bool replies = m_panel.Inputs().replies && KindReadUnder(type);
+  // Replies, and commenters' regions, are listed by the current interface alone: `auto` reads
+  // a post's listing with them that way.
+  const RunInputs inputs = m_panel.Inputs();
+  const bool currentOnly =
+      (inputs.replies && KindReadUnder(type)) || (inputs.regions && type == CollectType::Comment);
   if (interface == ServiceInterface::kCurrent ||
-      (interface == ServiceInterface::kAuto && replies) ||
+      (interface == ServiceInterface::kAuto && currentOnly) ||
       (resume && resume->interface == ServiceInterface::kCurrent)) {
     return CollectCurrent(post, type, lineTemplate);
   }

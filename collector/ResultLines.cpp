@@ -108,9 +108,9 @@ std::vector<bool> LastOccurrences(text::TextView output, const LineTable& lines)
 
 }  // namespace
 
-void RemoveDuplicateLines(text::Text& output) {
+DuplicateLines RemoveDuplicateLines(text::Text& output) {
   const LineTable lines(output);
-  if (lines.size() < 2) return;
+  if (lines.size() < 2) return {0, lines.size()};
   // 32-bit line numbers keep the table at 16 bytes per line for any output that fits them.
   const std::vector<bool> last = lines.size() < std::numeric_limits<std::uint32_t>::max()
                                      ? LastOccurrences<std::uint32_t>(output, lines)
@@ -120,8 +120,10 @@ void RemoveDuplicateLines(text::Text& output) {
   // written before line i never reaches past the end of line i - 1.
   char* const bytes = output.data();
   std::size_t written = 0;
+  std::size_t left = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!last[i]) continue;
+    ++left;
     if (written > 0) {
       std::memcpy(bytes + written, kLineBreak.data(), kLineBreak.size());
       written += kLineBreak.size();
@@ -131,6 +133,7 @@ void RemoveDuplicateLines(text::Text& output) {
     written += length;
   }
   output.resize(written);
+  return {lines.size() - left, left};
 }
 
 text::Text CsvHeaderLine(text::TextView lineTemplate) {

@@ -2,6 +2,7 @@
 
 // What the result tools make of the collected lines: de-duplication and the saved file.
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/Text.h"
@@ -13,8 +14,12 @@ namespace collector {
 // break at its end, and a line that would begin the result while it is still empty adds
 // nothing, so an empty line never comes first. A text of fewer than two lines comes back as it
 // was, line break included. Works in place, in time linear in the length of the output and with
-// 24 bytes of extra memory per line.
-void RemoveDuplicateLines(text::Text& output);
+// 24 bytes of extra memory per line. Says how many lines it removed and how many are left.
+struct DuplicateLines {
+  std::size_t removed = 0;
+  std::size_t left = 0;
+};
+DuplicateLines RemoveDuplicateLines(text::Text& output);
 
 // The first line of a saved CSV file: the template without its "#" and "@" characters.
 text::Text CsvHeaderLine(text::TextView lineTemplate);

@@ -52,6 +52,9 @@ struct RunInputs {
   // too, when the listing has one; only the current interface lists it, so `auto` then reads
   // every post the current way.
   bool replies = false;
+  // The commenters' IP regions are wanted (the participant table's IP属地): only the current
+  // interface's comment answers carry them, so `auto` reads comment listings the current way.
+  bool regions = false;
 
   // Every listing read for each post, in order: `type` first.
   std::vector<CollectType> Types() const {

@@ -123,18 +123,30 @@ void CollectionPage::ShowDefaultInputs(const QString& serviceHost) {
   m_delay2->setText(QString::number(defaults.delay2Ms));
 }
 
-void CollectionPage::PrepareJournal() {
+bool CollectionPage::PrepareJournal() {
   RunJournals::Prepared prepared =
       m_journals->Prepare(this, DescribeRun(AddressList(), Inputs(), m_serviceHost));
+  if (prepared.cancelled) return false;
   m_journal = std::move(prepared.journal);
   if (!prepared.resume.empty()) m_run.GoOnFrom(std::move(prepared.resume), m_journal->Lines());
   m_run.SetRecord(m_journal.get());
+  return true;
 }
 
 void CollectionPage::EndJournal() {
   if (m_journals) m_journals->End(this, m_journal.get());
   m_run.SetRecord(nullptr);
   m_journal.reset();
+}
+
+void CollectionPage::SetInputsLocked(bool locked) {
+  std::vector<QWidget*> inputs{m_dateOnly, m_pasteButton, m_startPage,    m_endPage,
+                               m_delay1,   m_delay2,      m_lineTemplate, m_interface};
+  inputs.insert(inputs.end(), m_kindButtons.begin(), m_kindButtons.end());
+  for (QWidget* input : inputs) {
+    input->setEnabled(!locked);
+  }
+  m_addressList->setReadOnly(locked);
 }
 
 void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
@@ -156,9 +168,13 @@ void CollectionPage::BindEvents() {
       m_desktop.ShowMessage(this, bad);
       return;
     }
-    if (starting && m_journals) PrepareJournal();
+    if (starting && m_journals && !PrepareJournal()) return;
+    if (starting) SetInputsLocked(true);
     m_run.StartOrStopCollection();
-    if (starting) EndJournal();
+    if (starting) {
+      SetInputsLocked(false);
+      EndJournal();
+    }
     // A run has ended, or a press nested in it asked it to stop: the box shows every line.
     m_outputGroup.Flush();
   });

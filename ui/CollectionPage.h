@@ -57,6 +57,11 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
     m_showServicePage = std::move(show);
   }
 
+  // Locks the inputs that decide what a run collects (the addresses and 粘贴, the listings, the
+  // pages, the delays, the template, 时间只取日期部分 and 接口) while a run of this page or of
+  // the participants page goes, and unlocks them after. The address box stays readable.
+  void SetInputsLocked(bool locked);
+
   // The choices and boxes kept between sessions, written in one replacement of the store's
   // file; false when that failed, with the store's lastError saying why.
   bool SaveSettings(settings::SettingsStore& store);
@@ -94,8 +99,9 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   // may hold them (two chosen, or none), and makes them one group again after.
   void SetChoicesOneByOne(const std::function<void()>& set);
   void BindEvents();
-  // Before a run: its journal, a new one or the unfinished last one the user goes on with.
-  void PrepareJournal();
+  // Before a run: its journal, a new one or the unfinished last one the user goes on with; false
+  // when the user cancelled, and no run starts.
+  bool PrepareJournal();
   // Tells of a journal that could not be written in full, and lets it go.
   void EndJournal();
 

@@ -18,14 +18,19 @@ void QtDesktop::ShowMessage(QWidget* parent, const QString& message) {
   box.exec();
 }
 
-bool QtDesktop::AskToContinue(QWidget* parent, const QString& question) {
+ContinueAnswer QtDesktop::AskToContinue(QWidget* parent, const QString& question) {
   QMessageBox box(QMessageBox::Question, MessageTitle(), question, QMessageBox::NoButton, parent);
   QPushButton* goOn = box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
-  box.addButton(QStringLiteral("重新开始"), QMessageBox::RejectRole);
+  QPushButton* restart = box.addButton(QStringLiteral("重新开始"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
   box.setDefaultButton(goOn);
+  // Esc and the close button must never throw the earlier run away.
+  box.setEscapeButton(cancel);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
-  return box.clickedButton() == goOn;
+  if (box.clickedButton() == goOn) return ContinueAnswer::kContinue;
+  if (box.clickedButton() == restart) return ContinueAnswer::kRestart;
+  return ContinueAnswer::kCancel;
 }
 
 QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix) {

@@ -28,6 +28,13 @@ struct SaveChoice {
 // ("文本文件 (*.txt)" gives "txt"), else `defaultSuffix` ("全部文件 (*.*)").
 QString SuffixOfFilter(const QString& filter, const QString& defaultSuffix);
 
+// The answers to the question whether to go on with an unfinished run.
+enum class ContinueAnswer {
+  kContinue,  // 继续: go on where the earlier run stopped
+  kRestart,   // 重新开始: a new run; the earlier one is left behind
+  kCancel,    // 取消, Esc or the close button: nothing starts, nothing is discarded
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -36,8 +43,8 @@ class Desktop {
   virtual void ShowMessage(QWidget* parent, const QString& message) = 0;
   // The file the user chose and the filter it was chosen under.
   virtual SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
-  // Asks `question` under the title "信息：" with the buttons 继续 and 重新开始; true for 继续.
-  virtual bool AskToContinue(QWidget* parent, const QString& question) = 0;
+  // Asks `question` under the title "信息：" with the buttons 继续, 重新开始 and 取消.
+  virtual ContinueAnswer AskToContinue(QWidget* parent, const QString& question) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog.
@@ -45,7 +52,7 @@ class QtDesktop final : public Desktop {
  public:
   void ShowMessage(QWidget* parent, const QString& message) override;
   SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
-  bool AskToContinue(QWidget* parent, const QString& question) override;
+  ContinueAnswer AskToContinue(QWidget* parent, const QString& question) override;
 };
 
 // The title of every message the window shows.

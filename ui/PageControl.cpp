@@ -58,6 +58,10 @@ QString PageControl::pageTitle(int page) const {
   return m_tabs->tabText(page);
 }
 
+void PageControl::SetPageTitle(int page, const QString& title) {
+  m_tabs->setTabText(page, title);
+}
+
 int PageControl::pageCount() const {
   return m_tabs->count();
 }

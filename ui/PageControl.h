@@ -19,6 +19,7 @@ class PageControl : public QWidget {
   int currentPage() const;
   void SetCurrentPage(int page);
   QString pageTitle(int page) const;
+  void SetPageTitle(int page, const QString& title);
   int pageCount() const;
   QTabBar* tabBar() const { return m_tabs; }
 

@@ -112,6 +112,13 @@ void ParticipantsPage::StartOrStop() {
 void ParticipantsPage::Collect() {
   const text::Text addresses = m_panel.AddressList();
   const collector::RunInputs inputs = m_panel.Inputs();
+  // The run is journalled as the collection page's are: 继续 after a stop, --report of it.
+  RunJournals::Prepared journal;
+  if (RunJournals* journals = m_source.journals()) {
+    journal = journals->Prepare(window(), DescribeRun(addresses, inputs, m_source.serviceHost()));
+  }
+  // 取消 leaves the table and the draw as they were.
+  if (journal.cancelled) return;
   m_table = participants::ParticipantTable();
   m_draw.reset();
   m_controls.proofButton->setEnabled(false);
@@ -119,11 +126,6 @@ void ParticipantsPage::Collect() {
   ShowTable();
   m_circumstances = Circumstances(addresses, inputs.Types());
   participants::ParticipantRecord record(m_table, text::Split(addresses, "\r\n"), inputs);
-  // The run is journalled as the collection page's are: 继续 after a stop, --report of it.
-  RunJournals::Prepared journal;
-  if (RunJournals* journals = m_source.journals()) {
-    journal = journals->Prepare(window(), DescribeRun(addresses, inputs, m_source.serviceHost()));
-  }
   if (!journal.resume.empty()) {
     // The table holds the whole run: what the earlier run listed first.
     journal.journal->ForEachItem([&record](text::Index listing, const collector::ListedUser& user,
@@ -144,9 +146,11 @@ void ParticipantsPage::Collect() {
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(false);
   }
+  m_source.SetInputsLocked(true);
   m_run.SetRecord(&records);
   m_run.StartOrStopCollection();
   m_run.SetRecord(nullptr);
+  m_source.SetInputsLocked(false);
   if (RunJournals* journals = m_source.journals()) journals->End(window(), journal.journal.get());
   for (QWidget* control : idleDuringRun) {
     control->setEnabled(true);

@@ -46,6 +46,7 @@ collector::RunInputs ParticipantsPanel::Inputs() const {
   inputs.moreTypes.assign(kinds.begin() + 1, kinds.end());
   // Each listing is read in its own shape, whatever the collection page's choice would read.
   inputs.itemShape.reset();
+  inputs.regions = true;  // the table's IP属地
   return inputs;
 }
 

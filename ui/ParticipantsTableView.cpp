@@ -1,7 +1,11 @@
 #include "ui/ParticipantsTableView.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTimeZone>
+#include <cstdint>
+#include <optional>
 
 #include "participants/Draw.h"
 #include "participants/ParticipantSheet.h"
@@ -22,6 +26,34 @@ class IdItem final : public QTableWidgetItem {
 QTableWidgetItem* TextItem(text::TextView local) {
   return new QTableWidgetItem(QStringFromLocal(local));
 }
+
+// A time: shown as "2026-12-13 14:05" whatever form the service gave ("5分钟前", "今天 23:59",
+// "12月13日 14:05"), or as the date alone when the line had no time of day; sorted by when it
+// was, a time that cannot be placed as later than every one that can. Its order is seconds on a
+// local calendar counted as if it were UTC (participants::TimeOrder).
+class TimeItem final : public QTableWidgetItem {
+ public:
+  TimeItem(const QString& written, std::optional<std::int64_t> order)
+      : QTableWidgetItem(Shown(written, order)), m_order(order) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    const auto* time = dynamic_cast<const TimeItem*>(&other);
+    if (time == nullptr) return QTableWidgetItem::operator<(other);
+    if (m_order && time->m_order) return *m_order < *time->m_order;
+    if (m_order.has_value() != time->m_order.has_value()) return m_order.has_value();
+    return text() < other.text();
+  }
+
+ private:
+  static QString Shown(const QString& written, std::optional<std::int64_t> order) {
+    if (!order) return written;
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(*order, QTimeZone::utc());
+    const bool dateOnly = !written.contains(u':') && *order % 86400 == 0;
+    return when.toString(dateOnly ? QStringLiteral("yyyy-MM-dd")
+                                  : QStringLiteral("yyyy-MM-dd HH:mm"));
+  }
+
+  std::optional<std::int64_t> m_order;
+};
 
 // A count, sorted as a number.
 QTableWidgetItem* NumberItem(std::size_t count) {
@@ -66,7 +98,8 @@ void ShowParticipants(QTableWidget& view, const participants::ParticipantTable& 
       view.setItem(row, column++, NumberItem(count));
     }
     view.setItem(row, column++, NumberItem(participant.posts.size()));
-    view.setItem(row, column++, TextItem(participant.firstTime));
+    view.setItem(row, column++,
+                 new TimeItem(QStringFromLocal(participant.firstTime), participant.firstTimeOrder));
     view.setItem(row, column++, TextItem(participant.region));
     ++row;
   }

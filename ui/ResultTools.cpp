@@ -33,8 +33,12 @@ ResultTools::ResultTools(OutputGroup& output, QPlainTextEdit& addressList,
 void ResultTools::RemoveDuplicateLines() {
   const text::Text before = LocalLines(m_output.Text());
   text::Text lines = before;
-  collector::RemoveDuplicateLines(lines);
+  const collector::DuplicateLines counted = collector::RemoveDuplicateLines(lines);
   if (lines != before) m_output.SetText(PlainLines(lines));
+  m_output.SetCaption(QStringLiteral("输出结果 - 去除重复：删除了 %1 行重复的，剩下 %2 行")
+                          .arg(counted.removed)
+                          .arg(counted.left));
+  m_output.Flush();
 }
 
 qsizetype ResultTools::CopyOutput() {

@@ -20,7 +20,8 @@ class ResultTools {
   ResultTools(OutputGroup& output, QPlainTextEdit& addressList, const QLineEdit& lineTemplate,
               Desktop& desktop, QWidget& parent);
 
-  // Leaves, of every set of equal output lines, only the last at its place.
+  // Leaves, of every set of equal output lines, only the last at its place, and says in the
+  // output group's caption how many lines it removed and how many are left.
   void RemoveDuplicateLines();
   // Puts the output on the clipboard and returns how many lines it holds.
   qsizetype CopyOutput();

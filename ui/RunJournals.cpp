@@ -1,6 +1,7 @@
 #include "ui/RunJournals.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "text/TextOps.h"
 #include "ui/Desktop.h"
@@ -19,13 +20,37 @@ journal::RunDescription DescribeRun(text::TextView addresses, const collector::R
   return run;
 }
 
+namespace {
+
+// The question whether to go on with `earlier`: when it started, how many posts, how many lines
+// it has so far.
+QString ContinueQuestion(journal::RunJournal& earlier) {
+  // "2026-12-13T14:05:07+0800" shows as "2026-12-13 14:05".
+  QString started = QString::fromStdString(earlier.run().started).left(16);
+  started.replace(QLatin1Char('T'), QLatin1Char(' '));
+  const auto posts = std::ranges::count_if(
+      earlier.run().addresses, [](const text::Text& address) { return !address.empty(); });
+  return QStringLiteral("是否继续上次未完成的采集？\n开始于 %1，共 %2 条微博，已采集 %3 行。")
+      .arg(started)
+      .arg(posts)
+      .arg(earlier.LineCount());
+}
+
+}  // namespace
+
 RunJournals::Prepared RunJournals::Prepare(QWidget* parent, const journal::RunDescription& run) {
   Prepared prepared;
   if (std::unique_ptr<journal::RunJournal> earlier = m_shelf.UnfinishedLike(run)) {
-    if (m_desktop.AskToContinue(parent, QStringLiteral("是否继续上次未完成的采集？"))) {
-      prepared.resume = earlier->Resume();
-      prepared.journal = std::move(earlier);
-      return prepared;
+    switch (m_desktop.AskToContinue(parent, ContinueQuestion(*earlier))) {
+      case ContinueAnswer::kContinue:
+        prepared.resume = earlier->Resume();
+        prepared.journal = std::move(earlier);
+        return prepared;
+      case ContinueAnswer::kCancel:
+        prepared.cancelled = true;
+        return prepared;
+      case ContinueAnswer::kRestart:
+        break;
     }
   }
   // A run whose journal cannot be made still runs; it only cannot be resumed.

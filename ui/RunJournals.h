@@ -24,10 +24,12 @@ class RunJournals {
 
   // The journal of a run about to start over `run`, and where an earlier run it goes on with
   // left its posts (empty for a new run). No journal when none could be made: the user is told,
-  // and the run goes on unrecorded.
+  // and the run goes on unrecorded. `cancelled` when the user answered the question whether to
+  // go on with an earlier run with 取消: no run starts, and the earlier journal stays as it was.
   struct Prepared {
     std::unique_ptr<journal::RunJournal> journal;
     std::vector<collector::PostResume> resume;
+    bool cancelled = false;
   };
   Prepared Prepare(QWidget* parent, const journal::RunDescription& run);
   // After the run: tells the user when its journal could not be written in full.

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QUrl>
+#include <QWebEngineProfile>
 #include <utility>
 
 #include "platform/WaitResponsive.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_controls(*m_content, WindowControlTable()),
       m_pages(session, m_pump, pageTimeLimitSeconds),
       m_browserPage(browserProfile, QStringLiteral("http://") + serviceHost),
+      m_login(*browserProfile.cookieStore(), serviceHost),
       m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
                        serviceHost),
       m_participantsPage(
@@ -61,6 +63,10 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
     pages->SetCurrentPage(kBrowserPage);
     m_browserPage.NavigateBrowser(address);
   };
+  connect(&m_login, &browser::LoginWatch::changed, this, [pages](bool loggedIn) {
+    pages->SetPageTitle(kBrowserPage, QString::fromUtf8(loggedIn ? kLoggedInBrowserPageTitle
+                                                                 : kPageTitles[kBrowserPage]));
+  });
   m_collectionPage.SetServicePageShower(showServicePage);
   m_participantsPage.SetServicePageShower(showServicePage);
   m_firstActivation.setSingleShot(true);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "browser/BrowserPage.h"
+#include "browser/LoginWatch.h"
 #include "collector/SessionPageSource.h"
 #include "settings/SettingsStore.h"
 #include "ui/CollectionPage.h"
@@ -89,6 +90,7 @@ class MainWindow : public QWidget {
   QtEventPump m_pump;
   collector::SessionPageSource m_pages;
   browser::BrowserPage m_browserPage;
+  browser::LoginWatch m_login;  // the browser page's title follows it
   CollectionPage m_collectionPage;
   ParticipantsPage m_participantsPage;
   bool m_activated = false;

@@ -11,9 +11,10 @@ namespace ui {
 // Parents come before their children.
 std::span<const ControlEntry> WindowControlTable();
 
-// The page control's pages, in order.
-inline constexpr const char* kPageTitles[] = {"浏览器 - 请先登录你的新浪微博",
+// The page control's pages, in order. The browser page's title tells the login state.
+inline constexpr const char* kPageTitles[] = {"登录（未登录）",
                                               "========采集面板=======", "参与者"};
+inline constexpr const char* kLoggedInBrowserPageTitle = "登录（已登录）";
 inline constexpr int kBrowserPage = 0;
 inline constexpr int kCollectionPage = 1;
 inline constexpr int kParticipantsPage = 2;

@@ -23,6 +23,7 @@
 #include "browser/BrowserPage.h"
 #include "browser/BrowserProfile.h"
 #include "browser/EngineSetup.h"
+#include "browser/LoginWatch.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "support/TestBrowserProfile.h"
@@ -104,6 +105,57 @@ class BrowserTest : public QObject {
   static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
+  void loginCookie_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("serviceHost");
+    QTest::addColumn<bool>("login");
+    QTest::newRow("the service's domain") << "SUB"
+                                          << "_2A25x"
+                                          << ".weibo.com"
+                                          << "weibo.com" << true;
+    QTest::newRow("a subdomain's host") << "SUB"
+                                        << "x"
+                                        << ".weibo.com"
+                                        << "www.weibo.com" << true;
+    QTest::newRow("the host alone, with a port") << "SUB"
+                                                 << "x"
+                                                 << "127.0.0.1"
+                                                 << "127.0.0.1:8080" << true;
+    QTest::newRow("another cookie") << "SUBP"
+                                    << "x"
+                                    << ".weibo.com"
+                                    << "weibo.com" << false;
+    QTest::newRow("empty value") << "SUB"
+                                 << ""
+                                 << ".weibo.com"
+                                 << "weibo.com" << false;
+    QTest::newRow("another site") << "SUB"
+                                  << "x"
+                                  << ".example.com"
+                                  << "weibo.com" << false;
+    QTest::newRow("a name that only ends alike") << "SUB"
+                                                 << "x"
+                                                 << "eibo.com"
+                                                 << "weibo.com" << false;
+    QTest::newRow("a subdomain's cookie") << "SUB"
+                                          << "x"
+                                          << "passport.weibo.com"
+                                          << "weibo.com" << false;
+  }
+  // The login the browser page's tab tells: the service's session cookie for its host.
+  void loginCookie() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, domain);
+    QFETCH(QString, serviceHost);
+    QFETCH(bool, login);
+    QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
+    cookie.setDomain(domain);
+    QCOMPARE(browser::IsLoginCookie(cookie, serviceHost), login);
+  }
+
   void cookieFromBrowser_data() {
     QTest::addColumn<QNetworkCookie>("reported");
     QTest::addColumn<std::optional<Cookie>>("stored");

@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
                              std::string("第 1 条 ") + kCanned +
                                  "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
-                             "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。"},
+                             "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。"},
                             1},
                     EndCase{"StoppedByTheUser",
                             {"/post/1", "/post/3"},
@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"no address", "/1234567890/N4xlMvjhI", "/1234567890/N4xlMvjhJ"},
                             collector::ServiceInterface::kCurrent,
                             false,
-                            {"微博需要登录：请在浏览器页登录后，重新开始采集。",
+                            {"微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。",
                              "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博未能采集：",
                              "第 1 条 no address：不是微博地址，找不到微博 ID"},
                             1}),

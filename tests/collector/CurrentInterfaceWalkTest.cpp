@@ -190,14 +190,14 @@ TEST_F(CurrentInterfaceWalkTest, AnswersThatStopThePostOrTheRun) {
        R"({"ok":-100,"url":"https://passport.weibo.com/signin"})",
        {"0 https://passport.weibo.com/signin"},
        {"https://passport.weibo.com/signin"},
-       "微博需要登录：请在浏览器页登录后，重新开始采集。\r\n"
+       "微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。\r\n"
        "停在第 1 条微博（共 2 条），已采集 1 行。",
        2},
       {"captcha",
        R"({"ok":-100,"url":"https://weibo.com/captcha?x"})",
        {"1 https://weibo.com/captcha?x"},
        {"https://weibo.com/captcha?x"},
-       "微博要求完成验证码：请在浏览器页完成验证后，重新开始采集。\r\n"
+       "微博要求完成验证码：请在“登录”页完成验证后，再点“开始采集”，选“继续”接着采集余下的部分。\r\n"
        "停在第 1 条微博（共 2 条），已采集 1 行。",
        2},
       {"error page",

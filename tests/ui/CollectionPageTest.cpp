@@ -3,6 +3,7 @@
 // handling events, and a second press stops the run.
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,9 +172,10 @@ class CollectionPageTest : public QObject {
   }
 
   // With journals kept, a run stopped by the user is offered to go on with when the same
-  // addresses and choices are started again: 继续 puts its lines back and collects the rest,
-  // exactly what an uninterrupted run collects; a finished run is not offered, and 重新开始
-  // starts from the first page.
+  // addresses and choices are started again, naming when it started, its posts and its lines:
+  // 取消 starts nothing, 继续 puts its lines back and collects the rest, exactly what an
+  // uninterrupted run collects; a finished run is not offered, and 重新开始 starts from the first
+  // page.
   void anUnfinishedRunGoesOnWhenAsked() {
     Setup setup(SmallSim({"--pages", "4", "--fault", "delay=100@listing"}));
     QVERIFY(setup.sim.running());
@@ -195,23 +197,82 @@ class CollectionPageTest : public QObject {
     QVERIFY(!stoppedAt.empty() && stoppedAt.size() < setup.Expected().size());
     QVERIFY(setup.desktop.questions.isEmpty());
 
-    setup.desktop.nextContinue = true;
+    // 取消 starts nothing and keeps the earlier run to go on with.
+    setup.desktop.nextContinue = ui::ContinueAnswer::kCancel;
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-    QCOMPARE(setup.desktop.questions, QStringList{QStringLiteral("是否继续上次未完成的采集？")});
+    QCOMPARE(setup.desktop.questions.size(), 1);
+    QCOMPARE(setup.Output(), stoppedAt);
+    QCOMPARE(setup.desktop.messages.size(), 1);  // the stop's message, and no end message
+
+    setup.desktop.nextContinue = ui::ContinueAnswer::kContinue;
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(setup.desktop.questions.size(), 2);
+    const QString started = setup.desktop.questions[1].section(QStringLiteral("开始于 "), 1, 1);
+    QVERIFY2(QDateTime::fromString(started.left(16), QStringLiteral("yyyy-MM-dd HH:mm")).isValid(),
+             qPrintable(setup.desktop.questions[1]));
+    QCOMPARE(setup.desktop.questions[1],
+             QStringLiteral("是否继续上次未完成的采集？\n开始于 %1，共 2 条微博，已采集 %2 行。")
+                 .arg(started.left(16))
+                 .arg(std::count(stoppedAt.begin(), stoppedAt.end(), '\n')));
     QCOMPARE(setup.Output(), setup.Expected());
 
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);  // the last run finished
-    QCOMPARE(setup.desktop.questions.size(), 1);
+    QCOMPARE(setup.desktop.questions.size(), 2);
     QCOMPARE(setup.Output(), setup.Expected());
 
     stopWhenLinesArrive();
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-    setup.desktop.nextContinue = false;
+    setup.desktop.nextContinue = ui::ContinueAnswer::kRestart;
     QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-    QCOMPARE(setup.desktop.questions.size(), 2);
+    QCOMPARE(setup.desktop.questions.size(), 3);
     QCOMPARE(setup.Output(), setup.Expected());
     const std::string unfired = setup.sim.UnfiredFaults();
     QVERIFY2(unfired.empty(), unfired.c_str());
+  }
+
+  void inputsAreLockedWhileARunGoes_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("run to its end") << false;
+    QTest::newRow("stopped") << true;
+  }
+  // What decides the run cannot change under it; 停止 stays live; all comes back after the run,
+  // whether it finished or was stopped.
+  void inputsAreLockedWhileARunGoes() {
+    QFETCH(bool, stop);
+    Setup setup(SmallSim({"--pages", "3", "--fault", "delay=60@listing"}));
+    QVERIFY(setup.sim.running());
+    const std::vector<const char*> locked{
+        names::kCommentRadio, names::kRepostRadio, names::kLikeRadio,    names::kRepliesBox,
+        names::kDateOnlyBox,  names::kPasteButton, names::kStartPage,    names::kEndPage,
+        names::kDelay1,       names::kDelay2,      names::kLineTemplate, names::kInterfaceChoice};
+    const auto states = [&] {
+      QStringList live;
+      for (const char* name : locked) {
+        if (setup.window.findChild<QWidget*>(QString::fromUtf8(name))->isEnabled())
+          live.append(QString::fromUtf8(name));
+      }
+      if (!setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
+               ->isReadOnly())
+        live.append(QString::fromUtf8(names::kAddressList));
+      return live;
+    };
+    QStringList liveDuringRun{QStringLiteral("none seen")};
+    bool startLive = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (setup.Output().empty()) return;
+      watch.stop();
+      liveDuringRun = states();
+      startLive = setup.StartButton()->isEnabled();
+      if (stop) setup.StartButton()->click();
+    });
+    watch.start(5);
+    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
+    QCOMPARE(liveDuringRun, QStringList());
+    QVERIFY(startLive);
+    QCOMPARE(states().size(), static_cast<qsizetype>(locked.size() + 1));
+    QCOMPARE(setup.desktop.messages.size(), 1);
+    QCOMPARE(setup.desktop.messages[0].startsWith(QStringLiteral("采集已按你的要求停止。")), stop);
   }
 
   // A journal folder that cannot be made: the user is told before the run, which collects
@@ -323,9 +384,9 @@ class CollectionPageTest : public QObject {
                                       "（无法连接 nonexistent.invalid：域名无法解析）"));
     QCOMPARE(
         lines.mid(6),
-        (QStringList{
-            QStringLiteral("……另有 1 条未列出。"),
-            QStringLiteral("列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")}));
+        (QStringList{QStringLiteral("……另有 1 条未列出。"),
+                     QStringLiteral(
+                         "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")}));
   }
 
   // Lines of the address box that are no post address are named before any request, and no run

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -133,6 +134,43 @@ class DesktopTest : public QObject {
       QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x2E00; }),
                qPrintable(text));
     }
+  }
+
+  void continueQuestionAnswers_data() {
+    QTest::addColumn<QString>("press");  // a button's text, or a key or the close button
+    QTest::addColumn<int>("answer");
+    QTest::newRow("继续") << "继续" << static_cast<int>(ui::ContinueAnswer::kContinue);
+    QTest::newRow("重新开始") << "重新开始" << static_cast<int>(ui::ContinueAnswer::kRestart);
+    QTest::newRow("取消") << "取消" << static_cast<int>(ui::ContinueAnswer::kCancel);
+    QTest::newRow("Esc") << "Esc" << static_cast<int>(ui::ContinueAnswer::kCancel);
+    QTest::newRow("close button") << "close" << static_cast<int>(ui::ContinueAnswer::kCancel);
+  }
+  // The real box has the three buttons; Esc and closing it never throw the earlier run away.
+  void continueQuestionAnswers() {
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      for (QAbstractButton* button : box->buttons())
+        buttons.append(button->text());
+      if (press == QStringLiteral("Esc")) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else if (press == QStringLiteral("close")) {
+        box->close();
+      } else {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == press) button->click();
+        }
+      }
+    });
+    ui::QtDesktop desktop;
+    QCOMPARE(static_cast<int>(desktop.AskToContinue(nullptr, QStringLiteral("是否继续？"))),
+             answer);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("继续"),
+                                   QStringLiteral("重新开始")}));
   }
 
   void fileErrorsInChinese_data() {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDate>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -31,12 +32,16 @@
 #include "ui/ControlNames.h"
 #include "ui/ParticipantsPage.h"
 #include "ui/ParticipantsPageNames.h"
+#include "ui/ParticipantsTableView.h"
+#include "ui/WidgetText.h"
 
 namespace {
 
 using test::kCrowdTable;
 
 namespace names = ui::names;
+
+constexpr int kFirstTimeColumn = 7;  // 首次时间
 
 // The rows of kCrowdTable below its header, each split at its commas.
 QList<QStringList> CrowdRows() {
@@ -46,6 +51,25 @@ QList<QStringList> CrowdRows() {
   QList<QStringList> rows;
   for (const QString& line : lines)
     rows.append(line.split(u','));
+  return rows;
+}
+
+// A listed user of id `id`.
+collector::ListedUser User(const char* id) {
+  collector::ListedUser user;
+  user.nickname = "n";
+  user.userId = id;
+  user.profileAddress = "a";
+  return user;
+}
+
+// The crowd's rows as the window's table shows them: 首次时间 as a whole date.
+QList<QStringList> ShownCrowdRows() {
+  QList<QStringList> rows = CrowdRows();
+  for (QStringList& row : rows) {
+    row[kFirstTimeColumn] =
+        QDate::fromString(row[kFirstTimeColumn], QStringLiteral("yyyy-M-d")).toString(Qt::ISODate);
+  }
   return rows;
 }
 
@@ -144,8 +168,9 @@ class ParticipantsPageTest : public QObject {
     // Each listing page takes long enough for the watch below to see the run under way.
     Setup setup({"delay=60@listing"});
     QVERIFY(setup.sim.running());
-    // While the run is under way, the draw, the export, the listings' boxes and the collection
-    // page's own start button cannot be used; the captions tell the progress.
+    // While the run is under way, the draw, the export, the listings' boxes, the collection
+    // page's own start button and the inputs the run reads there cannot be used; the captions
+    // tell the progress.
     QStringList usableDuringRun;
     QStringList captionsSeen;
     QTimer watch;
@@ -155,7 +180,9 @@ class ParticipantsPageTest : public QObject {
            {setup.Get(names::kDrawGroup), setup.Get(names::kParticipantsExportButton),
             setup.Get(names::kParticipantsKindBoxes[0]),
             setup.Get(names::kParticipantsKindBoxes[2]),
-            setup.standalone.page.findChild<QWidget*>(QString::fromUtf8(names::kStartButton))}) {
+            setup.standalone.page.findChild<QWidget*>(QString::fromUtf8(names::kStartButton)),
+            setup.standalone.page.findChild<QWidget*>(QString::fromUtf8(names::kInterfaceChoice)),
+            setup.standalone.page.findChild<QWidget*>(QString::fromUtf8(names::kEndPage))}) {
         if (control->isEnabled()) usableDuringRun.append(control->objectName());
       }
       captionsSeen.append(setup.Get<QGroupBox>(names::kParticipantsCollectGroup)->title());
@@ -182,7 +209,7 @@ class ParticipantsPageTest : public QObject {
     QList<QStringList> shown = setup.Shown();
     for (QStringList& row : shown)
       row[2] = setup.WithoutPort(row[2]);
-    QCOMPARE(shown, CrowdRows());
+    QCOMPARE(shown, ShownCrowdRows());
     QCOMPARE(setup.Get<QLabel>(names::kParticipantsCount)->text(), QStringLiteral("共 6 行"));
     QCOMPARE(setup.Table()->horizontalHeaderItem(8)->text(), QStringLiteral("IP属地"));
 
@@ -217,18 +244,22 @@ class ParticipantsPageTest : public QObject {
     QList<QStringList> stopped = setup.Shown();
     for (QStringList& row : stopped)
       row[2] = setup.WithoutPort(row[2]);
-    QVERIFY(stopped != CrowdRows());
+    QVERIFY(stopped != ShownCrowdRows());
     QCOMPARE(setup.desktop.messages.size(), 1);
     QVERIFY2(setup.desktop.messages[0].contains(QStringLiteral("（共 2 条）")),
              qPrintable(setup.desktop.messages[0]));
 
-    setup.desktop.nextContinue = true;
+    setup.desktop.nextContinue = ui::ContinueAnswer::kContinue;
     setup.Press(names::kParticipantsStartButton);
-    QCOMPARE(setup.desktop.questions, QStringList{QStringLiteral("是否继续上次未完成的采集？")});
+    QCOMPARE(setup.desktop.questions.size(), 1);
+    QVERIFY2(setup.desktop.questions[0].startsWith(
+                 QStringLiteral("是否继续上次未完成的采集？\n开始于 ")) &&
+                 setup.desktop.questions[0].contains(QStringLiteral("，共 2 条微博，")),
+             qPrintable(setup.desktop.questions[0]));
     QList<QStringList> shown = setup.Shown();
     for (QStringList& row : shown)
       row[2] = setup.WithoutPort(row[2]);
-    QCOMPARE(shown, CrowdRows());
+    QCOMPARE(shown, ShownCrowdRows());
     QCOMPARE(setup.desktop.messages.size(), 2);
     QVERIFY2(setup.desktop.messages[1].startsWith(QStringLiteral("采集完成！")) &&
                  setup.desktop.messages[1].contains(QStringLiteral("共 2 条微博")),
@@ -294,6 +325,75 @@ class ParticipantsPageTest : public QObject {
       return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     QCOMPARE(ids, sorted);
+  }
+
+  // With 接口 on 自动 the comments are read where their answers carry the commenters' regions:
+  // IP属地 is filled as with the current interface.
+  void regionsWithTheAutomaticInterface() {
+    Setup setup;
+    setup.standalone.page.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+        ->setCurrentText(QStringLiteral("自动"));
+    setup.Press(names::kParticipantsStartButton);
+    QStringList regions;
+    for (const QStringList& row : setup.Shown())
+      regions.append(row[8]);
+    QCOMPARE(regions, QStringList(6, QStringLiteral("上海")));
+  }
+
+  void firstTimeIsShownInOneForm_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("full") << "2026-12-13 14:05"
+                          << "2026-12-13 14:05";
+    QTest::newRow("short numbers, seconds") << "2026-3-9 8:05:30"
+                                            << "2026-03-09 08:05";
+    QTest::newRow("minutes ago") << "5分钟前"
+                                 << "2026-12-13 14:55";
+    QTest::newRow("today") << "今天 23:59"
+                           << "2026-12-13 23:59";
+    QTest::newRow("month and day") << "12月1日 14:05"
+                                   << "2026-12-01 14:05";
+    QTest::newRow("date alone") << "2021-9-7"
+                                << "2021-09-07";
+    QTest::newRow("not a time: as written") << "刚刚"
+                                            << "刚刚";
+  }
+  // Whatever form the service gave, dated by when the table was made (here 15:00 that day).
+  void firstTimeIsShownInOneForm() {
+    QFETCH(QString, written);
+    QFETCH(QString, shown);
+    participants::ParticipantTable table(text::DateTime{2026, 12, 13, 15, 0, 0});
+    table.Add(table.PostNumber("p"), collector::CollectType::Comment, User("1"),
+              ui::LocalFromQString(written));
+    QTableWidget view;
+    ui::PrepareParticipantsView(view);
+    ui::ShowParticipants(view, table);
+    QCOMPARE(view.item(0, kFirstTimeColumn)->text(), shown);
+  }
+
+  // 首次时间 sorts by the time, to the second, not by the text shown; a text that is no time
+  // counts as later than every time.
+  void firstTimeSortsByTime() {
+    participants::ParticipantTable table(text::DateTime{2026, 12, 13, 15, 0, 0});
+    const std::pair<const char*, const char*> users[] = {
+        {"1", "2026-12-13 14:05:30"}, {"2", "刚刚"},         {"3", "5分钟前"},
+        {"4", "2026-12-13 14:05:10"}, {"5", "12月1日 9:00"}, {"6", "2025-12-31 23:59"}};
+    for (const auto& [id, time] : users)
+      table.Add(table.PostNumber("p"), collector::CollectType::Comment, User(id),
+                ui::LocalFromQString(QString::fromUtf8(time)));
+    QTableWidget view;
+    ui::PrepareParticipantsView(view);
+    ui::ShowParticipants(view, table);
+    const auto ids = [&] {
+      QStringList column;
+      for (int row = 0; row < view.rowCount(); ++row)
+        column.append(view.item(row, 1)->text());
+      return column;
+    };
+    view.sortByColumn(kFirstTimeColumn, Qt::AscendingOrder);
+    QCOMPARE(ids(), (QStringList{"6", "5", "4", "1", "3", "2"}));
+    view.sortByColumn(kFirstTimeColumn, Qt::DescendingOrder);
+    QCOMPARE(ids(), (QStringList{"2", "3", "1", "4", "5", "6"}));
   }
 
   // The draw's winners are those the rule gives, computed here; the requirements, the minimum

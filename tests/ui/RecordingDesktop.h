@@ -18,14 +18,14 @@ class RecordingDesktop final : public ui::Desktop {
     return {nextSaveFile, nextSaveFilter};
   }
 
-  bool AskToContinue(QWidget*, const QString& question) override {
+  ui::ContinueAnswer AskToContinue(QWidget*, const QString& question) override {
     questions.append(question);
     return nextContinue;
   }
 
   QStringList messages;
   QStringList questions;
-  bool nextContinue = true;  // the answer to the next question: 继续
+  ui::ContinueAnswer nextContinue = ui::ContinueAnswer::kContinue;  // the next question's answer
   QStringList dialogs;
   ui::SaveDialogTexts lastDialog;
   QString nextSaveFile;          // empty: the user cancels

@@ -62,27 +62,40 @@ class ResultToolsTest : public QObject {
   void removeDuplicateLines_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("left");
     QTest::newRow("last of each stays") << "a\r\nb\r\na\r\nc\r\n"
-                                        << "b\r\na\r\nc";
+                                        << "b\r\na\r\nc" << 1 << 3;
     QTest::newRow("single line keeps its break") << "a\r\n"
-                                                 << "a\r\n";
+                                                 << "a\r\n"
+                                                 << 0 << 1;
     QTest::newRow("empty box") << ""
-                               << "";
+                               << "" << 0 << 0;
+    QTest::newRow("no duplicates") << "a\r\nb"
+                                   << "a\r\nb" << 0 << 2;
     QTest::newRow("empty lines count") << "\r\na\r\n\r\nb\r\n\r\n"
-                                       << "a\r\nb\r\n";
+                                       << "a\r\nb\r\n"
+                                       << 2 << 3;
     QTest::newRow("letter case counts") << "Ab\r\nab\r\nAb\r\n"
-                                        << "ab\r\nAb";
+                                        << "ab\r\nAb" << 1 << 2;
     QTest::newRow("double-byte lines") << "@张三,1\r\n@李四,2\r\n@张三,1"
-                                       << "@李四,2\r\n@张三,1";
+                                       << "@李四,2\r\n@张三,1" << 1 << 2;
     QTest::newRow("no final break") << "x\r\ny"
-                                    << "x\r\ny";
+                                    << "x\r\ny" << 0 << 2;
   }
+  // The lines left, and the output group's caption saying what was done, also when nothing was.
   void removeDuplicateLines() {
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(int, removed);
+    QFETCH(int, left);
     SetOutput(before.toStdString());
     Press(names::kDedupeButton);
     QCOMPARE(QString::fromStdString(Output()), after);
+    QCOMPARE(m_page->findChild<QGroupBox*>(QString::fromUtf8(names::kOutputGroup))->title(),
+             QStringLiteral("输出结果 - 去除重复：删除了 %1 行重复的，剩下 %2 行")
+                 .arg(removed)
+                 .arg(left));
   }
 
   // 去除重复 during a run leaves the box without a final line break; the next page the run

@@ -1,7 +1,7 @@
 // The browser page of the window against the simulator: logging in inside the embedded browser
-// makes the collector's requests those of the logged-in user, a logout ends that, a remembered
-// login survives a restart; links that want a new window open in the page itself, the right
-// button visits the clipboard's address, and the address box follows the browser.
+// makes the collector's requests those of the logged-in user and the page's tab say so, a logout
+// ends that, a remembered login survives a restart; links that want a new window open in the page
+// itself, the right button visits the clipboard's address, and the address box follows the browser.
 
 #include <QApplication>
 #include <QClipboard>
@@ -202,12 +202,15 @@ class BrowserWindowTest : public QObject {
     QCOMPARE(w->View()->page()->profile(), &w->profile.profile());
     QCOMPARE(w->AddressBox()->text(), w->home);
     QCOMPARE(w->State(), QStringLiteral("未登录"));
-    const QString loginNeeded = QStringLiteral("微博需要登录：请在浏览器页登录后，重新开始采集。");
+    QCOMPARE(w->Pages()->pageTitle(ui::kBrowserPage), QStringLiteral("登录（未登录）"));
+    const QString loginNeeded = QStringLiteral(
+        "微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。");
     QCOMPARE(w->Collect(QStringLiteral("自动"), loginNeeded), text::Text());
     QVERIFY(w->Shows(w->Address("/login?from=ajax")));
     QCOMPARE(w->Pages()->currentPage(), ui::kBrowserPage);
 
     QVERIFY(w->LogIn(false));
+    QTRY_COMPARE(w->Pages()->pageTitle(ui::kBrowserPage), QStringLiteral("登录（已登录）"));
     QCOMPARE(w->Collect(), setup.Expected());
     // The current interface with the same login: its cookies, and the XSRF token's header.
     QCOMPARE(w->Collect(QStringLiteral("新版")),
@@ -216,10 +219,11 @@ class BrowserWindowTest : public QObject {
     // The logout link, clicked inside the page.
     w->Run(QStringLiteral("document.getElementById('logout').click()"));
     QTRY_COMPARE_WITH_TIMEOUT(w->State(), QStringLiteral("未登录"), kPageTimeoutMs);
+    QTRY_COMPARE(w->Pages()->pageTitle(ui::kBrowserPage), QStringLiteral("登录（未登录）"));
     QCOMPARE(w->Collect(QStringLiteral("经典")), text::Text());
     // The classic listings give no page count without a login, and the end says so.
     QVERIFY2(w->endMessage.endsWith(QStringLiteral(
-                 "列表里没有页数时，可能需要登录：请在浏览器页登录后，重新开始采集。")),
+                 "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")),
              qPrintable(w->endMessage));
   }
 
@@ -242,6 +246,9 @@ class BrowserWindowTest : public QObject {
     const std::unique_ptr<Window> second = setup.Open();
     QVERIFY(second);
     QCOMPARE(second->State(), remember ? QStringLiteral("已登录") : QStringLiteral("未登录"));
+    // The tab tells the login the cookies file brought back.
+    QTRY_COMPARE(second->Pages()->pageTitle(ui::kBrowserPage),
+                 remember ? QStringLiteral("登录（已登录）") : QStringLiteral("登录（未登录）"));
     QCOMPARE(second->Collect(QStringLiteral("经典")), remember ? setup.Expected() : text::Text());
   }
 

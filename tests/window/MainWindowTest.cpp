@@ -242,7 +242,7 @@ class MainWindowTest : public QObject {
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
     QCOMPARE(pages->pageCount(), 3);
-    QCOMPARE(pages->pageTitle(0), QStringLiteral("浏览器 - 请先登录你的新浪微博"));
+    QCOMPARE(pages->pageTitle(0), QStringLiteral("登录（未登录）"));
     QCOMPARE(pages->pageTitle(1), QStringLiteral("========采集面板======="));
     QCOMPARE(pages->pageTitle(2), QStringLiteral("参与者"));
     QCOMPARE(pages->currentPage(), ui::kBrowserPage);
@@ -432,8 +432,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[31], QStringLiteral("(只有转发和评论有时间参数，赞没有)"));
     QCOMPARE(lines[33], QString(32, QLatin1Char('=')));
     QVERIFY(lines[35].startsWith(QStringLiteral("接口：“自动”")));
-    QCOMPARE(lines[36], QStringLiteral("新版接口要先登录：请先在“浏览器 - 请先登录你的新浪微博”页"
-                                       "登录微博，再开始采集。"));
+    QCOMPARE(lines[36], QStringLiteral("新版接口要先登录：请先在“登录”页登录微博，再开始采集。"
+                                       "页签上写着是否已登录。"));
+    QCOMPARE(lines[37], QStringLiteral("采集中微博要求登录或输入验证码时，会转到“登录”页；登录或"
+                                       "验证后再点“开始采集”，选“继续”接着采集余下的部分。"));
     QCOMPARE(lines[38], QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"));
     QVERIFY(lines[40].startsWith(QStringLiteral("勾选“含回复”时")));
     QCOMPARE(lines[41], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
