@@ -382,13 +382,15 @@ TEST_F(ParticipantsTest, AJournalOfTheFirstVersionIsReadAndTakenUp) {
     return number;
   };
   // The columns the later versions added go, as a journal of the first version lacks them.
-  ASSERT_EQ(sqlite3_exec(database,
-                         "ALTER TABLE item DROP COLUMN source; ALTER TABLE item DROP COLUMN "
-                         "item_key; ALTER TABLE item DROP COLUMN fetched; ALTER TABLE post DROP "
-                         "COLUMN replies; ALTER TABLE run DROP COLUMN dedupe; ALTER TABLE run DROP "
-                         "COLUMN written; PRAGMA user_version = 1;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(database,
+                   "ALTER TABLE item DROP COLUMN source; ALTER TABLE item DROP COLUMN "
+                   "item_key; ALTER TABLE item DROP COLUMN fetched; ALTER TABLE post DROP "
+                   "COLUMN replies; ALTER TABLE post DROP COLUMN reply_count; ALTER TABLE post "
+                   "DROP COLUMN reply_lists_cut; ALTER TABLE run DROP COLUMN dedupe; ALTER "
+                   "TABLE run DROP COLUMN written; PRAGMA user_version = 1;",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   const Outcome table = Collect({"--from-journal", journal, "--participants", Path("first.csv")});
   EXPECT_EQ(table.status, 0) << table.errors;
   const std::vector<std::string> rows = test::SplitLines(FileContent(Path("first.csv")), "\r\n");
