@@ -274,7 +274,11 @@ bool PostCollector::ReadClassicPage(PostWork& post, const Text& lineTemplate, Cl
 
 void PostCollector::WaitAfterPage(const RunInputs& inputs) {
   const long long ms = PageDelayMs(inputs.delay1Ms, inputs.delay2Ms, m_random);
-  if (ms > 0 && m_record) m_record->Flush();
+  if (ms > 0 && m_record) {
+    m_record->Flush();
+    // A record that could not keep the pages stops the run before the wait, not after it.
+    if (!RecordKept()) return;
+  }
   platform::WaitResponsive(m_pump, ms, &m_stop.requested);
 }
 
