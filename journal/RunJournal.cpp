@@ -13,8 +13,6 @@
 namespace journal {
 namespace {
 
-using collector::ListEnd;
-using collector::PostState;
 using collector::RunState;
 using collector::ServiceInterface;
 
