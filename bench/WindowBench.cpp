@@ -114,6 +114,7 @@ double Percentile(const std::vector<double>& sorted, double share) {
 class QuietDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
+  void ShowLongMessage(QWidget*, const QString&) override {}
   ui::SaveChoice ChooseSaveFile(QWidget*, const ui::SaveDialogTexts&) override { return {}; }
   ui::ContinueAnswer AskToContinue(QWidget*, const QString&) override {
     return ui::ContinueAnswer::kRestart;

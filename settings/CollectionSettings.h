@@ -1,7 +1,8 @@
 #pragma once
 
 // The collection options kept between runs: the choices of listing under their captions, then
-// six edit boxes and the interface choice, in the order they are written and read.
+// six edit boxes, the interface choice and the folders of the last saves, in the order they are
+// written and read.
 
 #include <array>
 #include <filesystem>
@@ -15,8 +16,9 @@ namespace settings {
 inline constexpr text::TextView kSettingsSection = "\xBB\xF9\xB1\xBE\xC5\xE4\xD6\xC3";  // 基本配置
 inline constexpr const char* kSettingsFileName = "tervane.ini";
 
-// The keys of the six edit boxes and of the interface choice, in their stored order.
-inline constexpr std::array<text::TextView, 7> kTextKeys = {
+// The keys of the six edit boxes, of the interface choice and of the folders of the last saves,
+// in their stored order.
+inline constexpr std::array<text::TextView, 8> kTextKeys = {
     "\xCE\xA2\xB2\xA9\xB5\xD8\xD6\xB7",  // 微博地址: the post addresses
     "\xB2\xC9\xBC\xAF\xB8\xF1\xCA\xBD",  // 采集格式: the line template
     "\xD1\xD3\xCA\xB1"
@@ -26,10 +28,11 @@ inline constexpr std::array<text::TextView, 7> kTextKeys = {
     "\xBF\xAA\xCA\xBC\xD2\xB3\xBA\xC5",  // 开始页号
     "\xBD\xE1\xCA\xF8\xD2\xB3\xBA\xC5",  // 结束页号
     "\xBD\xD3\xBF\xDA",                  // 接口: the service interface (自动, 经典 or 新版)
+    "\xB1\xA3\xB4\xE6\xCE\xC4\xBC\xFE\xBC\xD0",  // 保存文件夹: one a line, per kind of file saved
 };
 
 // The stored controls, in their stored order: the choices of listing (comments, reposts, likes),
-// then the boxes of kTextKeys.
+// then the values of kTextKeys.
 struct StoredControls {
   std::vector<CheckControl*> choices{};
   std::array<TextControl*, kTextKeys.size()> textBoxes{};

@@ -64,7 +64,7 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
                     *m_controls.Get<QPlainTextEdit>(names::kOutput)),
       m_serviceHost(setup.serviceHost),
       m_run(*this, pump, pages, std::move(setup)),
-      m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, *this) {
+      m_resultTools(m_outputGroup, *m_addressList, *m_lineTemplate, desktop, m_saveFolders, *this) {
   for (std::size_t row = 0; row < m_kindButtons.size(); ++row) {
     const collector::ListingKind& kind = collector::kListingKinds[row];
     if (!kind.IsPostListing()) {
@@ -200,14 +200,15 @@ void CollectionPage::BindEvents() {
 // The page's stored controls as the settings store sees them, in the settings file's order.
 class CollectionPage::StoredControlSet {
  public:
-  explicit StoredControlSet(const CollectionPage& page)
+  explicit StoredControlSet(CollectionPage& page)
       : m_addresses(*page.m_addressList),
         m_lineTemplate(*page.m_lineTemplate),
         m_delay1(*page.m_delay1),
         m_delay2(*page.m_delay2),
         m_startPage(*page.m_startPage),
         m_endPage(*page.m_endPage),
-        m_interface(*page.m_interface) {
+        m_interface(*page.m_interface),
+        m_saveFolders(page.m_saveFolders) {
     for (QAbstractButton* choice : page.m_kindButtons) {
       m_choices.emplace_back(*choice);
     }
@@ -216,7 +217,7 @@ class CollectionPage::StoredControlSet {
   settings::StoredControls table() {
     settings::StoredControls controls{{},
                                       {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2,
-                                       &m_startPage, &m_endPage, &m_interface}};
+                                       &m_startPage, &m_endPage, &m_interface, &m_saveFolders}};
     for (ButtonSetting& choice : m_choices) {
       controls.choices.push_back(&choice);
     }
@@ -228,6 +229,7 @@ class CollectionPage::StoredControlSet {
   LinesSetting m_addresses;
   LineSetting m_lineTemplate, m_delay1, m_delay2, m_startPage, m_endPage;
   ChoiceSetting m_interface;
+  SaveFolders& m_saveFolders;
 };
 
 bool CollectionPage::SaveSettings(settings::SettingsStore& store) {

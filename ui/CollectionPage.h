@@ -20,6 +20,7 @@
 #include "ui/OutputGroup.h"
 #include "ui/ResultTools.h"
 #include "ui/RunJournals.h"
+#include "ui/SaveFolders.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -51,6 +52,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   // The journals of the window's runs, when they are kept.
   RunJournals* journals() { return m_journals ? &*m_journals : nullptr; }
   const text::Text& serviceHost() const { return m_serviceHost; }
+  // The folders the window's saves were last made in, kept with the settings.
+  SaveFolders& saveFolders() { return m_saveFolders; }
   // Where the page sends the user to act on the service (log in, solve a captcha): the window's
   // browser page. Until it is set, nothing happens.
   void SetServicePageShower(std::function<void(const QString& address)> show) {
@@ -128,6 +131,7 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   std::function<void(const QString&)> m_showServicePage;
   text::Text m_serviceHost;
   collector::CollectionRun m_run;
+  SaveFolders m_saveFolders;
   ResultTools m_resultTools;
   std::optional<RunJournals> m_journals;
   std::unique_ptr<journal::RunJournal> m_journal;  // the journal of the run under way

@@ -15,6 +15,7 @@ struct SaveDialogTexts {
   QString title;
   QStringList filters;    // "文本文件 (*.txt)" and the like, the first one selected
   QString defaultSuffix;  // added to a name typed without one when the filter names none
+  QString folder{};       // where the dialog opens; Qt's choice when empty
 };
 
 // What the user chose in the save dialog: the file's full name (empty when the dialog was
@@ -41,16 +42,21 @@ class Desktop {
   // Shows `message` under the title "信息：" with one OK button, modal to the application, and
   // returns once the user has closed it.
   virtual void ShowMessage(QWidget* parent, const QString& message) = 0;
+  // As ShowMessage, for a text longer than a screen (the help): the box fits the available room
+  // of the parent's screen and the text scrolls inside it.
+  virtual void ShowLongMessage(QWidget* parent, const QString& message) = 0;
   // The file the user chose and the filter it was chosen under.
   virtual SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
   // Asks `question` under the title "信息：" with the buttons 继续, 重新开始 and 取消.
   virtual ContinueAnswer AskToContinue(QWidget* parent, const QString& question) = 0;
 };
 
-// The real thing: QMessageBox and QFileDialog.
+// The real thing: QMessageBox and QFileDialog, Qt's own dialog showing the sizes and times of
+// files in Chinese.
 class QtDesktop final : public Desktop {
  public:
   void ShowMessage(QWidget* parent, const QString& message) override;
+  void ShowLongMessage(QWidget* parent, const QString& message) override;
   SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
   ContinueAnswer AskToContinue(QWidget* parent, const QString& question) override;
 };

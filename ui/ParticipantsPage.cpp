@@ -28,6 +28,7 @@
 #include "ui/FileErrorText.h"
 #include "ui/ParticipantsTableView.h"
 #include "ui/RunJournals.h"
+#include "ui/SaveFolders.h"
 #include "ui/WidgetText.h"
 
 namespace ui {
@@ -206,9 +207,10 @@ void ParticipantsPage::DrawWinners() {
 
 void ParticipantsPage::SaveProof() {
   if (!m_draw) return;
-  const SaveChoice choice = m_desktop.ChooseSaveFile(this, {QStringLiteral("保存抽奖证明"),
-                                                            {QStringLiteral("JSON 文件 (*.json)")},
-                                                            QStringLiteral("json")});
+  const SaveChoice choice = m_source.saveFolders().Choose(m_desktop, this, SaveKind::kProof,
+                                                          {QStringLiteral("保存抽奖证明"),
+                                                           {QStringLiteral("JSON 文件 (*.json)")},
+                                                           QStringLiteral("json")});
   if (choice.file.isEmpty()) return;
   const std::string proof =
       participants::DrawProof(m_table, m_draw->first, m_draw->second, m_circumstances);
@@ -223,15 +225,16 @@ void ParticipantsPage::SaveProof() {
 }
 
 void ParticipantsPage::ExportTable() {
-  const SaveChoice choice = m_desktop.ChooseSaveFile(
-      this, {QStringLiteral("导出参与者表格"), {kCsvFilter, kXlsxFilter}, QStringLiteral("csv")});
+  const SaveChoice choice = m_source.saveFolders().Choose(
+      m_desktop, this, SaveKind::kParticipants,
+      {QStringLiteral("导出参与者表格"), {kCsvFilter, kXlsxFilter}, QStringLiteral("csv")});
   if (choice.file.isEmpty()) return;
   const std::string path = QFile::encodeName(choice.file).toStdString();
   // The name's extension decides; a name with another one is written as its filter says.
   const sheets::SheetFormat format = sheets::SheetFormatFor(path).value_or(
       choice.filter == 1 ? sheets::SheetFormat::kXlsx : sheets::SheetFormat::kCsvUtf8);
-  const sheets::SheetWriteResult written =
-      sheets::WriteSheet(path, participants::ParticipantSheet(m_table), format);
+  const sheets::SheetWriteResult written = sheets::WriteSheet(
+      path, participants::ParticipantSheet(m_table, ShownOrder(*m_controls.table)), format);
   if (written.ok()) {
     m_desktop.ShowMessage(window(), QStringLiteral("已保存：") + choice.file);
   } else {

@@ -3,7 +3,8 @@
 // The participants page: collects the listings the user ticks for the posts of the collection
 // page's address box in one run, with that page's page range, delays and interface; shows who
 // took part in a table sortable by any column; draws winners by a rule anyone can recompute,
-// shows them and saves the draw's proof; and exports the table as a spreadsheet.
+// shows them and saves the draw's proof; and exports the table as a spreadsheet, its rows in the
+// order the table shows them.
 
 #include <QWidget>
 #include <functional>

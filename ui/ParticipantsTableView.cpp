@@ -14,6 +14,8 @@
 namespace ui {
 namespace {
 
+constexpr int kTableIndexRole = Qt::UserRole;
+
 // A user id: sorted as the number it is, so a 10-digit id comes before a 16-digit one.
 class IdItem final : public QTableWidgetItem {
  public:
@@ -91,7 +93,10 @@ void ShowParticipants(QTableWidget& view, const participants::ParticipantTable& 
   int row = 0;
   for (const participants::Participant& participant : table.rows()) {
     int column = 0;
-    view.setItem(row, column++, TextItem(participant.nickname));
+    QTableWidgetItem* first = TextItem(participant.nickname);
+    // The row's place in the table, which stays with the row whatever the sort.
+    first->setData(kTableIndexRole, row);
+    view.setItem(row, column++, first);
     view.setItem(row, column++, new IdItem(QStringFromLocal(participant.userId)));
     view.setItem(row, column++, TextItem(participant.profileAddress));
     for (const std::uint32_t count : participant.counts) {
@@ -106,6 +111,17 @@ void ShowParticipants(QTableWidget& view, const participants::ParticipantTable& 
   view.setSortingEnabled(true);
   if (sortColumn >= 0) view.sortByColumn(sortColumn, sortOrder);
   view.resizeColumnsToContents();
+}
+
+std::vector<std::size_t> ShownOrder(const QTableWidget& view) {
+  std::vector<std::size_t> order;
+  order.reserve(static_cast<std::size_t>(view.rowCount()));
+  for (int row = 0; row < view.rowCount(); ++row) {
+    if (const QTableWidgetItem* first = view.item(row, 0)) {
+      order.push_back(first->data(kTableIndexRole).toULongLong());
+    }
+  }
+  return order;
 }
 
 }  // namespace ui

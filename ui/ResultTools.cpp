@@ -13,6 +13,7 @@
 #include "ui/Desktop.h"
 #include "ui/FileErrorText.h"
 #include "ui/OutputGroup.h"
+#include "ui/SaveFolders.h"
 #include "ui/WidgetText.h"
 
 namespace ui {
@@ -23,11 +24,13 @@ const QString kCsvUtf8Filter = QStringLiteral("CSV UTF-8 (Excel) (*.csv)");
 }  // namespace
 
 ResultTools::ResultTools(OutputGroup& output, QPlainTextEdit& addressList,
-                         const QLineEdit& lineTemplate, Desktop& desktop, QWidget& parent)
+                         const QLineEdit& lineTemplate, Desktop& desktop, SaveFolders& folders,
+                         QWidget& parent)
     : m_output(output),
       m_addressList(addressList),
       m_lineTemplate(lineTemplate),
       m_desktop(desktop),
+      m_folders(folders),
       m_parent(parent) {}
 
 void ResultTools::RemoveDuplicateLines() {
@@ -58,7 +61,7 @@ void ResultTools::SaveOutputAs() {
       {QStringLiteral("文本文件 (*.txt)"), QStringLiteral("CSV文件 (*.csv)"), kCsvUtf8Filter,
        QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("全部文件 (*.*)")},
       QStringLiteral("csv")};
-  const SaveChoice choice = m_desktop.ChooseSaveFile(&m_parent, texts);
+  const SaveChoice choice = m_folders.Choose(m_desktop, &m_parent, SaveKind::kLines, texts);
   if (choice.file.isEmpty()) return;
 
   // The name decides the file's layout, the filter its encoding: UTF-8 under "CSV UTF-8" alone.

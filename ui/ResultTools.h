@@ -12,13 +12,15 @@ namespace ui {
 
 class Desktop;
 class OutputGroup;
+class SaveFolders;
 
 class ResultTools {
  public:
-  // The tools work on `output` and `addressList`; a save reads `lineTemplate` for the CSV header
-  // and its dialog and messages belong to `parent`.
+  // The tools work on `output` and `addressList`; a save reads `lineTemplate` for the CSV header,
+  // its dialog opens in the folder `folders` keeps for lines, and its dialog and messages belong
+  // to `parent`.
   ResultTools(OutputGroup& output, QPlainTextEdit& addressList, const QLineEdit& lineTemplate,
-              Desktop& desktop, QWidget& parent);
+              Desktop& desktop, SaveFolders& folders, QWidget& parent);
 
   // Leaves, of every set of equal output lines, only the last at its place, and says in the
   // output group's caption how many lines it removed and how many are left.
@@ -37,6 +39,7 @@ class ResultTools {
   QPlainTextEdit& m_addressList;
   const QLineEdit& m_lineTemplate;
   Desktop& m_desktop;
+  SaveFolders& m_folders;
   QWidget& m_parent;
 };
 

@@ -185,7 +185,7 @@ void MainWindow::SaveSettingsAndConfirm() {
 }
 
 void MainWindow::ShowHelp() {
-  m_desktop.ShowMessage(this, HelpText(m_serviceHost));
+  m_desktop.ShowLongMessage(this, HelpText(m_serviceHost));
 }
 
 void MainWindow::OpenWebPage(const QString& address) {

@@ -1,15 +1,20 @@
 // The desktop's real dialogs: the save dialog gives a name typed without an extension the
-// extension of the chosen filter, and speaks Chinese like the window; the reasons a file cannot
-// be saved are said in Chinese.
+// extension of the chosen filter, opens in the folder it is given and speaks Chinese like the
+// window; the help's box fits the screen, its text scrolling; the reasons a file cannot be saved
+// are said in Chinese.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -20,6 +25,7 @@
 #include "support/TestText.h"
 #include "ui/Desktop.h"
 #include "ui/FileErrorText.h"
+#include "ui/HelpText.h"
 #include "ui/QtTranslations.h"
 
 namespace {
@@ -39,7 +45,8 @@ class DesktopTest : public QObject {
  private:
   // Shows the save dialog of the real desktop in a folder of its own and lets `act` work on it
   // once it is up; gives the name it returned and the filter it was chosen under.
-  ui::SaveChoice ChooseSaveFile(const std::function<void(QFileDialog&)>& act) {
+  ui::SaveChoice ChooseSaveFile(const std::function<void(QFileDialog&)>& act,
+                                const ui::SaveDialogTexts& texts = kTexts) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(m_folder.path().string()));
     QTimer::singleShot(0, [&] {
@@ -49,7 +56,7 @@ class DesktopTest : public QObject {
       if (dialog->isVisible()) dialog->reject();
     });
     ui::QtDesktop desktop;
-    const ui::SaveChoice chosen = desktop.ChooseSaveFile(nullptr, kTexts);
+    const ui::SaveChoice chosen = desktop.ChooseSaveFile(nullptr, texts);
     QDir::setCurrent(before);
     return chosen;
   }
@@ -107,11 +114,19 @@ class DesktopTest : public QObject {
     QCOMPARE(chosen.filter, chosenFilter);
   }
 
-  // Qt's own texts in the dialog are Chinese, the kind of a folder too.
+  // Qt's own texts in the dialog are Chinese, the kind of a folder and the size and time of a
+  // file too, whatever the system's language.
   void saveDialogSpeaksChinese() {
-    QDir(QString::fromStdString(m_folder.path().string())).mkdir(QStringLiteral("子文件夹"));
+    const QDir folder(QString::fromStdString(m_folder.path().string()));
+    folder.mkdir(QStringLiteral("子文件夹"));
+    QFile file(folder.filePath(QStringLiteral("结果.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'x'));
+    file.close();
+    const QString time = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy/M/d HH:mm"));
     QStringList shown;
     QString folderKind;
+    QStringList fileDetails;
     ChooseSaveFile([&](QFileDialog& dialog) {
       for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
         shown.append(dialog.findChild<QLabel*>(QString::fromUtf8(name))->text());
@@ -121,19 +136,75 @@ class DesktopTest : public QObject {
       }
       auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
       QVERIFY(view != nullptr);
-      QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
-      const QModelIndex folder = view->model()->index(0, 2, view->rootIndex());
-      folderKind = folder.data().toString();
+      const QAbstractItemModel& model = *view->model();
+      const auto cell = [&](const QString& name, int column) {
+        for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+          if (model.index(row, 0, view->rootIndex()).data().toString() == name) {
+            return model.index(row, column, view->rootIndex()).data().toString();
+          }
+        }
+        return QString();
+      };
+      QTRY_VERIFY(!cell(QStringLiteral("结果.txt"), 0).isEmpty());
+      QTRY_VERIFY(!cell(QStringLiteral("子文件夹"), 0).isEmpty());
+      folderKind = cell(QStringLiteral("子文件夹"), 2);
+      fileDetails =
+          QStringList{cell(QStringLiteral("结果.txt"), 1), cell(QStringLiteral("结果.txt"), 3)};
       for (int column = 0; column < view->model()->columnCount(); ++column) {
         shown.append(view->model()->headerData(column, Qt::Horizontal).toString());
       }
     });
     QCOMPARE(folderKind, QStringLiteral("文件夹"));
+    QCOMPARE(fileDetails, (QStringList{QStringLiteral("100 字节"), time}));
     QVERIFY2(shown.contains(QStringLiteral("保存(&S)")), qPrintable(shown.join(u'|')));
     for (const QString& text : shown) {
       QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x2E00; }),
                qPrintable(text));
     }
+  }
+
+  // The dialog opens in the folder it is given, the last one of its kind.
+  void saveDialogOpensInItsFolder() {
+    const QString given = QString::fromStdString((m_folder.path() / "上次").string());
+    QVERIFY(QDir().mkpath(given));
+    ui::SaveDialogTexts texts = kTexts;
+    texts.folder = given;
+    QString opened;
+    ChooseSaveFile([&](QFileDialog& dialog) { opened = dialog.directory().absolutePath(); }, texts);
+    QCOMPARE(opened, given);
+  }
+
+  // The help is longer than a screen: its box stays within the screen's room, under the title
+  // of every message, and the text scrolls inside it; OK closes it.
+  void longMessageFitsTheScreenAndScrolls() {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize boxSize;
+    QString title;
+    bool scrolls = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      title = box->windowTitle();
+      boxSize = box->frameGeometry().size();
+      auto* text = box->findChild<QPlainTextEdit*>();
+      QVERIFY(text != nullptr);
+      QVERIFY(text->isReadOnly());
+      const QScrollBar* bar = text->verticalScrollBar();
+      scrolls = bar->isVisible() && bar->maximum() > 0;
+      auto* buttons = box->findChild<QDialogButtonBox*>();
+      QVERIFY(buttons != nullptr);
+      buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    ui::QtDesktop desktop;
+    desktop.ShowLongMessage(nullptr, ui::HelpText(QStringLiteral("weibo.com")));
+    QCOMPARE(title, QStringLiteral("信息："));
+    QVERIFY2(boxSize.height() <= room.height() && boxSize.width() <= room.width(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(boxSize.width())
+                            .arg(boxSize.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(scrolls);
   }
 
   void continueQuestionAnswers_data() {

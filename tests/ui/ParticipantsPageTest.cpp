@@ -285,10 +285,13 @@ class ParticipantsPageTest : public QObject {
     QVERIFY(reposts && reposts->type.empty());
     QCOMPARE(reposts->value, std::string("6"));
 
-    // A file that cannot be written is said in Chinese.
+    // A file that cannot be written is said in Chinese; its dialog opened where the last export
+    // went.
     setup.desktop.messages.clear();
     setup.desktop.nextSaveFile = QString::fromStdString(setup.Path("missing/x.xlsx").string());
     setup.Press(names::kParticipantsExportButton);
+    QCOMPARE(setup.desktop.lastDialog.folder,
+             QString::fromStdString(setup.fixtures.path().string()));
     QCOMPARE(
         setup.desktop.messages,
         QStringList{
@@ -296,7 +299,7 @@ class ParticipantsPageTest : public QObject {
   }
 
   // A click on a column's header sorts by it: counts as numbers, ids as numbers; a second click
-  // turns the order round.
+  // turns the order round. The export follows the order shown.
   void headerClicksSortTheTable() {
     Setup setup;
     setup.Press(names::kParticipantsStartButton);
@@ -325,6 +328,22 @@ class ParticipantsPageTest : public QObject {
       return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     QCOMPARE(ids, sorted);
+
+    clickColumn(3);  // 评论
+    const QStringList shownIds = column(1);
+    setup.desktop.nextSaveFile = QString::fromStdString(setup.Path("sorted.csv").string());
+    setup.Press(names::kParticipantsExportButton);
+    QStringList lines = QString::fromStdString(test::FileContent(setup.Path("sorted.csv")))
+                            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst().section(u',', 1, 1), QStringLiteral("ID"));
+    QStringList exportedIds;
+    for (const QString& line : lines)
+      exportedIds.append(line.section(u',', 1, 1));
+    QCOMPARE(exportedIds, shownIds);
+    QStringList appearanceIds;  // the table's own order, which the export no longer has
+    for (const QStringList& row : CrowdRows())
+      appearanceIds.append(row[1]);
+    QVERIFY(shownIds != appearanceIds);
   }
 
   // With 接口 on 自动 the comments are read where their answers carry the commenters' regions:

@@ -12,6 +12,7 @@ namespace test {
 class RecordingDesktop final : public ui::Desktop {
  public:
   void ShowMessage(QWidget*, const QString& message) override { messages.append(message); }
+  void ShowLongMessage(QWidget*, const QString& message) override { longMessages.append(message); }
   ui::SaveChoice ChooseSaveFile(QWidget*, const ui::SaveDialogTexts& texts) override {
     dialogs.append(texts.title);
     lastDialog = texts;
@@ -24,6 +25,7 @@ class RecordingDesktop final : public ui::Desktop {
   }
 
   QStringList messages;
+  QStringList longMessages;  // those shown in the box whose text scrolls
   QStringList questions;
   ui::ContinueAnswer nextContinue = ui::ContinueAnswer::kContinue;  // the next question's answer
   QStringList dialogs;

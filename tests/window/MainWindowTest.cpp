@@ -28,6 +28,7 @@
 #include "ui/ControlNames.h"
 #include "ui/NumberBox.h"
 #include "ui/PageControl.h"
+#include "ui/ParticipantsPageNames.h"
 #include "ui/QtTranslations.h"
 #include "ui/RecordingDesktop.h"
 #include "ui/WidgetText.h"
@@ -391,8 +392,42 @@ class MainWindowTest : public QObject {
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
                          "接口=新版\r\n赞区=假\r\n含回复=假\r\n"
                          "采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
-                         "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n"));
+                         "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n保存文件夹=\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
+  }
+
+  // Each kind of file is saved where the last one of its kind went, also in a later session:
+  // the folders are kept with the settings. A folder that is gone is not offered.
+  void saveDialogsOpenWhereTheirKindWasLastSaved() {
+    const std::filesystem::path lines = m_folder.path() / "行";
+    const std::filesystem::path tables = m_folder.path() / "表格";
+    std::filesystem::create_directories(lines);
+    std::filesystem::create_directories(tables);
+    const QString tablesName = QString::fromStdString(tables.string());
+    {
+      std::ofstream file(m_store->file(), std::ios::binary);
+      file << test::Gbk("[基本配置]\r\n保存文件夹=/gone┊*┊" + tables.string() + "\r\n");
+    }
+    ui::MainWindow& w = *m_window;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto press = [&](const char* name) {
+      Get<QPushButton>(w, name)->click();  // on a page not shown
+      return m_desktop->lastDialog.folder;
+    };
+    QTRY_COMPARE(press(names::kParticipantsExportButton), tablesName);
+    QCOMPARE(press(names::kSaveAsButton), QString());  // /gone
+    m_desktop->nextSaveFile = QString::fromStdString((lines / "结果.txt").string());
+    QCOMPARE(press(names::kSaveAsButton), QString());
+    m_desktop->nextSaveFile.clear();
+    QCOMPARE(press(names::kSaveAsButton), QString::fromStdString(lines.string()));
+    QCOMPARE(press(names::kParticipantsExportButton), tablesName);  // its own kind's folder
+    QVERIFY(w.close());
+    const std::string saved = test::Utf8(test::FileContent(m_store->file()));
+    const std::string folders =
+        "\r\n保存文件夹=" + lines.string() + "┊*┊" + tables.string() + "\r\n";
+    QVERIFY2(saved.find(folders) != std::string::npos, saved.c_str());
   }
 
   void saveLinkAndPictureConfirmOrSayWhy() {
@@ -414,14 +449,15 @@ class MainWindowTest : public QObject {
   }
 
   // The design's 32 lines, then a part on the interfaces and the login the current one needs,
-  // and one on replies.
+  // one on replies, and one on the 参与者 page: its table, its export, the draw and 继续.
   void helpShowsItsLinesWhenTheLinkIsPressed() {
     ui::MainWindow& w = *m_window;
     w.show();
     QTest::mousePress(Get<ui::ClickableLabel>(w, names::kHelpLink), Qt::LeftButton);
-    QCOMPARE(m_desktop->messages.size(), 1);  // on the press, before any release
-    const QStringList lines = m_desktop->messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 42);
+    QCOMPARE(m_desktop->longMessages.size(), 1);  // on the press, before any release
+    QCOMPARE(m_desktop->messages, QStringList());
+    const QStringList lines = m_desktop->longMessages[0].split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 55);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -440,11 +476,19 @@ class MainWindowTest : public QObject {
     QVERIFY(lines[40].startsWith(QStringLiteral("勾选“含回复”时")));
     QCOMPARE(lines[41], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
                                        "的行为空）。"));
-    for (const int empty : {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39}) {
+    QCOMPARE(lines[43], QString(32, QLatin1Char('=')));
+    QVERIFY(lines[45].startsWith(QStringLiteral("“参与者”页：勾选要采集的区")));
+    QVERIFY(lines[46].contains(QStringLiteral("微博数（该用户参与了几条微博）")));
+    QVERIFY(lines[48].endsWith(QStringLiteral("行的顺序就是表格当前显示的顺序。")));
+    QVERIFY(lines[50].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
+    QVERIFY(lines[52].startsWith(QStringLiteral("“保存证明”")));
+    QVERIFY(lines[54].contains(QStringLiteral("“继续”接着采集余下的部分")));
+    for (const int empty :
+         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);
-    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->longMessages.size(), 2);
   }
 
   void picturesAndCaptionsOpenTheSamePages() {

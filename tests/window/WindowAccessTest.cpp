@@ -109,7 +109,7 @@ class WindowAccessTest : public QObject {
     };
     const Row rows[] = {
         {names::kHelpPicture, names::kHelpLink, "操作帮助",
-         [this] { return m_desktop->messages.size(); }},
+         [this] { return m_desktop->longMessages.size(); }},
         {names::kSavePicture, names::kSaveLink, "保存配置",
          [this] { return m_desktop->messages.size(); }},
         {names::kHomePicture, names::kHomeLink, "软件主页", [&] { return recorder.opened.size(); }},
@@ -149,11 +149,11 @@ class WindowAccessTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Get(names::kSaveLink));
 
-    m_desktop->messages.clear();
+    m_desktop->longMessages.clear();
     Get(names::kBrowserAddress)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    QCOMPARE(m_desktop->messages.size(), 1);
-    QVERIFY(m_desktop->messages[0].startsWith(QStringLiteral("微博地址就是")));
+    QCOMPARE(m_desktop->longMessages.size(), 1);
+    QVERIFY(m_desktop->longMessages[0].startsWith(QStringLiteral("微博地址就是")));
   }
 
   // Ctrl+Tab, Ctrl+PageDown and Ctrl+PageUp switch pages from wherever the focus is.
