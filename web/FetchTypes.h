@@ -56,6 +56,17 @@ enum class TransferFailure {
   kOther,              // anything else; `failureDetail` says what
 };
 
+// What went wrong at the proxy a request went through; kNone when it carried the request, or when
+// none was used.
+enum class ProxyFailure {
+  kNone,
+  kNameNotResolved,  // the proxy's host name has no address
+  kRefused,          // nobody accepted the connection to the proxy
+  kWantsLogin,       // the proxy wants a user name and password, and none was given
+  kLoginRejected,    // the proxy did not accept the user name and password given
+  kFailed,           // the proxy could not open the connection onwards
+};
+
 // The raw header block of one response, with the host and the target of the address it answered.
 struct ResponseHead {
   text::Text host;
@@ -67,7 +78,9 @@ struct Result {
   Outcome outcome = Outcome::kFailed;
   int httpStatus = 0;  // of the final response; 0 when none came
   TransferFailure failure = TransferFailure::kNone;
-  std::string failureDetail{};        // libcurl's words for kOther
+  std::string failureDetail{};  // libcurl's words for kOther
+  text::Text proxyPlace{};      // host:port of the proxy it went through; empty: direct
+  ProxyFailure proxyFailure = ProxyFailure::kNone;
   text::Text finalAddress{};          // where the final response came from, after redirects
   std::vector<ResponseHead> heads{};  // every response in order, the final one last
   text::ByteBuffer body{};            // the final response's body, as far as it came
@@ -88,7 +101,8 @@ long long TimeLimitMs(const Request& request);
 // Why a result is no answer to read, in a few words for a message ("HTTP 404", "cannot reach
 // weibo.cn: the name could not be resolved", "connection to 127.0.0.1:8080 refused", "request
 // to weibo.cn timed out after 60 s"): a failure to connect names the host it could not reach,
-// with its port when the address gives one other than the scheme's. Empty when a whole response
+// with its port when the address gives one other than the scheme's; a failure at a proxy names
+// the proxy ("the proxy 127.0.0.1:3128 refused the connection"). Empty when a whole response
 // with a 2xx status came.
 std::string FetchProblem(const Result& result, const Request& request);
 
