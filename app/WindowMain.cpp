@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
 
   ui::QtDesktop desktop;
   web::Session session;
+  // The collector goes where the login browser goes: through the environment's proxy, if any.
+  session.share().SetProxy({web::ProxySetting::Source::kEnvironment});
   browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));

@@ -91,7 +91,8 @@ ProxyProcess::~ProxyProcess() = default;
 std::string ProxyProcess::StopAndLog() {
   m_process->Signal(SIGTERM);
   m_process->Finish();
-  if (m_kind == Kind::kSocks) return m_process->output();  // microsocks logs to its output
+  // microsocks logs each connection on standard error.
+  if (m_kind == Kind::kSocks) return m_process->errors();
   return FileContent(m_folder.path() / "tinyproxy.log");
 }
 
