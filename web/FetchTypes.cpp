@@ -36,6 +36,8 @@ const char* FailureWords(TransferFailure failure) {
       return "answer over the size limit, cut there";
     case TransferFailure::kCutShort:
       return "connection closed before the answer ended";
+    case TransferFailure::kProxy:
+      return "the proxy failed";
     case TransferFailure::kOther:
       return "transfer failed";
   }

@@ -53,11 +53,12 @@ enum class TransferFailure {
   kTooManyRedirects,   // a redirect loop, or a chain of more than 20
   kBodyOverLimit,      // the body passed the size limit and was cut there
   kCutShort,           // the connection ended before the response did
+  kProxy,              // the proxy failed it; `proxyFailure` says how
   kOther,              // anything else; `failureDetail` says what
 };
 
-// What went wrong at the proxy a request went through; kNone when it carried the request, or when
-// none was used.
+// What went wrong at the proxy a request went through (the result then holds no response);
+// kNone when it carried the request, or when none was used.
 enum class ProxyFailure {
   kNone,
   kNameNotResolved,  // the proxy's host name has no address

@@ -262,6 +262,19 @@ HttpExchange::~HttpExchange() = default;
 
 Result HttpExchange::Finish(CURLcode code) {
   if (m_refusal) return *m_refusal;
+  long status = 0;
+  curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  const Text& proxy = m_state->proxy;
+  if (const ProxyFailure failure =
+          proxy.empty() ? ProxyFailure::kNone
+                        : ProxyFailureOf(m_easy.get(), code, ProxyHasLogin(proxy), status);
+      failure != ProxyFailure::kNone) {
+    // Nothing came from the service: what the proxy answered is none of its responses.
+    Result failed = FailedResult(TransferFailure::kProxy);
+    failed.proxyPlace = ProxyPlace(proxy);
+    failed.proxyFailure = failure;
+    return failed;
+  }
   Result& response = m_state->response;
   response.failure = FailureOf(code, m_state->bodyOverLimit);
   long socksFailure = CURLPX_OK;
@@ -272,13 +285,8 @@ Result HttpExchange::Finish(CURLcode code) {
   if (response.failure == TransferFailure::kOther) {
     response.failureDetail = curl_easy_strerror(code);
   }
-  long status = 0;
-  curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
   response.httpStatus = static_cast<int>(status);
-  if (const Text& proxy = m_state->proxy; !proxy.empty()) {
-    response.proxyPlace = ProxyPlace(proxy);
-    response.proxyFailure = ProxyFailureOf(m_easy.get(), code, ProxyHasLogin(proxy), status);
-  }
+  response.proxyPlace = ProxyPlace(proxy);
   const char* finalUrl = nullptr;
   curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
   if (finalUrl) response.finalAddress = finalUrl;

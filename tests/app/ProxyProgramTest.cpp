@@ -99,11 +99,19 @@ TEST_F(ProxyProgramTest, GoingDirectLeavesTheEnvironmentAsideAndAFailingProxyIsN
     EXPECT_EQ(run.status, 0) << option[0] << ": " << run.errors;
     EXPECT_EQ(run.output, direct.output) << option[0];
   }
-  const Outcome failed = Collect({}, variables);
-  EXPECT_EQ(failed.status, 3);
-  EXPECT_NE(failed.errors.find("the proxy " + refused + " refused the connection"),
-            std::string::npos)
-      << failed.errors;
+  // A proxy's refusal is never taken for the service's answer (no "HTTP 407").
+  test::ProxyProcess guarded(Kind::kHttp, "user", "pass");
+  ASSERT_TRUE(guarded.running());
+  const std::pair<Outcome, std::string> failures[] = {
+      {Collect({}, variables), "the proxy " + refused + " refused the connection"},
+      {Collect({"--proxy", guarded.Place()}), "the proxy wants a user name and password"},
+  };
+  for (const auto& [failed, words] : failures) {
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_NE(failed.errors.find("the listing (" + words + ") gave no listing"), std::string::npos)
+        << failed.errors;
+    EXPECT_EQ(failed.errors.find("HTTP"), std::string::npos) << failed.errors;
+  }
   const Outcome refusedOption = Collect({"--proxy", "ftp://" + refused});
   EXPECT_EQ(refusedOption.status, 2);
   EXPECT_EQ(refusedOption.errors,
