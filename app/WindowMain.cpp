@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
 
   ui::QtDesktop desktop;
   web::Session session;
-  // The collector goes where the login browser goes: through the environment's proxy, if any.
+  // The collection requests go through the environment's proxy, if any, as a desktop
+  // program's are expected to (the login browser's engine reads the same variables when no
+  // desktop setting says otherwise).
   session.share().SetProxy({web::ProxySetting::Source::kEnvironment});
   browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
