@@ -417,6 +417,7 @@ int Collect(app::CollectOptions options) {
   if (const int status = RefuseJournalAsOutput(options)) return status;
   if (!options.fromJournals.empty()) return FromJournals(options);
   web::Session session;
+  session.share().SetProxy(options.proxy);
   std::unordered_set<std::string> excluded;
   RunStart start;
   if (const int status = PrepareRun(options, session, excluded, start)) return status;

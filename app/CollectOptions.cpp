@@ -208,14 +208,30 @@ Error SetTemplate(std::string_view value, CollectOptions& options) {
   return std::nullopt;
 }
 
+Error SetProxy(std::string_view value, CollectOptions& options) {
+  const std::optional<web::ProxySetting> proxy = web::ProxyFromOption(value);
+  if (!proxy) {
+    return WithValue(
+        "--proxy needs an http://, https://, socks5:// or socks5h:// address, or HOST:PORT, not",
+        value);
+  }
+  options.proxy = *proxy;
+  return std::nullopt;
+}
+
+Error SetNoProxy(std::string_view, CollectOptions& options) {
+  options.proxy = web::ProxySetting{};
+  return std::nullopt;
+}
+
 struct OptionSpec {
   std::string_view name;
   bool takesValue;
   Apply apply;
 };
 
-const std::array<OptionSpec, 28>& Options() {
-  static const std::array<OptionSpec, 28> options{{
+const std::array<OptionSpec, 30>& Options() {
+  static const std::array<OptionSpec, 30> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--replies", false, Flag(&CollectOptions::replies)},
@@ -228,6 +244,8 @@ const std::array<OptionSpec, 28>& Options() {
       {"--addresses", true, FileName("--addresses", &CollectOptions::addressFile)},
       {"--cookies", true, FileName("--cookies", &CollectOptions::cookieFile)},
       {"--timeout", true, SetTimeout},
+      {"--proxy", true, SetProxy},
+      {"--no-proxy", false, SetNoProxy},
       {"--dedupe", false, Flag(&CollectOptions::dedupe)},
       {"--save", true, FileName("--save", &CollectOptions::saveFile)},
       {"--save-encoding", true, Encoding("--save-encoding", &CollectOptions::saveEncoding)},
@@ -282,9 +300,9 @@ Error CheckJournalOptions(const CollectOptions& options) {
   }
   if (options.resumeFile) {
     return refuseBeside(
-        "--resume",
-        {"--save", "--save-encoding", "--cookies", "--quiet", "--encoding", "--timeout", "--delay",
-         "--participants", "--draw", "--seed", "--require", "--min-posts", "--exclude", "--proof"});
+        "--resume", {"--save", "--save-encoding", "--cookies", "--quiet", "--encoding", "--timeout",
+                     "--delay", "--proxy", "--no-proxy", "--participants", "--draw", "--seed",
+                     "--require", "--min-posts", "--exclude", "--proof"});
   }
   if (options.reportFile) return refuseBeside("--report", {"--encoding"});
   return std::nullopt;

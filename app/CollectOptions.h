@@ -8,6 +8,7 @@
 
 #include "collector/RunInputs.h"
 #include "text/Text.h"
+#include "web/ProxySetting.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ struct CollectOptions {
   std::optional<std::string> addressFile;  // "-" for standard input
   std::optional<std::string> cookieFile;
   double timeoutSeconds = 60;
+  // --proxy's address, or direct with --no-proxy; the environment's proxy when neither is given.
+  web::ProxySetting proxy{web::ProxySetting::Source::kEnvironment};
   bool dedupe = false;
   bool replies = false;  // --replies, which RunInputs::replies takes once the type is known
   std::optional<std::string> saveFile;

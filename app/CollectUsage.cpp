@@ -114,6 +114,14 @@ std::string InputUsage(const collector::RunInputs& defaults) {
 // The output and the saved file.
 std::string OutputUsage() {
   return R"(  --timeout SECONDS            request time limit (default 60)
+  --proxy URL                  send every request through the proxy URL:
+                               http://, https://, socks5:// or socks5h://
+                               (names resolved by the proxy), with an optional
+                               user:password@; HOST:PORT is an HTTP proxy;
+                               '' goes direct. Without it the environment's
+                               https_proxy, http_proxy, all_proxy and no_proxy
+                               (also in upper case, but for HTTP_PROXY) apply
+  --no-proxy                   go direct, whatever the environment says
   --dedupe                     remove duplicate lines as the window does
   --save FILE                  write the result as the window saves it: GBK,
                                CR LF, a header line for a name ending in .csv;
@@ -140,9 +148,10 @@ std::string JournalUsage() {
                                cursor, one failed before its list anew;
                                only --save (then the whole run's lines),
                                --save-encoding, --cookies, --quiet,
-                               --encoding, --timeout, --delay and the
-                               participant and draw options may be given with
-                               it (the table then holds the whole run)
+                               --encoding, --timeout, --delay, --proxy,
+                               --no-proxy and the participant and draw
+                               options may be given with it (the table then
+                               holds the whole run)
   --report FILE                print journal FILE's table without any request:
                                one tab-separated row per post under a header,
                                post, state, collected, count (the service's),

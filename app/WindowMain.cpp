@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
 
   ui::QtDesktop desktop;
   web::Session session;
+  // The collection requests go through the environment's proxy, if any, as a desktop
+  // program's are expected to (the login browser's engine reads the same variables when no
+  // desktop setting says otherwise).
+  session.share().SetProxy({web::ProxySetting::Source::kEnvironment});
   browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));

@@ -17,7 +17,7 @@ constexpr TextView kOpenBracket = "\xA3\xA8";   // （
 constexpr TextView kCloseBracket = "\xA3\xA9";  // ）
 
 // The causes that web::FetchProblem and the answer readers give in fixed words.
-constexpr std::array<std::pair<std::string_view, TextView>, 13> kFixedCauses{{
+constexpr std::array<std::pair<std::string_view, TextView>, 15> kFixedCauses{{
     {"not an address that can be requested",
      "\xB2\xBB\xCA\xC7\xBF\xC9\xD2\xD4\xB7\xC3\xCE\xCA\xB5\xC4\xB5\xD8\xD6\xB7"},  // 不是可以访问的地址
     {"name not resolved", "\xD3\xF2\xC3\xFB\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6"},  // 域名无法解析
@@ -41,6 +41,12 @@ constexpr std::array<std::pair<std::string_view, TextView>, 13> kFixedCauses{{
     // 答复是网页，不是列表
     {"JSON that is no listing",
      "\xB4\xF0\xB8\xB4\xB5\xC4 JSON \xB2\xBB\xCA\xC7\xC1\xD0\xB1\xED"},  // 答复的 JSON 不是列表
+    {"the proxy wants a user name and password",
+     "\xB4\xFA\xC0\xED\xD0\xE8\xD2\xAA\xD3\xC3\xBB\xA7\xC3\xFB\xBA\xCD\xC3\xDC\xC2\xEB"},
+    // 代理需要用户名和密码
+    {"the proxy did not accept the user name and password",
+     "\xB4\xFA\xC0\xED\xB2\xBB\xBD\xD3\xCA\xDC\xCB\xF9\xB8\xF8\xB5\xC4\xD3\xC3\xBB\xA7\xC3\xFB"
+     "\xBA\xCD\xC3\xDC\xC2\xEB"},  // 代理不接受所给的用户名和密码
 }};
 
 // The causes that name the place a connection could not reach (web::FetchProblem's words around
@@ -51,7 +57,15 @@ struct PlaceCause {
   TextView chineseBefore;
   TextView chineseAfter;
 };
-constexpr std::array<PlaceCause, 3> kPlaceCauses{{
+constexpr std::array<PlaceCause, 6> kPlaceCauses{{
+    {"cannot reach the proxy ", ": the name could not be resolved",
+     "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xB4\xFA\xC0\xED ",
+     "\xA3\xBA\xD3\xF2\xC3\xFB\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6"},  // 无法连接代理
+                                                                   // HOST：域名无法解析
+    {"the proxy ", " refused the connection", "\xB4\xFA\xC0\xED ",
+     " \xBE\xDC\xBE\xF8\xC1\xCB\xC1\xAC\xBD\xD3"},  // 代理 HOST 拒绝了连接
+    {"the proxy ", " could not open the connection", "\xB4\xFA\xC0\xED ",
+     " \xCE\xB4\xC4\xDC\xB4\xF2\xBF\xAA\xC1\xAC\xBD\xD3"},  // 代理 HOST 未能打开连接
     {"cannot reach ", ": the name could not be resolved", "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3 ",
      "\xA3\xBA\xD3\xF2\xC3\xFB\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6"},  // 无法连接 HOST：域名无法解析
     {"connection to ", " refused", "\xC1\xAC\xBD\xD3 ",

@@ -36,6 +36,8 @@ const char* FailureWords(TransferFailure failure) {
       return "answer over the size limit, cut there";
     case TransferFailure::kCutShort:
       return "connection closed before the answer ended";
+    case TransferFailure::kProxy:
+      return "the proxy failed";
     case TransferFailure::kOther:
       return "transfer failed";
   }
@@ -79,12 +81,30 @@ std::string UnreachedWords(TransferFailure failure, const std::string& place) {
   }
 }
 
-// Where the connection of `request` went when it failed: the proxy that carries a plain
-// request, else the address that was last asked for (after redirects).
+// Where the connection of `request` went when it failed: the address that was last asked for
+// (after redirects).
 std::string ConnectedPlace(const Result& result, const Request& request) {
-  const RequestUrl url = ParseRequestUrl(request.address);
-  if (!url.secure && !request.proxy.empty()) return PlaceOf("http://" + request.proxy);
   return PlaceOf(result.finalAddress.empty() ? request.address : result.finalAddress);
+}
+
+// The words for what went wrong at the proxy, or empty when nothing did.
+std::string ProxyWords(const Result& result) {
+  const std::string proxy = "the proxy " + PlaceOf("http://" + result.proxyPlace);
+  switch (result.proxyFailure) {
+    case ProxyFailure::kNone:
+      return {};
+    case ProxyFailure::kNameNotResolved:
+      return "cannot reach " + proxy + ": the name could not be resolved";
+    case ProxyFailure::kRefused:
+      return proxy + " refused the connection";
+    case ProxyFailure::kWantsLogin:
+      return "the proxy wants a user name and password";
+    case ProxyFailure::kLoginRejected:
+      return "the proxy did not accept the user name and password";
+    case ProxyFailure::kFailed:
+      return proxy + " could not open the connection";
+  }
+  return {};
 }
 
 }  // namespace
@@ -117,6 +137,7 @@ std::string FetchProblem(const Result& result, const Request& request) {
     return (place.empty() ? "" : "request to " + place + " ") + "timed out after " +
            Seconds(TimeLimitMs(request));
   }
+  if (std::string words = ProxyWords(result); !words.empty()) return words;
   if (result.failure == TransferFailure::kOther && !result.failureDetail.empty()) {
     return result.failureDetail;
   }

@@ -53,7 +53,19 @@ enum class TransferFailure {
   kTooManyRedirects,   // a redirect loop, or a chain of more than 20
   kBodyOverLimit,      // the body passed the size limit and was cut there
   kCutShort,           // the connection ended before the response did
+  kProxy,              // the proxy failed it; `proxyFailure` says how
   kOther,              // anything else; `failureDetail` says what
+};
+
+// What went wrong at the proxy a request went through (the result then holds no response);
+// kNone when it carried the request, or when none was used.
+enum class ProxyFailure {
+  kNone,
+  kNameNotResolved,  // the proxy's host name has no address
+  kRefused,          // nobody accepted the connection to the proxy
+  kWantsLogin,       // the proxy wants a user name and password, and none was given
+  kLoginRejected,    // the proxy did not accept the user name and password given
+  kFailed,           // the proxy could not open the connection onwards
 };
 
 // The raw header block of one response, with the host and the target of the address it answered.
@@ -67,7 +79,9 @@ struct Result {
   Outcome outcome = Outcome::kFailed;
   int httpStatus = 0;  // of the final response; 0 when none came
   TransferFailure failure = TransferFailure::kNone;
-  std::string failureDetail{};        // libcurl's words for kOther
+  std::string failureDetail{};  // libcurl's words for kOther
+  text::Text proxyPlace{};      // host:port of the proxy it went through; empty: direct
+  ProxyFailure proxyFailure = ProxyFailure::kNone;
   text::Text finalAddress{};          // where the final response came from, after redirects
   std::vector<ResponseHead> heads{};  // every response in order, the final one last
   text::ByteBuffer body{};            // the final response's body, as far as it came
@@ -88,7 +102,8 @@ long long TimeLimitMs(const Request& request);
 // Why a result is no answer to read, in a few words for a message ("HTTP 404", "cannot reach
 // weibo.cn: the name could not be resolved", "connection to 127.0.0.1:8080 refused", "request
 // to weibo.cn timed out after 60 s"): a failure to connect names the host it could not reach,
-// with its port when the address gives one other than the scheme's. Empty when a whole response
+// with its port when the address gives one other than the scheme's; a failure at a proxy names
+// the proxy ("the proxy 127.0.0.1:3128 refused the connection"). Empty when a whole response
 // with a 2xx status came.
 std::string FetchProblem(const Result& result, const Request& request);
 

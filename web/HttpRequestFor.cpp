@@ -24,7 +24,7 @@ HttpRequest HttpRequestFor(const Request& request) {
   transfer.body = request.postData;
   transfer.headers = CompleteRequestHeaders(request);
   // The proxy is one for http only, as the platform client was told ("http=host:port").
-  if (!secure) transfer.proxy = request.proxy;
+  if (!secure && !request.proxy.empty()) transfer.proxy = "http://" + request.proxy;
   // A TLS request always follows redirects and always uses the store, explicit cookies or not.
   transfer.followRedirects = secure || request.followRedirects;
   transfer.useCookieStore = secure || text::Trim(request.cookies).empty();

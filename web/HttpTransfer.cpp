@@ -7,6 +7,7 @@
 
 #include "text/TextOps.h"
 #include "web/CurlHandles.h"
+#include "web/ProxySetting.h"
 #include "web/SessionShare.h"
 #include "web/UrlParts.h"
 
@@ -48,6 +49,7 @@ struct ExchangeState {
   bool headComplete = true;
   bool bodyOverLimit = false;
   text::ByteBuffer postBody;  // libcurl reads a POST body from here, without copying it
+  Text proxy;                 // the proxy address the request goes through; empty: direct
 };
 
 namespace {
@@ -104,6 +106,47 @@ TransferFailure FailureOf(CURLcode code, bool bodyOverLimit) {
   }
 }
 
+// What the proxy the transfer went through did wrong, from the code the transfer ended with, the
+// status of the proxy's answer to CONNECT and that of the final response.
+ProxyFailure ProxyFailureOf(CURL* easy, CURLcode code, bool login, long status) {
+  const ProxyFailure loginFailure =
+      login ? ProxyFailure::kLoginRejected : ProxyFailure::kWantsLogin;
+  long connectStatus = 0;
+  curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+  // Some proxies (tinyproxy) answer a wrong password with 401 instead of 407.
+  if (connectStatus == 407 || connectStatus == 401) return loginFailure;
+  if (connectStatus >= 300) return ProxyFailure::kFailed;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return ProxyFailure::kNameNotResolved;
+    case CURLE_COULDNT_RESOLVE_HOST: {
+      // libcurl gives this code for a SOCKS proxy's name too; the service's name is resolved
+      // only once the proxy is connected.
+      const char* connected = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &connected);
+      if (connected == nullptr || *connected == '\0') return ProxyFailure::kNameNotResolved;
+      return ProxyFailure::kNone;
+    }
+    case CURLE_COULDNT_CONNECT:
+      return ProxyFailure::kRefused;  // libcurl connects to the proxy only
+    case CURLE_PROXY: {
+      long socksFailure = CURLPX_OK;
+      curl_easy_getinfo(easy, CURLINFO_PROXY_ERROR, &socksFailure);
+      if (socksFailure == CURLPX_NO_AUTH) return ProxyFailure::kWantsLogin;
+      if (socksFailure == CURLPX_USER_REJECTED) return loginFailure;
+      // The service's name, which a socks5:// proxy is given resolved, has no address.
+      if (socksFailure == CURLPX_RESOLVE_HOST) return ProxyFailure::kNone;
+      return ProxyFailure::kFailed;
+    }
+    default:
+      break;
+  }
+  // A plain request through an HTTP proxy gets the proxy's refusal as its response; a 401 is
+  // the proxy's only when it was given a password.
+  if (status == 407 || (status == 401 && login)) return loginFailure;
+  return ProxyFailure::kNone;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& collected = *static_cast<ExchangeState*>(user);
   const size_t length = size * count;
@@ -154,9 +197,13 @@ void SetRequestOptions(CURL* easy, SessionShare& share, const HttpRequest& reque
   }
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 20L);
-  // An empty proxy also keeps libcurl from taking one from the environment.
-  const Text proxy = request.proxy.empty() ? Text() : "http://" + request.proxy;
-  curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+  // The proxy is chosen here, environment included, so that a failure can name it: an empty
+  // one keeps libcurl from taking one from the environment, an empty no-proxy list from
+  // passing the chosen one by.
+  collected.proxy =
+      request.proxy.empty() ? ProxyFor(share.Proxy(), request.scheme, request.host) : request.proxy;
+  curl_easy_setopt(easy, CURLOPT_PROXY, collected.proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collected);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -215,16 +262,31 @@ HttpExchange::~HttpExchange() = default;
 
 Result HttpExchange::Finish(CURLcode code) {
   if (m_refusal) return *m_refusal;
+  long status = 0;
+  curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  const Text& proxy = m_state->proxy;
+  if (const ProxyFailure failure =
+          proxy.empty() ? ProxyFailure::kNone
+                        : ProxyFailureOf(m_easy.get(), code, ProxyHasLogin(proxy), status);
+      failure != ProxyFailure::kNone) {
+    // Nothing came from the service: what the proxy answered is none of its responses.
+    Result failed = FailedResult(TransferFailure::kProxy);
+    failed.proxyPlace = ProxyPlace(proxy);
+    failed.proxyFailure = failure;
+    return failed;
+  }
   Result& response = m_state->response;
   response.failure = FailureOf(code, m_state->bodyOverLimit);
+  long socksFailure = CURLPX_OK;
+  curl_easy_getinfo(m_easy.get(), CURLINFO_PROXY_ERROR, &socksFailure);
+  if (socksFailure == CURLPX_RESOLVE_HOST) response.failure = TransferFailure::kNameNotResolved;
   // An address libcurl cannot read is a request that was never made.
   if (response.failure == TransferFailure::kBadAddress) return FailedResult(response.failure);
   if (response.failure == TransferFailure::kOther) {
     response.failureDetail = curl_easy_strerror(code);
   }
-  long status = 0;
-  curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
   response.httpStatus = static_cast<int>(status);
+  response.proxyPlace = ProxyPlace(proxy);
   const char* finalUrl = nullptr;
   curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl);
   if (finalUrl) response.finalAddress = finalUrl;

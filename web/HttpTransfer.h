@@ -33,7 +33,7 @@ struct HttpRequest {
   text::Text userAgent;         // no User-Agent line when empty (or when a header gives one)
   std::vector<Header> headers;  // sent in this order, after Host and User-Agent
   text::ByteBuffer body;        // the POST body
-  text::Text proxy;             // host:port of an HTTP proxy, or empty
+  text::Text proxy;             // a proxy address (scheme://host:port); empty: the session's proxy
   bool followRedirects = true;
   bool useCookieStore = true;  // send the stored cookies and keep what responses set
 };

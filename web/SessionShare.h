@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "text/Text.h"
 #include "web/Cookie.h"
 #include "web/FetchTypes.h"
+#include "web/ProxySetting.h"
 
 namespace web {
 
@@ -60,6 +62,11 @@ class SessionShare {
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name);
   void ClearCookies();
 
+  // The proxy of the requests made from then on: set it before the first request. Direct until
+  // set.
+  void SetProxy(ProxySetting proxy) { m_proxy = std::move(proxy); }
+  const ProxySetting& Proxy() const { return m_proxy; }
+
   // Called with every cookie a response sets, on the thread of that request.
   using CookieListener = std::function<void(const Cookie&)>;
   void SetCookieListener(CookieListener listener);
@@ -69,6 +76,7 @@ class SessionShare {
   struct State;
 
   std::unique_ptr<State> m_state;
+  ProxySetting m_proxy;
 };
 
 }  // namespace web
