@@ -20,6 +20,7 @@
 #include "app/InputFiles.h"
 #include "app/Interruption.h"
 #include "app/JournalParticipants.h"
+#include "app/JournalReport.h"
 #include "app/ParticipantOutput.h"
 #include "collector/AddressLines.h"
 #include "collector/CollectionRun.h"
@@ -242,54 +243,13 @@ int FromJournals(const app::CollectOptions& options) {
   return app::ConcludeParticipants(table, options, excluded, circumstances) ? 0 : kFailed;
 }
 
-// Prints the table of the journal at `path`, one row per post, tab-separated under a header.
-// A comment listing's replies as the report gives them: how many were collected against the
-// service's count of them, and how many reply lists ended before their end.
-std::string ReplyWords(const journal::PostReport& post) {
-  std::string words = std::to_string(post.replies);
-  if (post.replyCount > 0) words += " of " + std::to_string(post.replyCount);
-  if (post.replyListsCut > 0) {
-    words += "; " + std::to_string(post.replyListsCut) +
-             (post.replyListsCut == 1 ? " reply list ended" : " reply lists ended") +
-             " early (unreadable or repeated)";
-  }
-  return words;
-}
-
+// Prints the table of the journal at `path`.
 int Report(const std::string& path, app::OutputEncoding encoding) {
   std::string error;
   const std::unique_ptr<journal::RunJournal> journal =
       journal::RunJournal::Open(path, false, error);
   if (!journal) return Fail(kBadOptions, "cannot read the journal " + path + ": it " + error);
-  // A run of several listings has a row for each listing of each post, which names it; a run
-  // with replies counts each comment listing's replies in a last column.
-  const bool listings = !journal->run().inputs.moreTypes.empty();
-  const bool replies = journal->run().inputs.replies;
-  std::string table = std::string(listings ? "post\tlisting\t" : "post\t") +
-                      "state\tcollected\tcount\tended\taddress" + (replies ? "\treplies\n" : "\n");
-  std::size_t number = 0;
-  const std::vector<collector::CollectType> types = journal->run().inputs.Types();
-  for (const journal::PostReport& post : journal->Report()) {
-    collector::PostCoverage coverage;
-    coverage.end = post.end;
-    coverage.cause = post.cause;
-    coverage.failedPage = post.failedPage;
-    ++number;
-    table += std::to_string((number - 1) / types.size() + 1) + "\t" +
-             (listings ? std::string(collector::KindOf(post.type).cliName) + "\t" : "") +
-             journal::PostStateName(post.state) + "\t" + std::to_string(post.collected) + "\t" +
-             (post.count ? std::to_string(*post.count) : "") + "\t" +
-             (post.end == collector::ListEnd::kNone ? "" : app::ListEndWords(coverage)) + "\t" +
-             (encoding == app::OutputEncoding::kGbk
-                  ? post.address
-                  : app::EscapeControls(app::Utf8FromLocal(post.address)));
-    if (replies) {
-      table += "\t";
-      if (post.type == collector::CollectType::Comment) table += ReplyWords(post);
-    }
-    table += "\n";
-  }
-  std::fputs(table.c_str(), stdout);
+  std::fputs(app::JournalReportTable(*journal, encoding).c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write to standard output");
 }
 
