@@ -22,12 +22,12 @@
 #include "app/JournalParticipants.h"
 #include "app/JournalReport.h"
 #include "app/ParticipantOutput.h"
-#include "collector/AddressLines.h"
-#include "collector/CollectionRun.h"
-#include "collector/LineFile.h"
-#include "collector/RecordFanOut.h"
-#include "collector/ResultLines.h"
-#include "collector/SessionPageSource.h"
+#include "collector/lines/LineFile.h"
+#include "collector/lines/ResultLines.h"
+#include "collector/progress/RecordFanOut.h"
+#include "collector/run/CollectionRun.h"
+#include "collector/service/AddressLines.h"
+#include "collector/walk/SessionPageSource.h"
 #include "journal/JournalFile.h"
 #include "journal/RunJournal.h"
 #include "participants/DrawLists.h"
@@ -372,6 +372,19 @@ void WriteKeptPagesOnly(journal::RunJournal& journal, app::ConsoleOutput& output
   if (output.writeError().empty()) journal.LinesWritten();
 }
 
+// Makes `record` follow the run's items into `table`, those of the run a journal goes on with
+// first.
+void FollowParticipants(std::optional<participants::ParticipantRecord>& record,
+                        participants::ParticipantTable& table, const app::CollectOptions& options,
+                        const RunStart& start) {
+  record.emplace(table, start.addresses, options.inputs);
+  if (!options.resumeFile) return;
+  start.journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user,
+                                 const journal::ItemOrigin& origin) {
+    record->Take(listing, user, participants::ListedAt(origin.fetchedAt));
+  });
+}
+
 int Collect(app::CollectOptions options) {
   if (options.reportFile) return Report(*options.reportFile, options.encoding);
   if (const int status = RefuseJournalAsOutput(options)) return status;
@@ -391,19 +404,10 @@ int Collect(app::CollectOptions options) {
                  "collects the comments without them\n");
   }
 
-  // The participants follow the run's items, those of the run a journal goes on with first.
   const bool followParticipants = options.participantsFile || options.drawWinners;
   participants::ParticipantTable table;
   std::optional<participants::ParticipantRecord> participantRecord;
-  if (followParticipants) {
-    participantRecord.emplace(table, addresses, options.inputs);
-    if (options.resumeFile) {
-      journal->ForEachItem([&](text::Index listing, const collector::ListedUser& user,
-                               const journal::ItemOrigin& origin) {
-        participantRecord->Take(listing, user, participants::ListedAt(origin.fetchedAt));
-      });
-    }
-  }
+  if (followParticipants) FollowParticipants(participantRecord, table, options, start);
   collector::RecordFanOut records{journal.get(), participantRecord ? &*participantRecord : nullptr};
 
   // Pages go to standard output as they come, unless duplicates must go first or a draw takes

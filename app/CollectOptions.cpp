@@ -9,8 +9,8 @@
 
 #include "app/ConsoleText.h"
 #include "app/OptionValueNames.h"
-#include "collector/EntryLine.h"
-#include "collector/ServiceAddresses.h"
+#include "collector/lines/EntryLine.h"
+#include "collector/service/ServiceAddresses.h"
 #include "platform/LocalCode.h"
 #include "sheets/Sheet.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/RunInputs.h"
+#include "collector/progress/RunInputs.h"
 #include "text/Text.h"
 #include "web/ProxySetting.h"
 

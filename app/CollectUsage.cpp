@@ -6,8 +6,8 @@
 
 #include "app/ConsoleText.h"
 #include "app/OptionValueNames.h"
-#include "collector/RunInputs.h"
-#include "collector/ServiceAddresses.h"
+#include "collector/progress/RunInputs.h"
+#include "collector/service/ServiceAddresses.h"
 #include "web/Cookie.h"
 #include "web/CookieJar.h"
 

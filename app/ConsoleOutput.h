@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CollectOptions.h"
-#include "collector/ValuePanel.h"
+#include "collector/run/ValuePanel.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/ConsoleOutput.h"
-#include "collector/CollectionObserver.h"
-#include "collector/RunStop.h"
+#include "collector/progress/CollectionObserver.h"
+#include "collector/progress/RunStop.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingKinds.h"
 #include "participants/ParticipantRecord.h"
 #include "participants/TimeOrder.h"
 #include "text/TextOps.h"

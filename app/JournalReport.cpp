@@ -2,7 +2,7 @@
 
 #include "app/ConsoleProgress.h"
 #include "app/ConsoleText.h"
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingKinds.h"
 
 namespace app {
 namespace {

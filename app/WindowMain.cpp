@@ -17,8 +17,8 @@
 #include "platform/AllocatorTuning.h"
 #include "settings/CollectionSettings.h"
 #include "settings/SettingsStore.h"
-#include "ui/Desktop.h"
-#include "ui/QtTranslations.h"
+#include "ui/common/Desktop.h"
+#include "ui/common/QtTranslations.h"
 #include "web/Session.h"
 #include "window/MainWindow.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "collector/ServiceAddresses.h"
+#include "collector/service/ServiceAddresses.h"
 
 namespace app {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "collector/CollectionRun.h"
-#include "collector/RecordFanOut.h"
-#include "collector/SessionPageSource.h"
-#include "collector/ValuePanel.h"
+#include "collector/progress/RecordFanOut.h"
+#include "collector/run/CollectionRun.h"
+#include "collector/run/ValuePanel.h"
+#include "collector/walk/SessionPageSource.h"
 #include "participants/ParticipantRecord.h"
 #include "platform/HeadlessEventPump.h"
 #include "sim/Simulator.h"

@@ -8,8 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "ui/ControlNames.h"
-#include "ui/PushButton.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/PushButton.h"
 
 namespace browser {
 namespace {

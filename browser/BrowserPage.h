@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <span>
 
-#include "ui/ControlSet.h"
-#include "ui/ControlTable.h"
+#include "ui/common/ControlSet.h"
+#include "ui/common/ControlTable.h"
 
 class QLineEdit;
 class QWebEngineNewWindowRequest;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingKinds.h"
 #include "journal/JournalValues.h"
 #include "journal/Sqlite.h"
 

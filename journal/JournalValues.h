@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "collector/RunInputs.h"
-#include "collector/RunRecord.h"
+#include "collector/progress/RunInputs.h"
+#include "collector/progress/RunRecord.h"
 
 namespace journal {
 

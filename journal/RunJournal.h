@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/RunRecord.h"
+#include "collector/progress/RunRecord.h"
 #include "journal/JournalValues.h"
 #include "journal/Sqlite.h"
 

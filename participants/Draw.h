@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingKinds.h"
 #include "participants/ParticipantTable.h"
 
 namespace participants {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "collector/ListingLines.h"
-#include "collector/RunRecord.h"
+#include "collector/lines/ListingLines.h"
+#include "collector/progress/RunRecord.h"
 #include "participants/ParticipantTable.h"
 
 namespace participants {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collector/ListingLines.h"
+#include "collector/lines/ListingLines.h"
 #include "participants/TimeOrder.h"
 
 namespace participants {

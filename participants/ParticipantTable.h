@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "collector/ListingAnswer.h"
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingAnswer.h"
+#include "collector/service/ListingKinds.h"
 #include "text/DateTime.h"
 #include "text/Text.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the simulator's answers share: their content types and the page of an HTTP error.
+// What the simulator's answers share: their content types, the page of an HTTP error and the
+// cookies of a request.
 
 #include <string>
 
@@ -11,5 +12,8 @@ inline constexpr const char* kJsonUtf8 = "application/json; charset=utf-8";
 
 // The HTML page that comes with an error status.
 std::string ErrorPage(long long status);
+
+// The value of the cookie `name` in a request's Cookie header, empty when it has none.
+std::string CookieFrom(const std::string& cookies, const std::string& name);
 
 }  // namespace sim

@@ -11,13 +11,13 @@
 #include <utility>
 
 #include "platform/WaitResponsive.h"
-#include "ui/ClickableLabel.h"
-#include "ui/ControlNames.h"
-#include "ui/Desktop.h"
-#include "ui/FileErrorText.h"
-#include "ui/HelpText.h"
-#include "ui/PageControl.h"
-#include "ui/WidgetText.h"
+#include "ui/common/ClickableLabel.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/Desktop.h"
+#include "ui/common/FileErrorText.h"
+#include "ui/common/HelpText.h"
+#include "ui/common/PageControl.h"
+#include "ui/common/WidgetText.h"
 #include "window/WindowControlTable.h"
 
 #ifndef TERVANE_VERSION

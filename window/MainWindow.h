@@ -9,12 +9,12 @@
 
 #include "browser/BrowserPage.h"
 #include "browser/LoginWatch.h"
-#include "collector/SessionPageSource.h"
+#include "collector/walk/SessionPageSource.h"
 #include "settings/SettingsStore.h"
-#include "ui/CollectionPage.h"
-#include "ui/ControlSet.h"
-#include "ui/ParticipantsPage.h"
-#include "ui/QtEventPump.h"
+#include "ui/collection/CollectionPage.h"
+#include "ui/common/ControlSet.h"
+#include "ui/common/QtEventPump.h"
+#include "ui/participants/ParticipantsPage.h"
 
 class QWebEngineProfile;
 

@@ -1,6 +1,6 @@
 #include "window/WindowControlTable.h"
 
-#include "ui/ControlNames.h"
+#include "ui/common/ControlNames.h"
 
 namespace ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "ui/ControlTable.h"
+#include "ui/common/ControlTable.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // Which lines of an address list can be post addresses, decided before any request.
 
-#include "collector/AddressLines.h"
+#include "collector/service/AddressLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The collection run and the post collector on canned answers: post pages and listing pages made
 // for each case, every request recorded.
 
-#include "collector/CollectionRun.h"
+#include "collector/run/CollectionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <optional>
 #include <set>
 
-#include "collector/FailureText.h"
-#include "collector/RunCaptions.h"
-#include "collector/ValuePanel.h"
+#include "collector/progress/FailureText.h"
+#include "collector/progress/RunCaptions.h"
+#include "collector/run/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
 #include "platform/WaitResponsive.h"
 #include "support/CannedPages.h"
@@ -455,57 +455,56 @@ const std::string kCanned = std::string("http://") + test::kCannedHost;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, EndMessageTest,
-    testing::Values(EndCase{"Finished",
-                            {"/post/1", "/post/3"},
-                            collector::ServiceInterface::kClassic,
-                            false,
-                            {"采集完成！", "共 2 条微博，采集到 12 行。"},
-                            0},
-                    EndCase{"FailedPostsWithTheirCausesAndThePageThatStoppedOne",
-                            {"/post/1", "", "no address", "/post/2", "/missing"},
-                            collector::ServiceInterface::kClassic,
-                            false,
-                            {"采集完成！", "共 5 条微博，采集到 8 行。", "有 4 条微博未能采集：",
-                             "第 2 条（空行）：没有地址",
-                             "第 3 条 no address：微博页面未能获取"
-                             "（无法连接 no%20address：域名无法解析）",
-                             std::string("第 4 条 ") + kCanned +
-                                 "/post/2：第 2 页：列表页未能获取（HTTP 500）",
-                             "……另有 1 条未列出。"},
-                            4},
-                    EndCase{"TheFirstThreeFailuresAndACount",
-                            {"a", "b", "/post/1", "c", "d", "e"},
-                            collector::ServiceInterface::kClassic,
-                            false,
-                            {"采集完成！", "共 6 条微博，采集到 6 行。", "有 5 条微博未能采集：",
-                             "第 1 条 a：微博页面未能获取（无法连接 a：域名无法解析）",
-                             "第 2 条 b：微博页面未能获取（无法连接 b：域名无法解析）",
-                             "第 4 条 c：微博页面未能获取（无法连接 c：域名无法解析）",
-                             "……另有 2 条未列出。"},
-                            5},
-                    EndCase{"ClassicListingWithoutALogin",
-                            {"/post/nologin"},
-                            collector::ServiceInterface::kClassic,
-                            false,
-                            {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
-                             std::string("第 1 条 ") + kCanned +
-                                 "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
-                             "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。"},
-                            1},
-                    EndCase{"StoppedByTheUser",
-                            {"/post/1", "/post/3"},
-                            collector::ServiceInterface::kClassic,
-                            true,
-                            {"采集已按你的要求停止。", "停在第 1 条微博（共 2 条），已采集 2 行。"},
-                            0},
-                    EndCase{"StoppedByTheService",
-                            {"no address", "/1234567890/N4xlMvjhI", "/1234567890/N4xlMvjhJ"},
-                            collector::ServiceInterface::kCurrent,
-                            false,
-                            {"微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。",
-                             "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博未能采集：",
-                             "第 1 条 no address：不是微博地址，找不到微博 ID"},
-                            1}),
+    testing::Values(
+        EndCase{"Finished",
+                {"/post/1", "/post/3"},
+                collector::ServiceInterface::kClassic,
+                false,
+                {"采集完成！", "共 2 条微博，采集到 12 行。"},
+                0},
+        EndCase{"FailedPostsWithTheirCausesAndThePageThatStoppedOne",
+                {"/post/1", "", "no address", "/post/2", "/missing"},
+                collector::ServiceInterface::kClassic,
+                false,
+                {"采集完成！", "共 5 条微博，采集到 8 行。", "有 4 条微博未能采集：",
+                 "第 2 条（空行）：没有地址",
+                 "第 3 条 no address：微博页面未能获取"
+                 "（无法连接 no%20address：域名无法解析）",
+                 std::string("第 4 条 ") + kCanned + "/post/2：第 2 页：列表页未能获取（HTTP 500）",
+                 "……另有 1 条未列出。"},
+                4},
+        EndCase{"TheFirstThreeFailuresAndACount",
+                {"a", "b", "/post/1", "c", "d", "e"},
+                collector::ServiceInterface::kClassic,
+                false,
+                {"采集完成！", "共 6 条微博，采集到 6 行。", "有 5 条微博未能采集：",
+                 "第 1 条 a：微博页面未能获取（无法连接 a：域名无法解析）",
+                 "第 2 条 b：微博页面未能获取（无法连接 b：域名无法解析）",
+                 "第 4 条 c：微博页面未能获取（无法连接 c：域名无法解析）", "……另有 2 条未列出。"},
+                5},
+        EndCase{"ClassicListingWithoutALogin",
+                {"/post/nologin"},
+                collector::ServiceInterface::kClassic,
+                false,
+                {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
+                 std::string("第 1 条 ") + kCanned +
+                     "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
+                 "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。"},
+                1},
+        EndCase{"StoppedByTheUser",
+                {"/post/1", "/post/3"},
+                collector::ServiceInterface::kClassic,
+                true,
+                {"采集已按你的要求停止。", "停在第 1 条微博（共 2 条），已采集 2 行。"},
+                0},
+        EndCase{"StoppedByTheService",
+                {"no address", "/1234567890/N4xlMvjhI", "/1234567890/N4xlMvjhJ"},
+                collector::ServiceInterface::kCurrent,
+                false,
+                {"微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。",
+                 "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博未能采集：",
+                 "第 1 条 no address：不是微博地址，找不到微博 ID"},
+                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The causes the observer is told in English, as the window words them.

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/CurrentInterfaceReader.h"
-#include "collector/PostIds.h"
+#include "collector/service/CurrentInterfaceReader.h"
+#include "collector/service/PostIds.h"
 #include "support/CannedPages.h"
 #include "support/TestText.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "collector/CollectionRun.h"
-#include "collector/ValuePanel.h"
+#include "collector/run/CollectionRun.h"
+#include "collector/run/ValuePanel.h"
 #include "platform/CodePage.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/CannedPages.h"
@@ -197,7 +197,8 @@ TEST_F(CurrentInterfaceWalkTest, AnswersThatStopThePostOrTheRun) {
        R"({"ok":-100,"url":"https://weibo.com/captcha?x"})",
        {"1 https://weibo.com/captcha?x"},
        {"https://weibo.com/captcha?x"},
-       "微博要求完成验证码：请在“登录”页完成验证后，再点“开始采集”，选“继续”接着采集余下的部分。\r\n"
+       "微博要求完成验证码：请在“登录”页完成验证后，再点“开始采集”，选“继续”接着采集余下的部分。\r"
+       "\n"
        "停在第 1 条微博（共 2 条），已采集 1 行。",
        2},
       {"error page",

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/ClassicListing.h"
-#include "collector/ListingLines.h"
-#include "collector/RunInputs.h"
+#include "collector/lines/ListingLines.h"
+#include "collector/progress/RunInputs.h"
+#include "collector/service/ClassicListing.h"
 #include "sim/Fixture.h"
 #include "support/TestText.h"
 #include "web/PageDecoding.h"

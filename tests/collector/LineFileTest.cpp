@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/EntryLine.h"
-#include "collector/LineFields.h"
-#include "collector/LineFile.h"
-#include "collector/LineSheet.h"
-#include "collector/ResultLines.h"
+#include "collector/lines/EntryLine.h"
+#include "collector/lines/LineFields.h"
+#include "collector/lines/LineFile.h"
+#include "collector/lines/LineSheet.h"
+#include "collector/lines/ResultLines.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
 

@@ -1,10 +1,10 @@
 // The table of listing kinds and the rules that read the window's choices.
 
-#include "collector/ListingKinds.h"
+#include "collector/service/ListingKinds.h"
 
 #include <gtest/gtest.h>
 
-#include "collector/ServiceAddresses.h"
+#include "collector/service/ServiceAddresses.h"
 
 namespace {
 

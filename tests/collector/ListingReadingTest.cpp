@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "collector/ClassicListing.h"
-#include "collector/ListingLines.h"
+#include "collector/lines/ListingLines.h"
+#include "collector/service/ClassicListing.h"
 #include "support/TestText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The page count of a current listing, from what its answers tell.
 
-#include "collector/PageEstimate.h"
+#include "collector/walk/PageEstimate.h"
 
 #include <gtest/gtest.h>
 

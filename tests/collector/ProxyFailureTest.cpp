@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "collector/FailureText.h"
+#include "collector/progress/FailureText.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/ProxyProcess.h"
 #include "support/RawHttpServer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "collector/CollectionRun.h"
-#include "collector/ValuePanel.h"
+#include "collector/run/CollectionRun.h"
+#include "collector/run/ValuePanel.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/CannedPages.h"
 #include "support/RecordingObserver.h"

@@ -1,4 +1,4 @@
-#include "collector/ResultLines.h"
+#include "collector/lines/ResultLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "collector/ServiceAddresses.h"
+#include "collector/service/ServiceAddresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "collector/TagStripper.h"
+#include "collector/service/TagStripper.h"
 
 #include <gtest/gtest.h>
 

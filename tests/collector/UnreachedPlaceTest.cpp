@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "collector/FailureText.h"
+#include "collector/progress/FailureText.h"
 #include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "support/TestText.h"

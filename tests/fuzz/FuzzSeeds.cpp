@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "collector/EntryLine.h"
+#include "collector/lines/EntryLine.h"
 #include "settings/CollectionSettings.h"
 #include "settings/IniText.h"
 #include "settings/SettingsStore.h"

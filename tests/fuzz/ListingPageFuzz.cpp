@@ -2,9 +2,9 @@
 // came, with any line template, one after the other so that the entry carried over is used too.
 
 #include "FuzzInput.h"
-#include "collector/ClassicListing.h"
-#include "collector/EntryLine.h"
-#include "collector/ListingLines.h"
+#include "collector/lines/EntryLine.h"
+#include "collector/lines/ListingLines.h"
+#include "collector/service/ClassicListing.h"
 
 namespace {
 

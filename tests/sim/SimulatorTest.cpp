@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "collector/ClassicListing.h"
-#include "collector/ListingLines.h"
-#include "collector/RunInputs.h"
+#include "collector/lines/ListingLines.h"
+#include "collector/progress/RunInputs.h"
+#include "collector/service/ClassicListing.h"
 #include "sim/CurrentAnswers.h"
 #include "support/ChildProcess.h"
 #include "support/SimProcess.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/PageSource.h"
+#include "collector/walk/PageSource.h"
 #include "platform/EventPump.h"
 #include "web/RequestHeaders.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/CollectionObserver.h"
+#include "collector/progress/CollectionObserver.h"
 
 namespace test {
 

@@ -17,8 +17,8 @@
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
 #include "support/TestText.h"
-#include "ui/ControlNames.h"
-#include "ui/NumberBox.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/NumberBox.h"
 
 namespace {
 

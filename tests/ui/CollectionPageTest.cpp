@@ -25,8 +25,8 @@
 #include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
-#include "ui/ControlNames.h"
-#include "ui/WidgetText.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/WidgetText.h"
 
 namespace {
 

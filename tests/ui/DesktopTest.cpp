@@ -23,10 +23,10 @@
 #include <functional>
 
 #include "support/TestText.h"
-#include "ui/Desktop.h"
-#include "ui/FileErrorText.h"
-#include "ui/HelpText.h"
-#include "ui/QtTranslations.h"
+#include "ui/common/Desktop.h"
+#include "ui/common/FileErrorText.h"
+#include "ui/common/HelpText.h"
+#include "ui/common/QtTranslations.h"
 
 namespace {
 

@@ -29,11 +29,11 @@
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
-#include "ui/ControlNames.h"
-#include "ui/ParticipantsPage.h"
-#include "ui/ParticipantsPageNames.h"
-#include "ui/ParticipantsTableView.h"
-#include "ui/WidgetText.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/WidgetText.h"
+#include "ui/participants/ParticipantsPage.h"
+#include "ui/participants/ParticipantsPageNames.h"
+#include "ui/participants/ParticipantsTableView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/Desktop.h"
+#include "ui/common/Desktop.h"
 
 namespace test {
 

@@ -18,9 +18,9 @@
 #include "StandalonePage.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
-#include "ui/ControlNames.h"
-#include "ui/OutputGroup.h"
-#include "ui/WidgetText.h"
+#include "ui/collection/OutputGroup.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/WidgetText.h"
 
 namespace {
 

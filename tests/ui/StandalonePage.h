@@ -6,10 +6,10 @@
 #include <QString>
 #include <optional>
 
-#include "collector/SessionPageSource.h"
-#include "ui/CollectionPage.h"
-#include "ui/QtEventPump.h"
-#include "ui/WidgetText.h"
+#include "collector/walk/SessionPageSource.h"
+#include "ui/collection/CollectionPage.h"
+#include "ui/common/QtEventPump.h"
+#include "ui/common/WidgetText.h"
 #include "web/Session.h"
 
 namespace test {

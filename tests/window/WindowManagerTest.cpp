@@ -9,9 +9,9 @@
 #include "settings/SettingsStore.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
-#include "ui/ControlNames.h"
-#include "ui/PageControl.h"
 #include "ui/RecordingDesktop.h"
+#include "ui/common/ControlNames.h"
+#include "ui/common/PageControl.h"
 #include "window/MainWindow.h"
 #include "window/WindowControlTable.h"
 

@@ -1,0 +1,100 @@
+#include "ui/common/PageControl.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <utility>
+
+namespace ui {
+
+PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
+  m_tabs->setDrawBase(false);
+  m_tabs->setExpanding(false);
+  // The design places the pages' first controls 25 pixels below the page control's top, so the
+  // tab row must stay lower than that.
+  m_tabs->setStyleSheet(
+      QStringLiteral("QTabBar::tab { height: 20px; padding: 1px 10px; margin-right: 2px;"
+                     " border: 1px solid #a0a0a0; border-bottom: none; background: #e8e8e8; }"
+                     "QTabBar::tab:selected { background: #fbfbfb; }"));
+  connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+  // The keys that switch pages in any tabbed window, wherever the focus is in this one.
+  const std::pair<QKeySequence, int> switches[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [keys, step] : switches) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+      const int count = pageCount();
+      if (count > 0) SetCurrentPage((currentPage() + step + count) % count);
+    });
+  }
+}
+
+int PageControl::AddPage(const QString& title, QWidget* page) {
+  page->setParent(this);
+  page->setGeometry(rect());
+  m_pages.append(page);
+  const int index = m_tabs->addTab(title);
+  page->setVisible(index == m_tabs->currentIndex());
+  m_tabs->raise();
+  return index;
+}
+
+int PageControl::currentPage() const {
+  return m_tabs->currentIndex();
+}
+
+void PageControl::SetCurrentPage(int page) {
+  m_tabs->setCurrentIndex(page);
+}
+
+QString PageControl::pageTitle(int page) const {
+  return m_tabs->tabText(page);
+}
+
+void PageControl::SetPageTitle(int page, const QString& title) {
+  m_tabs->setTabText(page, title);
+}
+
+int PageControl::pageCount() const {
+  return m_tabs->count();
+}
+
+void PageControl::ShowPage(int page) {
+  for (int i = 0; i < m_pages.size(); ++i) {
+    m_pages[i]->setVisible(i == page);
+  }
+}
+
+void PageControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+  for (QWidget* page : m_pages) {
+    page->setGeometry(rect());
+  }
+}
+
+// A style sheet gives the tab bar a font of its own, so the page control's font (the design
+// font of every control) is handed on to the tab captions by hand.
+void PageControl::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) m_tabs->setFont(font());
+}
+
+void PageControl::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionTabWidgetFrame frame;
+  frame.initFrom(this);
+  frame.rect = rect().adjusted(0, m_tabs->sizeHint().height() - 1, 0, 0);
+  frame.shape = QTabBar::RoundedNorth;
+  frame.tabBarSize = m_tabs->sizeHint();
+  style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}
+
+}  // namespace ui
