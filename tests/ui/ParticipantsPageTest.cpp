@@ -94,7 +94,7 @@ class ParticipantsPageTest : public QObject {
           host(QString::fromStdString(sim.serviceHost())),
           standalone(desktop, host),
           page(desktop, standalone.pump, standalone.pages, standalone.page,
-               {.serviceHost = sim.serviceHost()}, 0) {
+               {.serviceHost = sim.serviceHost()}) {
       const auto box = [&](const char* name) {
         return standalone.page.findChild<QLineEdit*>(QString::fromUtf8(name));
       };

@@ -36,13 +36,14 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(
   }
 }
 
-int PageControl::AddPage(const QString& title, QWidget* page) {
+int PageControl::AddPage(const QString& title, QWidget* page, PageArea area) {
   page->setParent(this);
-  page->setGeometry(rect());
   m_pages.append(page);
+  m_areas.append(area);
   const int index = m_tabs->addTab(title);
   page->setVisible(index == m_tabs->currentIndex());
   m_tabs->raise();
+  PlacePages();
   return index;
 }
 
@@ -72,19 +73,28 @@ void PageControl::ShowPage(int page) {
   }
 }
 
-void PageControl::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
-  for (QWidget* page : m_pages) {
-    page->setGeometry(rect());
+void PageControl::PlacePages() {
+  const int tabsHeight = m_tabs->sizeHint().height();
+  m_tabs->setGeometry(0, 0, width(), tabsHeight);
+  for (int i = 0; i < m_pages.size(); ++i) {
+    m_pages[i]->setGeometry(m_areas[i] == PageArea::kWhole ? rect()
+                                                           : rect().adjusted(0, tabsHeight, 0, 0));
   }
 }
 
+void PageControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlacePages();
+}
+
 // A style sheet gives the tab bar a font of its own, so the page control's font (the design
-// font of every control) is handed on to the tab captions by hand.
+// font of every control) is handed on to the tab captions by hand; the tab row's height follows.
 void PageControl::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) m_tabs->setFont(font());
+  if (event->type() == QEvent::FontChange) {
+    m_tabs->setFont(font());
+    PlacePages();
+  }
 }
 
 void PageControl::paintEvent(QPaintEvent*) {
