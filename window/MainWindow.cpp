@@ -145,13 +145,19 @@ void MainWindow::FitToScreen(QSize available) {
 }
 
 void MainWindow::ShowCentred() {
-  if (const QScreen* screen = this->screen()) {
-    FitToScreen(screen->availableGeometry().size());
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  FitAndCentre();
   show();
+  // A window manager frames the window after it shows: only then is the frame's room known.
+  m_fitWhenFramed = frameGeometry() == geometry();
+}
+
+void MainWindow::FitAndCentre() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  FitToScreen(screen->availableGeometry().size());
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  move(frame.topLeft());
 }
 
 void MainWindow::ResizeLayout() {
@@ -192,6 +198,11 @@ void MainWindow::OpenWebPage(const QString& address) {
 }
 
 bool MainWindow::event(QEvent* event) {
+  const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (placed && m_fitWhenFramed && frameGeometry() != geometry()) {
+    m_fitWhenFramed = false;
+    FitAndCentre();
+  }
   if (event->type() == QEvent::WindowActivate && !m_activated) {
     m_activated = true;
     m_firstActivation.start();  // after the activation has been handled and the window painted
