@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
@@ -171,6 +172,46 @@ class WindowAccessTest : public QObject {
     QCOMPARE(Pages()->currentPage(), ui::kParticipantsPage);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(Pages()->currentPage(), ui::kBrowserPage);  // round to the first again
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab switch pages with the focus on a control of a page, and the
+  // focus goes on to a control of the page shown, never back to the toolbar.
+  void focusFollowsThePageSwitched() {
+    const auto inPage = [this](int page) {
+      QWidget* focused = QApplication::focusWidget();
+      const QWidget* pages[] = {&m_window->browserPage(), &m_window->collectionPage(),
+                                &m_window->participantsPage()};
+      return focused != nullptr && pages[page]->isAncestorOf(focused);
+    };
+    Get(names::kBrowserAddress)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kCollectionPage);
+    QVERIFY(inPage(ui::kCollectionPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kParticipantsPage);
+    QVERIFY(inPage(ui::kParticipantsPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kCollectionPage);
+    QVERIFY(inPage(ui::kCollectionPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kBrowserPage);
+    QVERIFY(inPage(ui::kBrowserPage));
+  }
+
+  // Shift+Tab into the listing choices lands on the one chosen, as Tab does.
+  void backTabLandsOnTheChosenListing() {
+    Pages()->SetCurrentPage(ui::kCollectionPage);
+    auto* like = Get<QRadioButton>(names::kLikeRadio);
+    like->setChecked(true);
+    Get(names::kRepliesBox)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), like);
+    Get(names::kDateOnlyBox)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), like);
   }
 
   // Enter in the address box visits it; the keyboard's context menu request on the visit

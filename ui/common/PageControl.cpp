@@ -1,8 +1,10 @@
 #include "ui/common/PageControl.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
 #include <QPainter>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -68,8 +70,27 @@ int PageControl::pageCount() const {
 }
 
 void PageControl::ShowPage(int page) {
+  // The focus on a page that is hidden would move on to the next control of the window, the
+  // toolbar's: it goes to the page shown instead.
+  const QWidget* focused = QApplication::focusWidget();
+  const bool onAPage = focused != nullptr && isAncestorOf(focused) && focused != m_tabs;
   for (int i = 0; i < m_pages.size(); ++i) {
     m_pages[i]->setVisible(i == page);
+  }
+  if (onAPage && page >= 0 && page < m_pages.size()) FocusFirstControl(*m_pages[page]);
+}
+
+void PageControl::FocusFirstControl(QWidget& page) {
+  for (QWidget* control = page.nextInFocusChain(); control != &page;
+       control = control->nextInFocusChain()) {
+    const auto* radio = qobject_cast<const QRadioButton*>(control);
+    // Of a group of choices, Tab stops at the one chosen.
+    const bool unchosen = radio != nullptr && radio->autoExclusive() && !radio->isChecked();
+    if (page.isAncestorOf(control) && (control->focusPolicy() & Qt::TabFocus) &&
+        control->isVisibleTo(&page) && control->isEnabled() && !unchosen) {
+      control->setFocus(Qt::TabFocusReason);
+      return;
+    }
   }
 }
 

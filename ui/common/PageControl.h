@@ -34,6 +34,8 @@ class PageControl : public QWidget {
 
  private:
   void ShowPage(int page);
+  // Gives the focus to the first control of `page` that Tab would stop at.
+  static void FocusFirstControl(QWidget& page);
   // Gives the tab row its height and each page its area.
   void PlacePages();
 
