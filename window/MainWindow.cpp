@@ -88,6 +88,8 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
 }
 
 void MainWindow::SetDesignContents() {
+  // The strip holds the toolbar's buttons: a screen reader tells it as the toolbar.
+  m_controls.Get<QWidget>(names::kStripBackground)->setAccessibleName(QStringLiteral("工具栏"));
   m_controls.Get<QWidget>(names::kHomeLink)
       ->setProperty("address", QString::fromUtf8(kHomePageAddress));
   m_controls.Get<QWidget>(names::kContactLink)

@@ -11,6 +11,15 @@
 #include <utility>
 
 namespace ui {
+namespace {
+
+// A tab's title as a screen reader says it: without the rows of "=" that set it off on screen.
+QString SpokenTitle(QString title) {
+  title.remove(u'=');
+  return title.trimmed();
+}
+
+}  // namespace
 
 PageControl::PageControl(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
   m_tabs->setDrawBase(false);
@@ -43,6 +52,8 @@ int PageControl::AddPage(const QString& title, QWidget* page, PageArea area) {
   m_pages.append(page);
   m_areas.append(area);
   const int index = m_tabs->addTab(title);
+  m_tabs->setAccessibleTabName(index, SpokenTitle(title));
+  page->setAccessibleName(SpokenTitle(title));  // a screen reader names the page as its tab
   page->setVisible(index == m_tabs->currentIndex());
   m_tabs->raise();
   PlacePages();
@@ -63,6 +74,8 @@ QString PageControl::pageTitle(int page) const {
 
 void PageControl::SetPageTitle(int page, const QString& title) {
   m_tabs->setTabText(page, title);
+  m_tabs->setAccessibleTabName(page, SpokenTitle(title));
+  m_pages[page]->setAccessibleName(SpokenTitle(title));
 }
 
 int PageControl::pageCount() const {

@@ -64,12 +64,16 @@ QPlainTextEdit* TextBox(const char* name) {
   return box;
 }
 
-// One check box per listing, in a row.
+// One check box per listing, in a row. A screen reader names each by `purpose` and its listing
+// ("采集评论", "必须参与评论"), so that the two rows, and the collection page's choices, are told
+// apart.
 QHBoxLayout* KindRow(std::array<QCheckBox*, ParticipantsControls::kKinds>& boxes,
-                     const char* const (&names)[ParticipantsControls::kKinds], bool checked) {
+                     const char* const (&names)[ParticipantsControls::kKinds], bool checked,
+                     const QString& purpose) {
   auto* row = new QHBoxLayout;
   for (std::size_t kind = 0; kind < ParticipantsControls::kKinds; ++kind) {
     boxes[kind] = Named(new QCheckBox(QString::fromUtf8(kKindWords[kind])), names[kind]);
+    boxes[kind]->setAccessibleName(purpose + QString::fromUtf8(kKindWords[kind]));
     boxes[kind]->setChecked(checked);
     row->addWidget(boxes[kind]);
   }
@@ -82,7 +86,7 @@ void MakeCollectGroup(ParticipantsControls& c) {
   c.collectGroup =
       Named(new QGroupBox(QStringLiteral("采集参与者")), names::kParticipantsCollectGroup);
   auto* layout = new QVBoxLayout(c.collectGroup);
-  auto* kinds = KindRow(c.kinds, names::kParticipantsKindBoxes, true);
+  auto* kinds = KindRow(c.kinds, names::kParticipantsKindBoxes, true, QStringLiteral("采集"));
   kinds->insertWidget(0, new QLabel(QStringLiteral("采集类型：")));
   c.startButton = Named(new QPushButton(QStringFromLocal(collector::kIdleCaption)),
                         names::kParticipantsStartButton);
@@ -99,7 +103,7 @@ void MakeParticipantsGroup(ParticipantsControls& c) {
   c.participantsGroup = Named(new QGroupBox(QStringLiteral("参与者")), names::kParticipantsGroup);
   auto* layout = new QVBoxLayout(c.participantsGroup);
   c.table = Named(new QTableWidget, names::kParticipantsTable);
-  c.table->setAccessibleName(QStringLiteral("参与者"));
+  c.table->setAccessibleName(QStringLiteral("参与者表格"));
   PrepareParticipantsView(*c.table);
   layout->addWidget(c.table, 1);
   auto* bottom = new QHBoxLayout;
@@ -134,7 +138,8 @@ void MakeDrawGroup(ParticipantsControls& c) {
   c.seed = Named(new QLineEdit, names::kDrawSeed);
   c.seed->setToolTip(QStringLiteral("公开的种子文字：任何人都能用它重算抽奖结果"));
   AddDrawRow(*grid, LabelFor(QStringLiteral("种子："), c.seed), c.seed);
-  auto* required = KindRow(c.required, names::kDrawRequiredBoxes, false);
+  auto* required =
+      KindRow(c.required, names::kDrawRequiredBoxes, false, QStringLiteral("必须参与"));
   auto* requiredLabel = new QLabel(QStringLiteral("必须参与："));
   requiredLabel->setBuddy(c.required.front());
   AddDrawRow(*grid, requiredLabel, required);
