@@ -49,15 +49,14 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_login(*browserProfile.cookieStore(), serviceHost),
       m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
                        serviceHost),
-      m_participantsPage(
-          desktop, m_pump, m_pages, m_collectionPage,
-          {.serviceHost = LocalFromQString(serviceHost)},
-          m_controls.Get<PageControl>(names::kPageControl)->tabBar()->sizeHint().height()) {
+      m_participantsPage(desktop, m_pump, m_pages, m_collectionPage,
+                         {.serviceHost = LocalFromQString(serviceHost)}) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
-  pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage,
+                 PageArea::kBelowTabs);
   // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
   const auto showServicePage = [this, pages](const QString& address) {
     pages->SetCurrentPage(kBrowserPage);
@@ -89,6 +88,8 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
 }
 
 void MainWindow::SetDesignContents() {
+  // The strip holds the toolbar's buttons: a screen reader tells it as the toolbar.
+  m_controls.Get<QWidget>(names::kStripBackground)->setAccessibleName(QStringLiteral("工具栏"));
   m_controls.Get<QWidget>(names::kHomeLink)
       ->setProperty("address", QString::fromUtf8(kHomePageAddress));
   m_controls.Get<QWidget>(names::kContactLink)
@@ -146,13 +147,19 @@ void MainWindow::FitToScreen(QSize available) {
 }
 
 void MainWindow::ShowCentred() {
-  if (const QScreen* screen = this->screen()) {
-    FitToScreen(screen->availableGeometry().size());
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  FitAndCentre();
   show();
+  // A window manager frames the window after it shows: only then is the frame's room known.
+  m_fitWhenFramed = frameGeometry() == geometry();
+}
+
+void MainWindow::FitAndCentre() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  FitToScreen(screen->availableGeometry().size());
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  move(frame.topLeft());
 }
 
 void MainWindow::ResizeLayout() {
@@ -193,6 +200,11 @@ void MainWindow::OpenWebPage(const QString& address) {
 }
 
 bool MainWindow::event(QEvent* event) {
+  const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (placed && m_fitWhenFramed && frameGeometry() != geometry()) {
+    m_fitWhenFramed = false;
+    FitAndCentre();
+  }
   if (event->type() == QEvent::WindowActivate && !m_activated) {
     m_activated = true;
     m_firstActivation.start();  // after the activation has been handled and the window painted

@@ -47,7 +47,8 @@ class MainWindow : public QWidget {
   ParticipantsPage& participantsPage() { return m_participantsPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
-  // Shows the window centred on its screen, fitted to it.
+  // Shows the window centred on its screen, fitted to it with the frame a window manager gives
+  // it.
   void ShowCentred();
   // On a screen whose `available` room is smaller than the design size, lets the window be made
   // as small as the room and makes it fit: its content then scrolls. On a larger screen the
@@ -80,6 +81,8 @@ class MainWindow : public QWidget {
  private:
   void SetDesignContents();
   void BindEvents();
+  // Fits the window to its screen's free room and centres it there, frame and all.
+  void FitAndCentre();
 
   settings::SettingsStore& m_store;
   Desktop& m_desktop;
@@ -94,6 +97,7 @@ class MainWindow : public QWidget {
   CollectionPage m_collectionPage;
   ParticipantsPage m_participantsPage;
   bool m_activated = false;
+  bool m_fitWhenFramed = false;  // shown before a window manager framed it
   QTimer m_firstActivation;
 };
 

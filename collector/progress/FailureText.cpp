@@ -152,9 +152,9 @@ Text CauseText(std::string_view cause) {
   const auto fixed = std::find_if(kFixedCauses.begin(), kFixedCauses.end(),
                                   [&](const auto& known) { return known.first == cause; });
   if (fixed != kFixedCauses.end()) return Text(fixed->second);
-  // A status code, or a number within the words, says the same in any language.
+  // A status code says the same in any language, after the Chinese words for what it is.
   if (const auto status = Between(cause, "HTTP ", ""); status && IsNumber(*status)) {
-    return Text(cause);
+    return text::Concat("\xB7\xFE\xCE\xF1\xC6\xF7\xB7\xB5\xBB\xD8 ", *status);  // 服务器返回
   }
   for (const PlaceCause& form : kPlaceCauses) {
     if (const auto place = Between(cause, form.before, form.after); place && IsPlace(*place)) {
@@ -162,9 +162,9 @@ Text CauseText(std::string_view cause) {
     }
   }
   if (Text timeOut = TimeOutText(cause); !timeOut.empty()) return timeOut;
+  // The service's own word for a failure, which says nothing to a user.
   if (const auto ok = Between(cause, "a failure answer (ok:", ")"); ok && IsNumber(*ok)) {
-    return text::Concat("\xCA\xA7\xB0\xDC\xB4\xF0\xB8\xB4", kOpenBracket, "ok:", *ok,  // 失败答复（
-                        kCloseBracket);
+    return Text("\xCE\xA2\xB2\xA9\xB4\xF0\xB8\xB4\xCA\xA7\xB0\xDC");  // 微博答复失败
   }
   return {};
 }
@@ -177,6 +177,11 @@ Text FailureText(PostProblem problem, TextView address, const std::string& cause
   const Text words = CauseText(cause);
   if (words.empty()) return Text(ProblemText(problem));
   return text::Concat(ProblemText(problem), kOpenBracket, words, kCloseBracket);
+}
+
+Text PageFailureText(PostProblem problem, const std::string& cause) {
+  Text words = CauseText(cause);
+  return words.empty() ? Text(ProblemText(problem)) : words;
 }
 
 }  // namespace collector

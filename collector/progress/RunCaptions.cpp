@@ -41,16 +41,27 @@ constexpr TextView kPostsOfTotal = " \xCC\xF5\xCE\xA2\xB2\xA9\xA3\xA8\xB9\xB2 ";
 constexpr TextView kPostsLinesSoFar =
     " \xCC\xF5\xA3\xA9\xA3\xAC\xD2\xD1\xB2\xC9\xBC\xAF ";  // 条），已采集
 constexpr TextView kThereAre = "\xD3\xD0 ";                // 有
-constexpr TextView kPostsFailed =
-    " \xCC\xF5\xCE\xA2\xB2\xA9\xCE\xB4\xC4\xDC\xB2\xC9\xBC\xAF\xA3\xBA";  // 条微博未能采集：
-constexpr TextView kPostNumber = "\xB5\xDA ";                             // 第
-constexpr TextView kPostAt = " \xCC\xF5 ";                                // 条
-constexpr TextView kBlankPost =
-    " \xCC\xF5\xA3\xA8\xBF\xD5\xD0\xD0\xA3\xA9\xA3\xBA";                      // 条（空行）：
+// 条微博出错：
+constexpr TextView kPostsFailed = " \xCC\xF5\xCE\xA2\xB2\xA9\xB3\xF6\xB4\xED\xA3\xBA";
+constexpr TextView kPostNumber = "\xB5\xDA ";  // 第
+// 条微博（
+constexpr TextView kPostOpen = " \xCC\xF5\xCE\xA2\xB2\xA9\xA3\xA8";
+// ）
+constexpr TextView kPostClose = "\xA3\xA9";
+// 条（空行）：
+constexpr TextView kBlankPost = " \xCC\xF5\xA3\xA8\xBF\xD5\xD0\xD0\xA3\xA9\xA3\xBA";
 constexpr TextView kColon = "\xA3\xBA";                                       // ：
 constexpr TextView kMoreFailures = "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 ";       // ……另有
 constexpr TextView kNotListed = " \xCC\xF5\xCE\xB4\xC1\xD0\xB3\xF6\xA1\xA3";  // 条未列出。
 constexpr TextView kPage = " \xD2\xB3";                                       // 页
+// 条微博没有采全（已采 / 微博自己的计数）：
+constexpr TextView kShortPosts =
+    " \xCC\xF5\xCE\xA2\xB2\xA9\xC3\xBB\xD3\xD0\xB2\xC9\xC8\xAB\xA3\xA8\xD2\xD1\xB2\xC9 / "
+    "\xCE\xA2\xB2\xA9\xD7\xD4\xBC\xBA\xB5\xC4\xBC\xC6\xCA\xFD\xA3\xA9\xA3\xBA";
+// 其余
+constexpr TextView kTheRest = "\xC6\xE4\xD3\xE0 ";
+// 条微博采集到
+constexpr TextView kPostsGave = " \xCC\xF5\xCE\xA2\xB2\xA9\xB2\xC9\xBC\xAF\xB5\xBD ";
 constexpr TextView kLoginMayBeNeeded =
     "\xC1\xD0\xB1\xED\xC0\xEF\xC3\xBB\xD3\xD0\xD2\xB3\xCA\xFD\xCA\xB1\xA3\xAC\xBF\xC9"
     "\xC4\xDC\xD0\xE8\xD2\xAA\xB5\xC7\xC2\xBC\xA3\xBA\xC7\xEB\xD4\xDA\xA1\xB0\xB5\xC7"
@@ -82,30 +93,63 @@ text::Text CountsLine(const RunOutcome& outcome, Index lines, bool stopped) {
                       ToText(outcome.posts()), kPostsLinesSoFar, ToText(lines), kLinesEnd);
 }
 
-// "第 i 条 ADDRESS：WHY", or "第 i 条（空行）：WHY" for a blank line; WHY begins with "第 k 页："
-// when the post stopped at listing page k.
+// "第 i 条微博（ADDRESS）" for post `post` at `address`, "第 i 条（空行）" for a blank line.
+text::Text PostName(Index post, text::TextView address) {
+  if (address.empty()) return text::Concat(kPostNumber, ToText(post), kBlankPost);
+  return text::Concat(kPostNumber, ToText(post), kPostOpen, address, kPostClose);
+}
+
+// "第 i 条微博（ADDRESS）：WHY", or "第 i 条微博（ADDRESS）第 k 页：WHY" when the post stopped at
+// listing page k, WHY then its cause alone ("服务器返回 500") where the cause is known.
 text::Text FailureLine(const FailedPost& failed) {
-  text::Text why = FailureText(failed.problem, failed.address, failed.cause);
-  if (failed.page != 0) why = text::Concat(kPostNumber, ToText(failed.page), kPage, kColon, why);
-  if (failed.address.empty())
-    return text::Concat(kPostNumber, ToText(failed.post), kBlankPost, why);
-  return text::Concat(kPostNumber, ToText(failed.post), kPostAt, failed.address, kColon, why);
+  const text::Text post = PostName(failed.post, failed.address);
+  if (failed.address.empty()) {
+    return text::Concat(post, FailureText(failed.problem, failed.address, failed.cause));
+  }
+  if (failed.page == 0) {
+    return text::Concat(post, kColon, FailureText(failed.problem, failed.address, failed.cause));
+  }
+  return text::Concat(post, kPostNumber, ToText(failed.page), kPage, kColon,
+                      PageFailureText(failed.problem, failed.cause));
+}
+
+// "……另有 N 条未列出。" when `count` posts were more than the `listed` ones.
+text::Text MoreLine(Index count, std::size_t listed) {
+  if (count <= static_cast<Index>(listed)) return {};
+  return text::Concat(kLineBreak, kMoreFailures, ToText(count - static_cast<Index>(listed)),
+                      kNotListed);
+}
+
+// The failed posts: "有 N 条微博出错：", then a line for each of the first few.
+text::Text FailedPostsLines(const RunOutcome& outcome) {
+  if (outcome.failedPosts() == 0) return {};
+  text::Text lines =
+      text::Concat(kLineBreak, kThereAre, ToText(outcome.failedPosts()), kPostsFailed);
+  for (const FailedPost& failed : outcome.firstFailures()) {
+    lines += text::Concat(kLineBreak, FailureLine(failed));
+  }
+  return lines + MoreLine(outcome.failedPosts(), outcome.firstFailures().size());
 }
 
 // The posts that ended short of the service's own count: "K 条微博没有采全（已采 / 微博自己的
-// 计数）：", then "第 N 条：X / Y" for the first few.
+// 计数）：", then "第 i 条微博（ADDRESS）：X / Y" for the first few.
 text::Text ShortPostsLines(const RunOutcome& outcome) {
   const std::vector<ShortPost>& posts = outcome.shortPosts();
   if (posts.empty()) return {};
-  text::Text lines = text::Concat(
-      kLineBreak, ToText(static_cast<Index>(posts.size())),
-      "\xCC\xF5\xCE\xA2\xB2\xA9\xC3\xBB\xD3\xD0\xB2\xC9\xC8\xAB\xA3\xA8\xD2\xD1\xB2\xC9 / "
-      "\xCE\xA2\xB2\xA9\xD7\xD4\xBC\xBA\xB5\xC4\xBC\xC6\xCA\xFD\xA3\xA9\xA3\xBA");
-  for (std::size_t i = 0; i < posts.size() && i < RunOutcome::kKeptFailures; ++i) {
-    lines += text::Concat(kLineBreak, "\xB5\xDA ", ToText(posts[i].post), " \xCC\xF5\xA3\xBA",
-                          ToText(posts[i].collected), " / ", std::to_string(posts[i].count));
+  text::Text lines = text::Concat(kLineBreak, ToText(outcome.shortPostCount()), kShortPosts);
+  for (const ShortPost& post : posts) {
+    lines += text::Concat(kLineBreak, PostName(post.post, post.address), kColon,
+                          ToText(post.collected), " / ", std::to_string(post.count));
   }
-  return lines;
+  return lines + MoreLine(outcome.shortPostCount(), posts.size());
+}
+
+// After failed or short posts, what the others gave: "其余 N 条微博采集到 M 行。"
+text::Text RestLine(const RunOutcome& outcome) {
+  const bool troubled = outcome.failedPosts() > 0 || outcome.shortPostCount() > 0;
+  if (!troubled || outcome.cleanPosts() == 0) return {};
+  return text::Concat(kLineBreak, kTheRest, ToText(outcome.cleanPosts()), kPostsGave,
+                      ToText(outcome.cleanLines()), kLinesEnd);
 }
 
 }  // namespace
@@ -114,19 +158,10 @@ text::Text EndMessage(const RunOutcome& outcome, Index lines, bool stoppedByUser
   const bool stopped = stoppedByUser || outcome.block().has_value();
   text::Text message = text::Concat(FirstLine(outcome, stoppedByUser), kLineBreak,
                                     CountsLine(outcome, lines, stopped));
-  if (outcome.failedPosts() > 0) {
-    message += text::Concat(kLineBreak, kThereAre, ToText(outcome.failedPosts()), kPostsFailed);
-    for (const FailedPost& failed : outcome.firstFailures()) {
-      message += text::Concat(kLineBreak, FailureLine(failed));
-    }
-    const auto listed = static_cast<Index>(outcome.firstFailures().size());
-    if (outcome.failedPosts() > listed) {
-      message += text::Concat(kLineBreak, kMoreFailures, ToText(outcome.failedPosts() - listed),
-                              kNotListed);
-    }
-  }
+  message += FailedPostsLines(outcome);
   if (outcome.listingWithoutPageCount()) message += text::Concat(kLineBreak, kLoginMayBeNeeded);
   message += ShortPostsLines(outcome);
+  message += RestLine(outcome);
   return message;
 }
 

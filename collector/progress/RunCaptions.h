@@ -49,9 +49,10 @@ inline constexpr text::TextView kRateLimitedMessage =
 
 // What the end of a run says, line by line (CR LF between them): how it ended (the completion
 // message, kStoppedMessage when `stoppedByUser`, or why the service stopped it); how many posts it
-// went through and the `lines` it collected; the posts that gave nothing, the first few with
-// their causes, and how many there were; the listing pages that were lost; and, when a listing
-// gave no page count, that a login may be needed.
+// went through and the `lines` it collected; the posts that failed, each by its number and
+// address with the listing page it stopped at and the cause, and how many there were; when a
+// listing gave no page count, that a login may be needed; the posts whose list ended short of
+// the service's count; and the lines the other posts gave.
 text::Text EndMessage(const RunOutcome& outcome, text::Index lines, bool stoppedByUser);
 
 // "输出结果 - 请求过多，N 秒后重试（第 k/n 次）": the run waits `seconds` before asking again,

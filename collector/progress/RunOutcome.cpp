@@ -19,10 +19,22 @@ void RunOutcome::PostFailed(text::TextView address, PostProblem problem, text::I
   }
 }
 
-void RunOutcome::PostCovered(text::TextView, const PostCoverage& coverage) {
-  if (coverage.end == ListEnd::kServiceCap && coverage.count) {
-    m_shortPosts.push_back({PostOf(m_postReached), coverage.collected, *coverage.count});
+void RunOutcome::PostCovered(text::TextView address, const PostCoverage& coverage) {
+  if (coverage.end != ListEnd::kServiceCap || !coverage.count) return;
+  // A post is named once, whichever of its listings ended short.
+  if (m_lastShortPost == PostOf(m_postReached)) return;
+  m_lastShortPost = PostOf(m_postReached);
+  ++m_shortPostCount;
+  if (m_shortPosts.size() < kKeptFailures) {
+    m_shortPosts.push_back(
+        {PostOf(m_postReached), text::Text(address), coverage.collected, *coverage.count});
   }
+}
+
+void RunOutcome::PostEnded(text::Index post, text::Index lines) {
+  if (m_lastFailedPost == post || m_lastShortPost == post) return;
+  ++m_cleanPosts;
+  m_cleanLines += lines;
 }
 
 void RunOutcome::RunBlocked(RunBlock reason, text::TextView) {

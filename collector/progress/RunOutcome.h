@@ -26,14 +26,16 @@ struct FailedPost {
 // A post whose list ended short of the service's own count.
 struct ShortPost {
   text::Index post;
+  text::Text address;
   text::Index collected;
   long long count;
 };
 
 class RunOutcome final : public CollectionObserver {
  public:
-  // How many failed posts are kept with their causes; the others are only counted.
-  static constexpr std::size_t kKeptFailures = 3;
+  // How many failed posts, and posts that ended short, are kept to be named; the others are
+  // only counted. An end message names them all up to this many, which a screen still holds.
+  static constexpr std::size_t kKeptFailures = 10;
 
   // Each post's listings are told as listings of their own, numbered over the run; the outcome
   // counts posts, so a run of 2 posts of 3 listings is one of 2 posts.
@@ -49,10 +51,19 @@ class RunOutcome final : public CollectionObserver {
   // Whether a failed post's listing gave no page count: the classic listings answer so to a
   // session that is not logged in.
   bool listingWithoutPageCount() const { return m_listingWithoutPageCount; }
-  // The posts whose list the service stopped serving before its own count, in order.
+  // The first kKeptFailures lists the service stopped serving before its own count, in order,
+  // and how many there were in all.
   const std::vector<ShortPost>& shortPosts() const { return m_shortPosts; }
+  text::Index shortPostCount() const { return m_shortPostCount; }
   // Why the service stopped the run, when it did.
   std::optional<RunBlock> block() const { return m_block; }
+  // The posts that neither failed nor ended short, and the lines they gave.
+  text::Index cleanPosts() const { return m_cleanPosts; }
+  text::Index cleanLines() const { return m_cleanLines; }
+
+  // Post `post` (its place in the run's list, from 1) is done with, all its listings, and gave
+  // `lines`.
+  void PostEnded(text::Index post, text::Index lines);
 
   void PostStarted(text::Index post, text::Index posts, text::TextView address) override;
   void PageCollected(text::Index, text::Index) override {}
@@ -81,6 +92,10 @@ class RunOutcome final : public CollectionObserver {
   bool m_listingWithoutPageCount = false;
   std::optional<RunBlock> m_block;
   std::vector<ShortPost> m_shortPosts;
+  text::Index m_lastShortPost = 0;
+  text::Index m_shortPostCount = 0;
+  text::Index m_cleanPosts = 0;
+  text::Index m_cleanLines = 0;
 };
 
 }  // namespace collector

@@ -77,6 +77,8 @@ void CollectionRun::Run() {
     const text::Text address = text::TrimBlanks(addresses[static_cast<std::size_t>(post - 1)]);
     m_panel.SetCollectGroupCaption(CollectProgressCaption(posts, post));
     const RunInputs inputs = m_panel.Inputs();
+    const text::Index linesBefore = m_countingPanel.lines();
+    bool begun = false;  // a listing of the post was read in this run
     for (const CollectType type : inputs.Types()) {
       ++listing;
       text::Text lineTemplate = inputs.lineTemplate;
@@ -85,9 +87,14 @@ void CollectionRun::Run() {
       // A listing an earlier run finished, or could not read, is not read again.
       if (resume && !GoesOn(resume->state)) continue;
       m_observers.PostStarted(listing, listings, address);
+      begun = true;
       block = m_postCollector.CollectPost(listing, address, type, lineTemplate, inputs.interface,
                                           resume);
       if (block || m_stop.requested) break;
+    }
+    // A post the run stopped in is not done with.
+    if (begun && !block && !m_stop.requested) {
+      m_outcome.PostEnded(post, m_countingPanel.lines() - linesBefore);
     }
   }
   m_resume.clear();

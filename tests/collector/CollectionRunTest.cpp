@@ -5,146 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <optional>
+#include <random>
 #include <set>
 
+#include "CollectionRunFixture.h"
 #include "collector/progress/FailureText.h"
 #include "collector/progress/RunCaptions.h"
-#include "collector/run/ValuePanel.h"
-#include "platform/HeadlessEventPump.h"
 #include "platform/WaitResponsive.h"
-#include "support/CannedPages.h"
-#include "support/TestText.h"
 
 namespace {
 
 using collector::CollectionRun;
+using test::CollectionRunTest;
 using test::Gbk;
+using test::Lines;
+using test::ListingAnswer;
+using test::ScriptedPump;
 using test::Utf8;
 using text::Text;
-
-// A listing answer as the service sends it: escaped markup, one comment item per user, whose
-// nickname tells the page ("p2u1" is the first user of page 2).
-std::string ListingAnswer(int totalPages, int page, int users) {
-  std::string html;
-  for (int user = 1; user <= users; ++user) {
-    std::string name = "p";
-    name += std::to_string(page);
-    name += "u";
-    name += std::to_string(user);
-    html.append(R"(<dl class=\"comment_list\"><dd><a href=\"\/)")
-        .append(name)
-        .append(R"(\" usercard=\"id=1)")
-        .append(std::to_string(page * 100 + user))
-        .append(R"(\">)")
-        .append(name)
-        .append(
-            R"(<\/a>\uff1ahi<span class=\"S_txt2\">(12\u67089\u65e5 10:30)<\/span><\/dd><\/dl>)");
-  }
-  return R"({"code":"100000","data":{"html":")" + html + R"(","page":{"totalpage":)" +
-         std::to_string(totalPages) + R"(,"pagenum":)" + std::to_string(page) + "}}}";
-}
-
-// A panel that also records every caption it was given, in order.
-class RecordingPanel final : public collector::ValuePanel {
- public:
-  void SetStartButtonCaption(text::TextView caption) override {
-    ValuePanel::SetStartButtonCaption(caption);
-    startCaptions.push_back(Utf8(caption));
-  }
-  void SetCollectGroupCaption(text::TextView caption) override {
-    ValuePanel::SetCollectGroupCaption(caption);
-    collectCaptions.push_back(Utf8(caption));
-  }
-  void SetOutputGroupCaption(text::TextView caption) override {
-    ValuePanel::SetOutputGroupCaption(caption);
-    outputCaptions.push_back(Utf8(caption));
-  }
-  void AppendOutput(text::TextView lines) override {
-    ValuePanel::AppendOutput(lines);
-    if (onAppend) onAppend();
-  }
-
-  std::vector<std::string> startCaptions;
-  std::vector<std::string> collectCaptions;
-  std::vector<std::string> outputCaptions;
-  std::function<void()> onAppend;
-};
-
-// A pump whose events are scripted: each ProcessPendingEvents runs the next queued action.
-class ScriptedPump final : public platform::EventPump {
- public:
-  void ProcessPendingEvents() override {
-    ++processed;
-    if (actions.empty()) return;
-    const std::function<void()> action = std::move(actions.front());
-    actions.erase(actions.begin());
-    action();
-  }
-  void WaitForEvents(platform::SteadyTime deadline) override { m_quiet.WaitForEvents(deadline); }
-  void Wake() override { m_quiet.Wake(); }
-
-  int processed = 0;
-  std::vector<std::function<void()>> actions;
-
- private:
-  platform::HeadlessEventPump m_quiet;
-};
-
-class CollectionRunTest : public testing::Test {
- protected:
-  CollectionRunTest() {
-    panel.inputs.lineTemplate = Gbk("#昵称#");
-    panel.inputs.delay1Ms = 0;
-    panel.inputs.delay2Ms = 0;
-  }
-
-  // Answers post pages at /post/ID holding the id in the quoted form, and listings of
-  // `totalPages` pages of two users.
-  void Serve(int totalPages, const std::map<std::string, std::string>& postPages = {}) {
-    responder = [=](const std::string& target) {
-      if (target.starts_with("/aj/")) {
-        const std::size_t page = target.find("&page=");
-        return test::Answer(ListingAnswer(
-            totalPages, page == std::string::npos ? 1 : std::stoi(target.substr(page + 6)), 2));
-      }
-      const auto custom = postPages.find(target);
-      if (custom != postPages.end()) return test::Answer(custom->second);
-      return test::Answer("<div mid=\"" + target.substr(target.rfind('/') + 1) + "\"></div>");
-    };
-  }
-
-  static std::string PostAddress(const std::string& id) {
-    return test::CannedAddress("/post/" + id);
-  }
-
-  // Collects with the pump `pump`; the targets asked for are kept.
-  void Collect(platform::EventPump& pump) {
-    test::CannedPages pages(pump, responder);
-    CollectionRun run(panel, pump, pages, {.serviceHost = test::kCannedHost});
-    run.StartOrStopCollection();
-    targets.insert(targets.end(), pages.targets.begin(), pages.targets.end());
-  }
-  void Collect() { Collect(pump); }
-
-  const std::vector<std::string>& Targets() const { return targets; }
-
-  test::CannedPages::Responder responder;
-  std::vector<std::string> targets;
-  RecordingPanel panel;
-  platform::HeadlessEventPump pump;
-};
-
-std::string Lines(std::initializer_list<const char*> names) {
-  std::string lines;
-  for (const char* name : names) {
-    lines += name;
-    lines += "\r\n";
-  }
-  return lines;
-}
 
 struct RangeCase {
   const char* name;
@@ -453,6 +331,21 @@ TEST_P(EndMessageTest, SaysHowTheRunEndedWhatItCollectedAndWhatFailed) {
 
 const std::string kCanned = std::string("http://") + test::kCannedHost;
 
+// The end message of a run over "a", "b", a post of 6 lines and "c" to "k": ten failures named,
+// the eleventh counted.
+std::vector<std::string> ManyFailuresMessage() {
+  std::vector<std::string> lines{"采集完成！", "共 12 条微博，采集到 6 行。", "有 11 条微博出错："};
+  for (const std::string post :
+       {"1 a", "2 b", "4 c", "5 d", "6 e", "7 f", "8 g", "9 h", "10 i", "11 j"}) {
+    const std::string number = post.substr(0, post.find(' '));
+    const std::string host = post.substr(post.find(' ') + 1);
+    lines.push_back("第 " + number + " 条微博（" + host + "）：微博页面未能获取（无法连接 " + host +
+                    "：域名无法解析）");
+  }
+  lines.insert(lines.end(), {"……另有 1 条未列出。", "其余 1 条微博采集到 6 行。"});
+  return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, EndMessageTest,
     testing::Values(
@@ -466,29 +359,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {"/post/1", "", "no address", "/post/2", "/missing"},
                 collector::ServiceInterface::kClassic,
                 false,
-                {"采集完成！", "共 5 条微博，采集到 8 行。", "有 4 条微博未能采集：",
+                {"采集完成！", "共 5 条微博，采集到 8 行。", "有 4 条微博出错：",
                  "第 2 条（空行）：没有地址",
-                 "第 3 条 no address：微博页面未能获取"
+                 "第 3 条微博（no address）：微博页面未能获取"
                  "（无法连接 no%20address：域名无法解析）",
-                 std::string("第 4 条 ") + kCanned + "/post/2：第 2 页：列表页未能获取（HTTP 500）",
-                 "……另有 1 条未列出。"},
+                 std::string("第 4 条微博（") + kCanned + "/post/2）第 2 页：服务器返回 500",
+                 std::string("第 5 条微博（") + kCanned +
+                     "/missing）：微博页面里找不到微博 ID（服务器返回 404）",
+                 "其余 1 条微博采集到 6 行。"},
                 4},
-        EndCase{"TheFirstThreeFailuresAndACount",
-                {"a", "b", "/post/1", "c", "d", "e"},
+        EndCase{"TheFirstTenFailuresAndACount",
+                {"a", "b", "/post/1", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
                 collector::ServiceInterface::kClassic,
                 false,
-                {"采集完成！", "共 6 条微博，采集到 6 行。", "有 5 条微博未能采集：",
-                 "第 1 条 a：微博页面未能获取（无法连接 a：域名无法解析）",
-                 "第 2 条 b：微博页面未能获取（无法连接 b：域名无法解析）",
-                 "第 4 条 c：微博页面未能获取（无法连接 c：域名无法解析）", "……另有 2 条未列出。"},
-                5},
+                ManyFailuresMessage(),
+                11},
         EndCase{"ClassicListingWithoutALogin",
                 {"/post/nologin"},
                 collector::ServiceInterface::kClassic,
                 false,
-                {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博未能采集：",
-                 std::string("第 1 条 ") + kCanned +
-                     "/post/nologin：列表里没有页数，可能需要登录（答复不是列表）",
+                {"采集完成！", "共 1 条微博，采集到 0 行。", "有 1 条微博出错：",
+                 std::string("第 1 条微博（") + kCanned +
+                     "/post/nologin）：列表里没有页数，可能需要登录（答复不是列表）",
                  "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。"},
                 1},
         EndCase{"StoppedByTheUser",
@@ -502,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
                 collector::ServiceInterface::kCurrent,
                 false,
                 {"微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。",
-                 "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博未能采集：",
-                 "第 1 条 no address：不是微博地址，找不到微博 ID"},
+                 "停在第 2 条微博（共 3 条），已采集 0 行。", "有 1 条微博出错：",
+                 "第 1 条微博（no address）：不是微博地址，找不到微博 ID"},
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -522,8 +414,8 @@ TEST(FailureTextTest, CausesInChineseOrLeftOut) {
       {PostProblem::kPostPageTimedOut, "x", "timed out after 0.5 s",
        "微博页面未能获取（0.5 秒内没有答复）"},
       {PostProblem::kNoCurrentListing, "x", "a failure answer (ok:0)",
-       "没有得到列表（失败答复（ok:0））"},
-      {PostProblem::kNoCurrentListing, "x", "HTTP 502", "没有得到列表（HTTP 502）"},
+       "没有得到列表（微博答复失败）"},
+      {PostProblem::kNoCurrentListing, "x", "HTTP 502", "没有得到列表（服务器返回 502）"},
       {PostProblem::kListingNotFetched, "x", "redirect loop", "列表未能获取（重定向循环）"},
       {PostProblem::kPostPageNotFetched, "x", "secure connection (TLS) to weibo.com failed",
        "微博页面未能获取（与 weibo.com 的安全连接（TLS）失败）"},

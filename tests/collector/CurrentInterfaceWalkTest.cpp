@@ -205,11 +205,9 @@ TEST_F(CurrentInterfaceWalkTest, AnswersThatStopThePostOrTheRun) {
        "<html>出错了</html>",
        {},
        {},
-       "采集完成！\r\n共 2 条微博，采集到 2 行。\r\n有 2 条微博未能采集：\r\n"
-       "第 1 条 http://canned.test/1234567890/N4xlMvjhI：第 2 "
-       "页：没有得到列表（答复是网页，不是列表）\r\n"
-       "第 2 条 http://canned.test/1234567890/N4xlMvjhI：第 2 "
-       "页：没有得到列表（答复是网页，不是列表）",
+       "采集完成！\r\n共 2 条微博，采集到 2 行。\r\n有 2 条微博出错：\r\n"
+       "第 1 条微博（http://canned.test/1234567890/N4xlMvjhI）第 2 页：答复是网页，不是列表\r\n"
+       "第 2 条微博（http://canned.test/1234567890/N4xlMvjhI）第 2 页：答复是网页，不是列表",
        4},
   };
   for (const Case& c : cases) {

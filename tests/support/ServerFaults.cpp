@@ -15,15 +15,27 @@ const std::set<std::pair<int, int>> kFromSecondPages = {{0, 2}, {0, 3}, {0, 4},
 const std::set<std::pair<int, int>> kEveryPage = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
                                                   {1, 1}, {1, 2}, {1, 3}, {1, 4}};
 
+// The end message's lines when both posts stop at page 2 for `cause`.
+std::vector<std::string> BothStopAtPage2(const std::string& cause) {
+  return {"有 2 条微博出错：", "第 1 条微博（POST1）第 2 页：" + cause,
+          "第 2 条微博（POST2）第 2 页：" + cause};
+}
+
 }  // namespace
 
 const std::vector<ServerFault>& ServerFaults() {
   static const std::vector<ServerFault> faults = {
-      {"timeout", "delay=3000@2", 0.5, kFromSecondPages},
-      {"reset mid-body", "reset@2", {}, kFromSecondPages},
-      {"500 with HTML", "status=500@2", {}, kFromSecondPages},
-      {"404 with HTML", "status=404@2", {}, kFromSecondPages},
-      {"redirect loop", "redirect-loop@2", {}, kFromSecondPages},
+      {"timeout", "delay=3000@2", 0.5, kFromSecondPages, 0,
+       BothStopAtPage2("HOST 在 0.5 秒内没有回应")},
+      {"reset mid-body",
+       "reset@2",
+       {},
+       kFromSecondPages,
+       0,
+       BothStopAtPage2("答复未完，连接已断开")},
+      {"500 with HTML", "status=500@2", {}, kFromSecondPages, 0, BothStopAtPage2("服务器返回 500")},
+      {"404 with HTML", "status=404@2", {}, kFromSecondPages, 0, BothStopAtPage2("服务器返回 404")},
+      {"redirect loop", "redirect-loop@2", {}, kFromSecondPages, 0, BothStopAtPage2("重定向循环")},
       {"body over the limit", "oversize=70000000@2", {}, kFromSecondPages},
       // The first post's listing escapes its text as the service does, so the bad bytes only
       // make the page fail the UTF-8 trial. The second post's listing is raw UTF-8, which is
@@ -31,7 +43,14 @@ const std::vector<ServerFault>& ServerFaults() {
       // (two of three here) are not the users' own.
       {"invalid UTF-8 in a listing", "bad-utf8@2", {}, {{1, 2}}, 2},
       {"invalid UTF-8 in post pages", "bad-utf8@post", {}, {}},
-      {"escape cut off", "truncate-escape@2", {}, kFromSecondPages},
+      // The second post's listing is raw UTF-8, which holds no escape to cut.
+      {"escape cut off",
+       "truncate-escape@2",
+       {},
+       kFromSecondPages,
+       0,
+       {"有 1 条微博出错：", "第 1 条微博（POST1）第 2 页：答复不是列表",
+        "其余 1 条微博采集到 12 行。"}},
       {"negative page count", "totalpage=-7@1", {}, kEveryPage},
       {"page count not a number", "totalpage=many@1", {}, kEveryPage},
       {"item without fields", "empty-item@2", {}, {}, 2},

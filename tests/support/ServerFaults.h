@@ -19,6 +19,10 @@ struct ServerFault {
   std::optional<double> timeoutSeconds{};   // the collector's time limit per page, when short
   std::set<std::pair<int, int>> lostPages;  // (post from 0, page from 1) that may be missing
   std::size_t unknownLines = 0;             // lines that are no listed user's, exactly
+  // The window's end message after its first two lines (how the run ended, its counts): the
+  // posts that failed, POST1 and POST2 standing for the two posts' addresses and HOST for the
+  // simulator's host and port.
+  std::vector<std::string> endLines{};
 };
 
 const std::vector<ServerFault>& ServerFaults();

@@ -21,8 +21,8 @@
 #include <QRadioButton>
 
 #include "RecordingDesktop.h"
+#include "SimulatedPage.h"
 #include "StandalonePage.h"
-#include "support/ServerFaults.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "ui/common/ControlNames.h"
@@ -31,6 +31,7 @@
 namespace {
 
 namespace names = ui::names;
+using test::SmallSim;
 
 }  // namespace
 
@@ -38,49 +39,7 @@ class CollectionPageTest : public QObject {
   Q_OBJECT
 
  private:
-  // The simulator's options for 2 posts x 3 users and `more`.
-  static std::vector<std::string> SmallSim(std::vector<std::string> more) {
-    more.insert(more.begin(), {"--seed", "9", "--posts", "2", "--users", "3"});
-    return more;
-  }
-  // A collection page on a simulator started with `simOptions`, delays 0, with the simulator's
-  // post addresses in the address box.
-  struct Setup {
-    explicit Setup(const std::vector<std::string>& simOptions,
-                   std::optional<double> pageTimeLimitSeconds = std::nullopt)
-        : sim([&] {
-            std::vector<std::string> options{"--fixtures", fixtures.path().string()};
-            options.insert(options.end(), simOptions.begin(), simOptions.end());
-            return options;
-          }()),
-          standalone(desktop, QString::fromStdString(sim.serviceHost()), pageTimeLimitSeconds),
-          window(standalone.page) {
-      Box(names::kDelay1)->setText(QStringLiteral("0"));
-      Box(names::kDelay2)->setText(QStringLiteral("0"));
-      window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
-          ->setPlainText(ui::PlainLines(test::FileContent(fixtures.path() / "addresses.txt")));
-      window.show();
-    }
-    QLineEdit* Box(const char* name) {
-      return window.findChild<QLineEdit*>(QString::fromUtf8(name));
-    }
-    QPushButton* StartButton() {
-      return window.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton));
-    }
-    text::Text Output() {
-      return ui::LocalLines(
-          window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kOutput))->toPlainText());
-    }
-    std::string Expected() {
-      return test::FileContent(fixtures.path() / "expected-comment-date.txt");
-    }
-
-    test::TempDir fixtures;
-    test::SimProcess sim;
-    test::RecordingDesktop desktop;
-    test::StandalonePage standalone;
-    ui::CollectionPage& window;
-  };
+  using Setup = test::SimulatedPage;
 
  private slots:
   // Through either interface; the current one's page count comes from the items the service
@@ -293,30 +252,6 @@ class CollectionPageTest : public QObject {
     QVERIFY(setup.desktop.messages[1].startsWith(QStringLiteral("采集完成！")));
   }
 
-  // Every fault of the server, as tervane-collect meets them too: the run goes on to the end
-  // and loses nothing it had.
-  void faultsFromTheServerLoseNothingCollected_data() {
-    QTest::addColumn<int>("fault");
-    for (std::size_t i = 0; i < test::ServerFaults().size(); ++i) {
-      QTest::newRow(test::ServerFaults()[i].name.c_str()) << static_cast<int>(i);
-    }
-  }
-  void faultsFromTheServerLoseNothingCollected() {
-    QFETCH(int, fault);
-    const test::ServerFault& row = test::ServerFaults()[static_cast<std::size_t>(fault)];
-    Setup setup(test::ServerFaultSimOptions(row), row.timeoutSeconds);
-    QVERIFY(setup.sim.running());
-    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-
-    QCOMPARE(setup.desktop.messages.size(), 1);
-    QVERIFY2(setup.desktop.messages[0].startsWith(QStringLiteral("采集完成！\n共 2 条微博")),
-             qPrintable(setup.desktop.messages[0]));
-    const std::string problems = test::ServerFaultProblems(row, setup.Expected(), setup.Output());
-    QVERIFY2(problems.empty(), problems.c_str());
-    const std::string unfired = setup.sim.UnfiredFaults();
-    QVERIFY2(unfired.empty(), unfired.c_str());
-  }
-
   // A page count at the 32-bit limit: the pages (empty past the third) run on until the stop
   // button, and the captions count as far as they went.
   void pageCountAtTheLimitRunsUntilStopped() {
@@ -353,76 +288,6 @@ class CollectionPageTest : public QObject {
     QCOMPARE(setup.Output(), expected.substr(0, firstPost));
     const std::string unfired = setup.sim.UnfiredFaults();
     QVERIFY2(unfired.empty(), unfired.c_str());
-  }
-
-  // The end message names the posts that gave nothing, and says that the classic listings may
-  // need a login when they gave no page count: here the simulator answers them only to a
-  // logged-in session.
-  void endMessageNamesTheFailedPostsAndALoginThatMayBeNeeded() {
-    Setup setup(SmallSim({"--pages", "2", "--require-login"}));
-    QVERIFY(setup.sim.running());
-    const QString host = QString::fromStdString(setup.sim.serviceHost());
-    const QString missing = QStringLiteral("http://%1/1234567890/Nothere12").arg(host);
-    const QString post = ui::PlainLines(test::FileContent(setup.fixtures.path() / "addresses.txt"))
-                             .section(QLatin1Char('\n'), 0, 0);
-    setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList))
-        ->setPlainText(missing + QStringLiteral("\n\nnonexistent.invalid/1/2\n") + post);
-    setup.window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
-        ->setCurrentText(QStringLiteral("经典"));
-    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-
-    QCOMPARE(setup.desktop.messages.size(), 1);
-    const QStringList lines = setup.desktop.messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 8);
-    QCOMPARE(
-        lines.mid(0, 5),
-        (QStringList{QStringLiteral("采集完成！"), QStringLiteral("共 4 条微博，采集到 0 行。"),
-                     QStringLiteral("有 4 条微博未能采集："),
-                     QStringLiteral("第 1 条 %1：微博页面里找不到微博 ID（HTTP 404）").arg(missing),
-                     QStringLiteral("第 2 条（空行）：没有地址")}));
-    QCOMPARE(lines[5], QStringLiteral("第 3 条 nonexistent.invalid/1/2：微博页面未能获取"
-                                      "（无法连接 nonexistent.invalid：域名无法解析）"));
-    QCOMPARE(
-        lines.mid(6),
-        (QStringList{QStringLiteral("……另有 1 条未列出。"),
-                     QStringLiteral(
-                         "列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。")}));
-  }
-
-  // Lines of the address box that are no post address are named before any request, and no run
-  // starts: the output box stays empty and the simulator's post page is never asked for.
-  void addressLinesThatAreNoPostAddressStartNothing_data() {
-    QTest::addColumn<QString>("lines");  // after the simulator's first post
-    QTest::addColumn<QString>("message");
-    QTest::newRow("a word") << QStringLiteral("hello")
-                            << QStringLiteral("第 2 行不是微博地址：hello");
-    QTest::newRow("a host alone, a blank line, another scheme")
-        << QStringLiteral("  weibo.com\n\nftp://weibo.com/1/2")
-        << QStringLiteral(
-               "第 2 行不是微博地址：weibo.com\n第 4 行不是微博地址：ftp://weibo.com/1/2");
-    QStringList many;
-    QStringList told;
-    for (int line = 2; line <= 13; ++line) {
-      many.append(QStringLiteral("词%1").arg(line));
-      if (line <= 11) told.append(QStringLiteral("第 %1 行不是微博地址：词%1").arg(line));
-    }
-    told.append(QStringLiteral("……另有 2 行不是微博地址。"));
-    QTest::newRow("the first ten and how many more")
-        << many.join(QLatin1Char('\n')) << told.join(QLatin1Char('\n'));
-  }
-  void addressLinesThatAreNoPostAddressStartNothing() {
-    QFETCH(QString, lines);
-    QFETCH(QString, message);
-    Setup setup(SmallSim({"--pages", "2", "--fault", "status=500@post"}));
-    QVERIFY(setup.sim.running());
-    auto* addresses =
-        setup.window.findChild<QPlainTextEdit*>(QString::fromUtf8(names::kAddressList));
-    addresses->setPlainText(addresses->toPlainText().section(QLatin1Char('\n'), 0, 0) +
-                            QLatin1Char('\n') + lines);
-    QTest::mouseClick(setup.StartButton(), Qt::LeftButton);
-    QCOMPARE(setup.desktop.messages, QStringList{message});
-    QCOMPARE(setup.Output(), text::Text());
-    QCOMPARE(setup.sim.UnfiredFaults(), std::string("status=500@post\n"));
   }
 
   // Emoji in nicknames and comments are drawn with a font that has them (the colour emoji font

@@ -94,7 +94,7 @@ class ParticipantsPageTest : public QObject {
           host(QString::fromStdString(sim.serviceHost())),
           standalone(desktop, host),
           page(desktop, standalone.pump, standalone.pages, standalone.page,
-               {.serviceHost = sim.serviceHost()}, 0) {
+               {.serviceHost = sim.serviceHost()}) {
       const auto box = [&](const char* name) {
         return standalone.page.findChild<QLineEdit*>(QString::fromUtf8(name));
       };
@@ -546,7 +546,7 @@ class ParticipantsPageTest : public QObject {
     const std::pair<const char*, const char*> fields[] = {
         {names::kDrawWinners, "中奖人数"},        {names::kDrawSeed, "种子"},
         {names::kDrawMinPosts, "最少参与微博数"}, {names::kDrawExcluded, "排除的ID"},
-        {names::kDrawWinnerList, "中奖者"},       {names::kParticipantsTable, "参与者"}};
+        {names::kDrawWinnerList, "中奖者"},       {names::kParticipantsTable, "参与者表格"}};
     for (const auto& [name, label] : fields) {
       QCOMPARE(setup.Get(name)->accessibleName(), QString::fromUtf8(label));
     }

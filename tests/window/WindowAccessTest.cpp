@@ -8,10 +8,14 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -27,6 +31,7 @@
 #include "ui/common/ClickableLabel.h"
 #include "ui/common/ControlNames.h"
 #include "ui/common/PageControl.h"
+#include "ui/participants/ParticipantsPageNames.h"
 #include "window/MainWindow.h"
 #include "window/WindowControlTable.h"
 
@@ -171,6 +176,128 @@ class WindowAccessTest : public QObject {
     QCOMPARE(Pages()->currentPage(), ui::kParticipantsPage);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(Pages()->currentPage(), ui::kBrowserPage);  // round to the first again
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab switch pages with the focus on a control of a page, and the
+  // focus goes on to a control of the page shown, never back to the toolbar.
+  void focusFollowsThePageSwitched() {
+    const auto inPage = [this](int page) {
+      QWidget* focused = QApplication::focusWidget();
+      const QWidget* pages[] = {&m_window->browserPage(), &m_window->collectionPage(),
+                                &m_window->participantsPage()};
+      return focused != nullptr && pages[page]->isAncestorOf(focused);
+    };
+    Get(names::kBrowserAddress)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kCollectionPage);
+    QVERIFY(inPage(ui::kCollectionPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kParticipantsPage);
+    QVERIFY(inPage(ui::kParticipantsPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kCollectionPage);
+    QVERIFY(inPage(ui::kCollectionPage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kBrowserPage);
+    QVERIFY(inPage(ui::kBrowserPage));
+  }
+
+  // Shift+Tab into the listing choices lands on the one chosen, as Tab does.
+  void backTabLandsOnTheChosenListing() {
+    Pages()->SetCurrentPage(ui::kCollectionPage);
+    auto* like = Get<QRadioButton>(names::kLikeRadio);
+    like->setChecked(true);
+    Get(names::kRepliesBox)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), like);
+    Get(names::kDateOnlyBox)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), like);
+  }
+
+  // Screen readers name each control by what it is: the page tabs without the rows of "=", the
+  // participants page's listing boxes by what they are for, its table by what it holds; the
+  // window's frames that hold nothing to tell are left out.
+  void controlsAreNamedByWhatTheyAre() {
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(Pages()->tabBar());
+    QStringList tabNames;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+      if (tabs->child(i)->role() == QAccessible::PageTab) {
+        tabNames.append(tabs->child(i)->text(QAccessible::Name));
+      }
+    }
+    QCOMPARE(tabNames, (QStringList{QStringLiteral("登录（未登录）"), QStringLiteral("采集面板"),
+                                    QStringLiteral("参与者")}));
+    QStringList boxNames;
+    for (const char* name : names::kParticipantsKindBoxes) {
+      boxNames.append(QAccessible::queryAccessibleInterface(Get(name))->text(QAccessible::Name));
+    }
+    for (const char* name : names::kDrawRequiredBoxes) {
+      boxNames.append(QAccessible::queryAccessibleInterface(Get(name))->text(QAccessible::Name));
+    }
+    QCOMPARE(boxNames,
+             (QStringList{QStringLiteral("采集评论"), QStringLiteral("采集转发"),
+                          QStringLiteral("采集点赞"), QStringLiteral("必须参与评论"),
+                          QStringLiteral("必须参与转发"), QStringLiteral("必须参与点赞")}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Get(names::kParticipantsTable))
+                 ->text(QAccessible::Name),
+             QStringLiteral("参与者表格"));
+    // The pages are named as their tabs, the toolbar's strip as the toolbar; no frame is left
+    // without a name and without anything in it.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(&m_window->collectionPage())->text(QAccessible::Name),
+        QStringLiteral("采集面板"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Get(names::kStripBackground))
+                 ->text(QAccessible::Name),
+             QStringLiteral("工具栏"));
+    QStringList empty;
+    EmptyFrames(QAccessible::queryAccessibleInterface(m_window.get()), empty);
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join(u' ')));
+  }
+  // The panels under `node` (the browser's document left out) that hold nothing and have no
+  // name, by their object names.
+  static void EmptyFrames(QAccessibleInterface* node, QStringList& found) {
+    if (node == nullptr || qobject_cast<QWebEngineView*>(node->object()) != nullptr) return;
+    // A panel of the window's own: a plain widget, not a part of one of Qt's controls.
+    const QObject* object = node->object();
+    const bool panel = object != nullptr && object->metaObject() == &QWidget::staticMetaObject &&
+                       !object->objectName().startsWith(QStringLiteral("qt_"));
+    if (panel && node->childCount() == 0 && node->text(QAccessible::Name).isEmpty()) {
+      found.append(object->objectName());
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+      EmptyFrames(node->child(i), found);
+    }
+  }
+
+  // The table's menu sorts by each of its columns, the keyboard's way to the headers: the menu
+  // key on the table, then an entry; the same entry again turns the order round.
+  void tableSortsFromTheKeyboard() {
+    Pages()->SetCurrentPage(ui::kParticipantsPage);
+    auto* table = Get<QTableWidget>(names::kParticipantsTable);
+    table->setFocus(Qt::TabFocusReason);
+    const auto choose = [&](int entry) {
+      QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                table->viewport()->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(table->viewport(), &menuKey);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      QCOMPARE(menu->actions().size(), table->columnCount());
+      menu->actions().at(entry)->trigger();
+      menu->close();
+    };
+    choose(7);
+    QHeaderView* header = table->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), 7);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    choose(7);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    choose(1);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
   }
 
   // Enter in the address box visits it; the keyboard's context menu request on the visit

@@ -1,8 +1,11 @@
 // The window under a real window manager (openbox on Xvfb, started by
-// run-under-window-manager): it opens at its design size, and the manager maximises and restores
-// it, with the layout rule applied at each size.
+// run-under-window-manager): it opens on the screen, frame and all, at its design size where the
+// screen has the room, and the manager maximises and restores it, with the layout rule applied at
+// each size. Run on a large screen, on a 1024x600 one and on a 1280x800 one at 200 % scale.
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "browser/EngineSetup.h"
@@ -22,14 +25,43 @@ class WindowManagerTest : public QObject {
   static void initMain() { browser::PrepareBrowserEngine(); }
 
  private slots:
-  void maximiseAndRestore() {
+  void init() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    settings::SettingsStore store;
-    store.SetFile(m_folder.path() / "tervane.ini");
-    test::RecordingDesktop desktop;
+    m_store.SetFile(m_folder.path() / "tervane.ini");
     // A service host that refuses at once: the browser page's first load needs no network.
-    ui::MainWindow window(store, desktop, m_browser.profile(), m_browser.session(),
-                          QStringLiteral("127.0.0.1:1"));
+    m_window = std::make_unique<ui::MainWindow>(m_store, m_desktop, m_browser.profile(),
+                                                m_browser.session(), QStringLiteral("127.0.0.1:1"));
+  }
+  void cleanup() { m_window.reset(); }
+
+  // Shown, the window and its frame lie on the screen's free room, whatever the screen and the
+  // scale; what does not fit scrolls.
+  void opensOnTheScreen() {
+    ui::MainWindow& window = *m_window;
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect room = window.screen()->availableGeometry();
+    QTRY_VERIFY2(room.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    QVERIFY(window.frameGeometry().height() > window.height());  // the frame was counted
+    auto* scroll = window.findChild<QScrollArea*>();
+    const bool fits = room.height() >= window.frameGeometry().height() - window.height() +
+                                           ui::MainWindow::kClientSize.height();
+    QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), !fits);
+  }
+
+  void maximiseAndRestore() {
+    ui::MainWindow& window = *m_window;
+    if (window.screen()->availableGeometry().height() <
+        ui::MainWindow::kClientSize.height() + 100) {
+      QSKIP("the screen has no room for the design size");
+    }
     const auto find = [&](const char* name) {
       return window.findChild<QWidget*>(QString::fromUtf8(name));
     };
@@ -70,6 +102,9 @@ class WindowManagerTest : public QObject {
  private:
   test::TempDir m_folder;
   test::TestBrowserProfile m_browser;
+  settings::SettingsStore m_store;
+  test::RecordingDesktop m_desktop;
+  std::unique_ptr<ui::MainWindow> m_window;
 };
 
 QTEST_MAIN(WindowManagerTest)

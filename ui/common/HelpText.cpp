@@ -70,7 +70,8 @@ QString HelpText(const QString& serviceHost) {
       QStringLiteral("表格每个用户一行，合计所有微博和各区：昵称、ID、地址，评论、转发、点赞的"
                      "次数，微博数（该用户参与了几条微博），首次时间（最早的一次），IP属地"
                      "（评论带的属地，“自动”或“新版”接口才有）。表格下方写着共几行。"),
-      QStringLiteral("单击列标题按该列排序（次数和 ID 按数字，首次时间按时间），再单击反向排序。"),
+      QStringLiteral("单击列标题按该列排序（次数和 ID 按数字，首次时间按时间），再单击反向排序；"
+                     "用键盘时在表格上按菜单键（或 Shift+F10），选“按……排序”。"),
       QStringLiteral("“导出表格”把表格存为 CSV UTF-8 (Excel) 或 Excel 工作簿，ID 存为文本；"
                      "行的顺序就是表格当前显示的顺序。"),
       QString(),

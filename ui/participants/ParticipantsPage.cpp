@@ -61,10 +61,10 @@ participants::DrawCircumstances Circumstances(text::TextView addresses,
 
 ParticipantsPage::ParticipantsPage(Desktop& desktop, platform::EventPump& pump,
                                    collector::PageSource& pages, CollectionPage& source,
-                                   collector::RunSetup setup, int tabRowHeight)
+                                   collector::RunSetup setup)
     : m_desktop(desktop),
       m_source(source),
-      m_controls(MakeParticipantsControls(*this, tabRowHeight)),
+      m_controls(MakeParticipantsControls(*this)),
       m_panel(
           source, [this] { return TickedKinds(); },
           {*m_controls.startButton, *m_controls.collectGroup, *m_controls.participantsGroup},

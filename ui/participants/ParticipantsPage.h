@@ -25,10 +25,9 @@ class Desktop;
 class ParticipantsPage final : public QWidget {
  public:
   // Runs take the posts and inputs of `source` and their pages from `pages` (which must outlive
-  // the page), and let `pump` run events while they wait. The page control's tab row, which
-  // covers the page's top, is `tabRowHeight` high.
+  // the page), and let `pump` run events while they wait.
   ParticipantsPage(Desktop& desktop, platform::EventPump& pump, collector::PageSource& pages,
-                   CollectionPage& source, collector::RunSetup setup, int tabRowHeight);
+                   CollectionPage& source, collector::RunSetup setup);
 
   collector::CollectionRun& run() { return m_run; }
   const participants::ParticipantTable& table() const { return m_table; }

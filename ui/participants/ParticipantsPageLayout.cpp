@@ -1,7 +1,7 @@
 #include "ui/participants/ParticipantsPageLayout.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +27,11 @@ static_assert(std::size(kKindWords) == ParticipantsControls::kKinds);
 // The most winners and posts a draw asks for; far above any real draw.
 constexpr int kMostWinners = 100000;
 constexpr int kMostPosts = 10000;
-// The right column's width: the draw's fields and the collection's choices; the exclusion box
-// shows three ids.
+// The draw's column: its fields beside their labels; the exclusion box shows two ids and scrolls
+// to the others.
 constexpr int kSideWidth = 330;
-constexpr int kExcludedBoxHeight = 64;
+constexpr int kExcludedBoxHeight = 52;
+constexpr int kWinnerListMinHeight = 44;
 
 template <typename Control>
 Control* Named(Control* control, const char* name) {
@@ -63,12 +64,16 @@ QPlainTextEdit* TextBox(const char* name) {
   return box;
 }
 
-// One check box per listing, in a row.
+// One check box per listing, in a row. A screen reader names each by `purpose` and its listing
+// ("采集评论", "必须参与评论"), so that the two rows, and the collection page's choices, are told
+// apart.
 QHBoxLayout* KindRow(std::array<QCheckBox*, ParticipantsControls::kKinds>& boxes,
-                     const char* const (&names)[ParticipantsControls::kKinds], bool checked) {
+                     const char* const (&names)[ParticipantsControls::kKinds], bool checked,
+                     const QString& purpose) {
   auto* row = new QHBoxLayout;
   for (std::size_t kind = 0; kind < ParticipantsControls::kKinds; ++kind) {
     boxes[kind] = Named(new QCheckBox(QString::fromUtf8(kKindWords[kind])), names[kind]);
+    boxes[kind]->setAccessibleName(purpose + QString::fromUtf8(kKindWords[kind]));
     boxes[kind]->setChecked(checked);
     row->addWidget(boxes[kind]);
   }
@@ -76,28 +81,29 @@ QHBoxLayout* KindRow(std::array<QCheckBox*, ParticipantsControls::kKinds>& boxes
   return row;
 }
 
+// Across the page's top: the kinds to collect and the start button in a row, the note below.
 void MakeCollectGroup(ParticipantsControls& c) {
   c.collectGroup =
       Named(new QGroupBox(QStringLiteral("采集参与者")), names::kParticipantsCollectGroup);
   auto* layout = new QVBoxLayout(c.collectGroup);
-  auto* kinds = KindRow(c.kinds, names::kParticipantsKindBoxes, true);
+  auto* kinds = KindRow(c.kinds, names::kParticipantsKindBoxes, true, QStringLiteral("采集"));
   kinds->insertWidget(0, new QLabel(QStringLiteral("采集类型：")));
+  c.startButton = Named(new QPushButton(QStringFromLocal(collector::kIdleCaption)),
+                        names::kParticipantsStartButton);
+  kinds->insertWidget(kinds->count() - 1, c.startButton);  // before the stretch
   layout->addLayout(kinds);
   auto* note = Named(new QLabel(QStringLiteral(
                          "微博地址、开始结束页号、延时和接口取自采集面板，各类型一次采完。")),
                      names::kParticipantsSourceNote);
   note->setWordWrap(true);
   layout->addWidget(note);
-  c.startButton = Named(new QPushButton(QStringFromLocal(collector::kIdleCaption)),
-                        names::kParticipantsStartButton);
-  layout->addWidget(c.startButton);
 }
 
 void MakeParticipantsGroup(ParticipantsControls& c) {
   c.participantsGroup = Named(new QGroupBox(QStringLiteral("参与者")), names::kParticipantsGroup);
   auto* layout = new QVBoxLayout(c.participantsGroup);
   c.table = Named(new QTableWidget, names::kParticipantsTable);
-  c.table->setAccessibleName(QStringLiteral("参与者"));
+  c.table->setAccessibleName(QStringLiteral("参与者表格"));
   PrepareParticipantsView(*c.table);
   layout->addWidget(c.table, 1);
   auto* bottom = new QHBoxLayout;
@@ -109,26 +115,40 @@ void MakeParticipantsGroup(ParticipantsControls& c) {
   layout->addLayout(bottom);
 }
 
+// A row of the draw's grid: the label, top-aligned beside a box of several lines, and the field.
+void AddDrawRow(QGridLayout& grid, QLabel* label, QWidget* field) {
+  const int row = grid.rowCount();
+  grid.addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+  grid.addWidget(field, row, 1);
+}
+
+void AddDrawRow(QGridLayout& grid, QLabel* label, QLayout* fields) {
+  const int row = grid.rowCount();
+  grid.addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  grid.addLayout(fields, row, 1);
+}
+
+// The draw's fields in a grid beside their labels, the two buttons, and the winners, whose box
+// takes the room that is left.
 void MakeDrawGroup(ParticipantsControls& c) {
   c.drawGroup = Named(new QGroupBox(QStringLiteral("抽奖")), names::kDrawGroup);
-  auto* layout = new QVBoxLayout(c.drawGroup);
-  auto* form = new QFormLayout;
+  auto* grid = new QGridLayout(c.drawGroup);
   c.winners = SpinBox(names::kDrawWinners, kMostWinners);
-  form->addRow(LabelFor(QStringLiteral("中奖人数："), c.winners), c.winners);
+  AddDrawRow(*grid, LabelFor(QStringLiteral("中奖人数："), c.winners), c.winners);
   c.seed = Named(new QLineEdit, names::kDrawSeed);
   c.seed->setToolTip(QStringLiteral("公开的种子文字：任何人都能用它重算抽奖结果"));
-  form->addRow(LabelFor(QStringLiteral("种子："), c.seed), c.seed);
-  auto* required = KindRow(c.required, names::kDrawRequiredBoxes, false);
+  AddDrawRow(*grid, LabelFor(QStringLiteral("种子："), c.seed), c.seed);
+  auto* required =
+      KindRow(c.required, names::kDrawRequiredBoxes, false, QStringLiteral("必须参与"));
   auto* requiredLabel = new QLabel(QStringLiteral("必须参与："));
   requiredLabel->setBuddy(c.required.front());
-  form->addRow(requiredLabel, required);
+  AddDrawRow(*grid, requiredLabel, required);
   c.minPosts = SpinBox(names::kDrawMinPosts, kMostPosts);
-  form->addRow(LabelFor(QStringLiteral("最少参与微博数："), c.minPosts), c.minPosts);
+  AddDrawRow(*grid, LabelFor(QStringLiteral("最少参与微博数："), c.minPosts), c.minPosts);
   c.excluded = TextBox(names::kDrawExcluded);
   c.excluded->setFixedHeight(kExcludedBoxHeight);
-  form->addRow(LabelFor(QStringLiteral("排除的ID："), c.excluded), c.excluded);
   c.excluded->setToolTip(QStringLiteral("每行一个用户ID"));
-  layout->addLayout(form);
+  AddDrawRow(*grid, LabelFor(QStringLiteral("排除的ID："), c.excluded), c.excluded);
 
   auto* buttons = new QHBoxLayout;
   c.drawButton = Named(new QPushButton(QStringLiteral("抽奖")), names::kDrawButton);
@@ -136,31 +156,31 @@ void MakeDrawGroup(ParticipantsControls& c) {
   c.proofButton->setEnabled(false);  // until a draw was made
   buttons->addWidget(c.drawButton);
   buttons->addWidget(c.proofButton);
-  layout->addLayout(buttons);
+  grid->addLayout(buttons, grid->rowCount(), 0, 1, 2);
   c.winnerList = TextBox(names::kDrawWinnerList);
   c.winnerList->setReadOnly(true);
   c.winnerList->setLineWrapMode(QPlainTextEdit::NoWrap);  // one winner a line
-  layout->addWidget(LabelFor(QStringLiteral("中奖者："), c.winnerList));
-  layout->addWidget(c.winnerList, 1);
+  c.winnerList->setMinimumHeight(kWinnerListMinHeight);
+  AddDrawRow(*grid, LabelFor(QStringLiteral("中奖者："), c.winnerList), c.winnerList);
+  grid->setRowStretch(grid->rowCount() - 1, 1);
 }
 
 }  // namespace
 
-ParticipantsControls MakeParticipantsControls(QWidget& page, int tabRowHeight) {
+ParticipantsControls MakeParticipantsControls(QWidget& page) {
   ParticipantsControls c{};
   MakeCollectGroup(c);
   MakeParticipantsGroup(c);
   MakeDrawGroup(c);
 
-  auto* side = new QVBoxLayout;
-  side->addWidget(c.collectGroup);
-  side->addWidget(c.drawGroup, 1);
-  auto* columns = new QHBoxLayout(&page);
-  columns->setContentsMargins(8, tabRowHeight + 6, 8, 8);
+  auto* columns = new QHBoxLayout;
   columns->addWidget(c.participantsGroup, 1);
-  columns->addLayout(side);
-  c.collectGroup->setFixedWidth(kSideWidth);
+  columns->addWidget(c.drawGroup);
   c.drawGroup->setFixedWidth(kSideWidth);
+  auto* rows = new QVBoxLayout(&page);
+  rows->setContentsMargins(8, 4, 8, 8);
+  rows->addWidget(c.collectGroup);
+  rows->addLayout(columns, 1);
   // Tab goes as the work does: what to collect, the table, then the draw.
   QWidget::setTabOrder(c.startButton, c.table);
   QWidget::setTabOrder(c.table, c.exportButton);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The controls of the participants page and where they stand: on the left the participant table
-// with its row count and export button; on the right what is collected, then the draw.
+// The controls of the participants page and where they stand: across the top what is collected;
+// below it on the left the participant table with its row count and export button, on the right
+// the draw.
 
 #include <array>
 
@@ -43,8 +44,7 @@ struct ParticipantsControls {
 };
 
 // Makes the controls inside `page`, named (ParticipantsPageNames.h), labelled for screen readers
-// and laid out to follow the page's size. `tabRowHeight` is left free at the top for the tabs of
-// the page control that covers the page.
-ParticipantsControls MakeParticipantsControls(QWidget& page, int tabRowHeight);
+// and laid out to follow the page's size.
+ParticipantsControls MakeParticipantsControls(QWidget& page);
 
 }  // namespace ui

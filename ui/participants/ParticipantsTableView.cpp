@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTimeZone>
 #include <cstdint>
@@ -65,9 +66,33 @@ QTableWidgetItem* NumberItem(std::size_t count) {
   return item;
 }
 
+// The table's menu (the menu key, Shift+F10 or the right button): one entry per column that
+// sorts by it as a click on its header does, the keyboard's way to every header.
+void ShowSortMenu(QTableWidget& view, const QPoint& at) {
+  auto* menu = new QMenu(&view);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QHeaderView* header = view.horizontalHeader();
+  for (int column = 0; column < view.columnCount(); ++column) {
+    const QString name = view.horizontalHeaderItem(column)->text();
+    QAction* sort = menu->addAction(QStringLiteral("按“%1”排序").arg(name));
+    QObject::connect(sort, &QAction::triggered, &view, [&view, header, column] {
+      // The column sorted by already turns its order round.
+      const bool again = header->sortIndicatorSection() == column;
+      const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder
+                                      ? Qt::DescendingOrder
+                                      : Qt::AscendingOrder;
+      view.sortByColumn(column, order);
+    });
+  }
+  menu->popup(view.viewport()->mapToGlobal(at));
+}
+
 }  // namespace
 
 void PrepareParticipantsView(QTableWidget& view) {
+  view.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&view, &QWidget::customContextMenuRequested, &view,
+                   [&view](const QPoint& at) { ShowSortMenu(view, at); });
   const QStringList header = QString::fromUtf8(participants::kParticipantHeader).split(u',');
   view.setColumnCount(static_cast<int>(header.size()));
   view.setHorizontalHeaderLabels(header);

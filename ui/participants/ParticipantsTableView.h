@@ -12,7 +12,8 @@ class QTableWidget;
 namespace ui {
 
 // Sets up `view` for participants: the columns of the participant header, whole rows selected,
-// sorting by a click on a column's header.
+// sorting by a click on a column's header or, from the keyboard, by the entries of the table's
+// menu.
 void PrepareParticipantsView(QTableWidget& view);
 
 // Replaces `view`'s rows by one row per participant of `table`, in the table's order (the sort
