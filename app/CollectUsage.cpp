@@ -107,7 +107,17 @@ std::string InputUsage(const collector::RunInputs& defaults) {
       .append(std::to_string(web::kMaxCookiesPerDomain))
       .append(" cookies\n                               a domain and ")
       .append(std::to_string(web::kMaxCookies))
-      .append(" in all)\n");
+      .append(
+          " in all); a login cookie that has expired or expires\n"
+          "                               within a day is named in a warning\n");
+  usage.append(R"usage(  --check-login                ask the service once who the cookies log in as
+                               and print "logged in as NICKNAME (user id ID)"
+                               or "nobody is logged in"; no collection
+                               (status 0 or 3)
+  --no-login-check             collect without asking first: before a run of
+                               the current interface or auto, nobody logged
+                               in stops it before the first page
+)usage");
   return usage;
 }
 
@@ -253,7 +263,9 @@ std::string ExitStatuses() {
             file, over its size limit, not UTF-8, a line of --exclude that is
             no user id), or a journal that cannot be used
   3         every post failed (nothing could be fetched or read), or the
-            service stopped the run (a login, a captcha, too many requests)
+            service stopped the run (a login, a captcha, too many requests);
+            nobody is logged in before a run of the current interface or
+            auto, or for --check-login (also when the answer does not tell)
   4         the journal could not be written (a full disk, an I/O error): the
             run stopped there, and what was kept can be resumed
   128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for

@@ -4,9 +4,9 @@
 // post pages, asynchronous listings and login, from a generated fixture.
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +34,11 @@ struct SimulatorOptions {
 inline constexpr const char* kSessionCookie = "SUB";
 // The cookie whose value the current interface wants back in the X-XSRF-TOKEN header.
 inline constexpr const char* kXsrfCookie = "XSRF-TOKEN";
+// The account that a request without a session counts as logged in as when login is not
+// required (every listing answers it); a login's account has the id kGuestUserId + N for the
+// N-th session and the user name as its nickname.
+inline constexpr const char* kGuestUserId = "1000000000";
+inline constexpr const char* kGuestNickname = "模拟访客";
 // Where the simulator lists its faults in plain text, a line each: the fault's switch and how
 // often it has fired ("status=500@2 3").
 inline constexpr const char* kFaultCountsPath = "/__faults";
@@ -63,6 +68,9 @@ class Simulator {
   void ServeHome(const httplib::Request& request, httplib::Response& response);
   void ServeLogin(const httplib::Request& request, httplib::Response& response);
   void ServeLogout(const httplib::Request& request, httplib::Response& response);
+  // Who the request's session cookie logs in as (the service's page configuration), or the
+  // answer that asks for a login.
+  void ServeLoginState(const httplib::Request& request, httplib::Response& response);
   void ServePost(const httplib::Request& request, httplib::Response& response);
   void ServeListing(const httplib::Request& request, httplib::Response& response, Listing listing);
   // The current interface's JSON listings; they need the XSRF token's header when the request
@@ -103,7 +111,8 @@ class Simulator {
   mutable std::mutex m_mutex;
   std::condition_variable m_stopped;
   bool m_stopping = false;
-  std::set<std::string> m_sessions;
+  // The open sessions, each with the user name it logged in with.
+  std::map<std::string, std::string> m_sessions;
   std::vector<long long> m_fired;  // firings so far, by fault
   unsigned m_nextSession = 1;
 };
