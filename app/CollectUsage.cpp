@@ -244,9 +244,11 @@ service's own count and why the list ended, for example
 served no more pages".
 The current interface needs a login: log in in the window, or export its
 cookies (or a browser's) and give them with --cookies. When the service asks
-for a login or a captcha, or keeps refusing requests as too many (after up to
-5 waits: its Retry-After up to 600 s, else 10 s doubling), the run stops,
-keeping what it collected.
+for a login or a captcha, or keeps refusing requests as too many (HTTP 432 to
+the current interface: first once more at once with a fresh XSRF token from a
+page of the site; then up to 5 waits: its Retry-After up to 600 s, else 10 s
+doubling), the run stops, keeping what it collected. The summary counts the
+refusals a fresh token cleared.
 
 )";
 }

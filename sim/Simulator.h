@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,7 +83,13 @@ class Simulator {
   void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
   void ServeFaultCounts(const httplib::Request& request, httplib::Response& response);
   // Answers as a current-interface fault aimed at the request says; false when none applies.
-  bool AnswerWithCurrentFault(httplib::Response& response, const FaultAim& aim);
+  bool AnswerWithCurrentFault(const httplib::Request& request, httplib::Response& response,
+                              const FaultAim& aim);
+  // Whether a stale-token fault is among the options: the home page then gives a fresh
+  // XSRF-TOKEN with each load.
+  bool GivesFreshTokens() const;
+  // Whether the request's X-XSRF-TOKEN is one the home page gave.
+  bool HasFreshToken(const httplib::Request& request);
   // Refuses the request as one too many (432) while throttle fault number `fault` has refused
   // fewer than its count; false when it has refused them all.
   bool Throttled(std::size_t fault, httplib::Response& response);
@@ -113,6 +120,8 @@ class Simulator {
   bool m_stopping = false;
   // The open sessions, each with the user name it logged in with.
   std::map<std::string, std::string> m_sessions;
+  std::set<std::string> m_freshTokens;  // the XSRF tokens the home page gave
+  unsigned m_nextToken = 1;
   std::vector<long long> m_fired;  // firings so far, by fault
   unsigned m_nextSession = 1;
 };

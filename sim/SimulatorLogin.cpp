@@ -62,6 +62,16 @@ void Simulator::ServeHome(const httplib::Request& request, httplib::Response& re
         .append("</a></li>");
   }
   const bool in = LoggedIn(request);
+  // A page of the site gives a fresh XSRF token, which a stale-token fault asks for.
+  if (GivesFreshTokens()) {
+    std::string token;
+    {
+      const std::lock_guard lock(m_mutex);
+      token = "fresh-" + std::to_string(m_nextToken++);
+      m_freshTokens.insert(token);
+    }
+    response.set_header("Set-Cookie", std::string(kXsrfCookie) + "=" + token + "; Path=/");
+  }
   response.set_content(
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>微博 - Tervane 模拟服务</title>"
       "</head><body><h1>Tervane 模拟服务</h1><p id=\"state\">" +

@@ -50,8 +50,9 @@ inline constexpr text::TextView kRateLimitedMessage =
 // What the end of a run says, line by line (CR LF between them): how it ended (the completion
 // message, kStoppedMessage when `stoppedByUser`, or why the service stopped it); how many posts it
 // went through and the `lines` it collected; the posts that gave nothing, the first few with
-// their causes, and how many there were; the listing pages that were lost; and, when a listing
-// gave no page count, that a login may be needed.
+// their causes, and how many there were; the listing pages that were lost; when a listing
+// gave no page count, that a login may be needed; and how many refusals (HTTP 432) a fresh XSRF
+// token cleared.
 text::Text EndMessage(const RunOutcome& outcome, text::Index lines, bool stoppedByUser);
 
 // "输出结果 - 请求过多，N 秒后重试（第 k/n 次）": the run waits `seconds` before asking again,

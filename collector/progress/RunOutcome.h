@@ -51,6 +51,8 @@ class RunOutcome final : public CollectionObserver {
   bool listingWithoutPageCount() const { return m_listingWithoutPageCount; }
   // The posts whose list the service stopped serving before its own count, in order.
   const std::vector<ShortPost>& shortPosts() const { return m_shortPosts; }
+  // How many refusals as one request too many a fresh XSRF token cleared.
+  text::Index refusalsCleared() const { return m_refusalsCleared; }
   // Why the service stopped the run, when it did.
   std::optional<RunBlock> block() const { return m_block; }
 
@@ -64,6 +66,7 @@ class RunOutcome final : public CollectionObserver {
   void ListingWarning(text::TextView, const std::string&) override {}
   void PostCovered(text::TextView address, const PostCoverage& coverage) override;
   void WaitingToRetry(long long, int, int) override {}
+  void RefusalClearedByFreshToken() override { ++m_refusalsCleared; }
   void RunBlocked(RunBlock reason, text::TextView address) override;
 
  private:
@@ -81,6 +84,7 @@ class RunOutcome final : public CollectionObserver {
   bool m_listingWithoutPageCount = false;
   std::optional<RunBlock> m_block;
   std::vector<ShortPost> m_shortPosts;
+  text::Index m_refusalsCleared = 0;
 };
 
 }  // namespace collector

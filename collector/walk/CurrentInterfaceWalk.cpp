@@ -176,7 +176,8 @@ bool PostCollector::BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,
                                                             TextView postAddress,
                                                             std::optional<RunBlock>& block) {
-  return FetchPatiently(CurrentRequest(listingAddress, postAddress, m_pages), postAddress, block);
+  return FetchPatiently(CurrentRequest(listingAddress, postAddress, m_pages), postAddress, block,
+                        CurrentOrigin(m_setup.serviceHost, postAddress));
 }
 
 void PostCollector::Warn(TextView address, const std::string& what) {
