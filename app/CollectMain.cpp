@@ -55,6 +55,16 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+// The cookies of --cookies in the session's store: 0, or the exit status of a failure told.
+int LoadCookieFile(const app::CollectOptions& options, web::Session& session) {
+  std::string error;
+  if (!options.cookieFile ||
+      app::LoadCookies(session, *options.cookieFile, options.serviceHost, error)) {
+    return 0;
+  }
+  return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
+}
+
 // The addresses as the window's address box would hold them: one per CR LF line.
 text::Text AddressList(const std::vector<text::Text>& addresses) {
   text::Text list;
@@ -285,10 +295,7 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   } else if (const int status = GatherAddresses(options, addresses)) {
     return status;
   }
-  if (options.cookieFile &&
-      !app::LoadCookies(session, *options.cookieFile, options.serviceHost, error)) {
-    return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
-  }
+  if (const int status = LoadCookieFile(options, session)) return status;
   // A save that cannot succeed is said before any request, not after the whole collection.
   if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
     return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
@@ -369,12 +376,7 @@ int Collect(app::CollectOptions options) {
   web::Session session;
   session.share().SetProxy(options.proxy);
   if (options.checkLogin) {
-    std::string error;
-    if (options.cookieFile &&
-        !app::LoadCookies(session, *options.cookieFile, options.serviceHost, error)) {
-      return Fail(kBadOptions,
-                  "cannot read the cookies file " + *options.cookieFile + ": " + error);
-    }
+    if (const int status = LoadCookieFile(options, session)) return status;
     return app::CheckLoginOnly(options, session);
   }
   std::unordered_set<std::string> excluded;
