@@ -21,6 +21,7 @@
 #include "app/Interruption.h"
 #include "app/JournalParticipants.h"
 #include "app/JournalReport.h"
+#include "app/LoginCheck.h"
 #include "app/ParticipantOutput.h"
 #include "collector/lines/LineFile.h"
 #include "collector/lines/ResultLines.h"
@@ -36,8 +37,6 @@
 #include "platform/FileReplacement.h"
 #include "text/Conversions.h"
 #include "text/TextOps.h"
-#include "web/Cookie.h"
-#include "web/CookieJar.h"
 #include "web/Session.h"
 
 namespace {
@@ -56,35 +55,14 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-// Adds the cookies of a Netscape cookies file to the session's store; false when it is
-// unreadable or too large for one. Lines that are no cookies (a binary file given by mistake
-// has thousands) and cookies over the store's limits each get one warning that counts them.
-bool LoadCookies(web::Session& session, const std::string& path, std::string& error) {
-  const std::optional<std::string> content =
-      app::ReadInputFile(path, error, web::kMaxCookieFileBytes);
-  if (!content) return false;
-  const web::CookieFile file = web::ReadCookieFile(*content, std::time(nullptr));
-  for (const web::Cookie& cookie : file.cookies) {
-    session.share().StoreCookie(cookie);
+// The cookies of --cookies in the session's store: 0, or the exit status of a failure told.
+int LoadCookieFile(const app::CollectOptions& options, web::Session& session) {
+  std::string error;
+  if (!options.cookieFile ||
+      app::LoadCookies(session, *options.cookieFile, options.serviceHost, error)) {
+    return 0;
   }
-  const std::string name = path == "-" ? "standard input" : app::EscapeControls(path);
-  if (file.badLines == 1) {
-    std::fprintf(stderr, "tervane-collect: warning: %s: line %zu is no cookie line, skipped\n",
-                 name.c_str(), file.firstBadLine);
-  } else if (file.badLines > 1) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: %s: %zu lines are no cookie lines and were skipped, "
-                 "the first at line %zu\n",
-                 name.c_str(), file.badLines, file.firstBadLine);
-  }
-  if (file.leftOut > 0) {
-    std::fprintf(stderr,
-                 "tervane-collect: warning: %s: %zu %s left out: the store keeps %zu cookies a "
-                 "domain and %zu in all\n",
-                 name.c_str(), file.leftOut, file.leftOut == 1 ? "cookie was" : "cookies were",
-                 web::kMaxCookiesPerDomain, web::kMaxCookies);
-  }
-  return true;
+  return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
 }
 
 // The addresses as the window's address box would hold them: one per CR LF line.
@@ -317,14 +295,20 @@ int PrepareRun(app::CollectOptions& options, web::Session& session,
   } else if (const int status = GatherAddresses(options, addresses)) {
     return status;
   }
-  if (options.cookieFile && !LoadCookies(session, *options.cookieFile, error)) {
-    return Fail(kBadOptions, "cannot read the cookies file " + *options.cookieFile + ": " + error);
-  }
+  if (const int status = LoadCookieFile(options, session)) return status;
   // A save that cannot succeed is said before any request, not after the whole collection.
   if (options.saveFile && !platform::CheckReplaceable(*options.saveFile, error)) {
     return Fail(kFailed, "cannot save " + *options.saveFile + ": " + error);
   }
   if (const int status = PrepareParticipants(options, excluded)) return status;
+  // A resumed run with no post left to read asks the service nothing.
+  const bool postsLeft =
+      !options.resumeFile ||
+      std::any_of(start.resume.begin(), start.resume.end(),
+                  [](const auto& post) { return collector::GoesOn(post.state); });
+  if (postsLeft) {
+    if (const int status = app::CheckLoginBeforeRun(options, session, addresses)) return status;
+  }
   start.started = journal ? journal->run().started : journal::StartTimeNow();
   if (options.journalFile) {
     journal = journal::RunJournal::Create(
@@ -391,6 +375,10 @@ int Collect(app::CollectOptions options) {
   if (!options.fromJournals.empty()) return FromJournals(options);
   web::Session session;
   session.share().SetProxy(options.proxy);
+  if (options.checkLogin) {
+    if (const int status = LoadCookieFile(options, session)) return status;
+    return app::CheckLoginOnly(options, session);
+  }
   std::unordered_set<std::string> excluded;
   RunStart start;
   if (const int status = PrepareRun(options, session, excluded, start)) return status;

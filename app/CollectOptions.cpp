@@ -230,8 +230,8 @@ struct OptionSpec {
   Apply apply;
 };
 
-const std::array<OptionSpec, 30>& Options() {
-  static const std::array<OptionSpec, 30> options{{
+const std::array<OptionSpec, 32>& Options() {
+  static const std::array<OptionSpec, 32> options{{
       {"--service-host", true, SetServiceHost},
       {"--type", true, SetType},
       {"--replies", false, Flag(&CollectOptions::replies)},
@@ -243,6 +243,8 @@ const std::array<OptionSpec, 30>& Options() {
       {"--full-time", false, SetFullTime},
       {"--addresses", true, FileName("--addresses", &CollectOptions::addressFile)},
       {"--cookies", true, FileName("--cookies", &CollectOptions::cookieFile)},
+      {"--check-login", false, Flag(&CollectOptions::checkLogin)},
+      {"--no-login-check", false, Flag(&CollectOptions::noLoginCheck)},
       {"--timeout", true, SetTimeout},
       {"--proxy", true, SetProxy},
       {"--no-proxy", false, SetNoProxy},
@@ -273,38 +275,41 @@ const OptionSpec* FindOption(std::string_view name) {
   return nullptr;
 }
 
-// With --resume the journal says what the run collects, and --report makes no request: options
-// that would change either are refused rather than silently ignored.
+// With --resume the journal says what the run collects, --report and --check-login make no
+// collection: options that would change either are refused rather than silently ignored.
 Error CheckJournalOptions(const CollectOptions& options) {
-  const auto refuseBeside = [&](std::string_view with,
+  const auto refuseBeside = [&](std::string_view with, std::string_view why,
                                 std::initializer_list<std::string_view> allowed) -> Error {
     for (const std::string& name : options.given) {
       if (name == with || std::find(allowed.begin(), allowed.end(), name) != allowed.end()) {
         continue;
       }
-      return name + " cannot be given with " + std::string(with) +
-             (with == "--resume"         ? ": the journal holds what the run collects"
-              : with == "--from-journal" ? ": the journals hold what was collected"
-                                         : ": a report makes no request");
+      return name + " cannot be given with " + std::string(with) + ": " + std::string(why);
     }
     if (!options.addresses.empty()) {
-      return "post addresses cannot be given with " + std::string(with) +
-             ": the journal holds them";
+      return "post addresses cannot be given with " + std::string(with) + ": " +
+             (with == "--check-login" ? std::string(why) : "the journal holds them");
     }
     return std::nullopt;
   };
+  if (options.checkLogin) {
+    return refuseBeside("--check-login", "a login check collects nothing",
+                        {"--service-host", "--cookies", "--timeout", "--proxy", "--no-proxy"});
+  }
   if (!options.fromJournals.empty()) {
-    return refuseBeside("--from-journal",
+    return refuseBeside("--from-journal", "the journals hold what was collected",
                         {"--participants", "--draw", "--seed", "--require", "--min-posts",
                          "--exclude", "--proof", "--encoding", "--quiet"});
   }
   if (options.resumeFile) {
     return refuseBeside(
-        "--resume", {"--save", "--save-encoding", "--cookies", "--quiet", "--encoding", "--timeout",
-                     "--delay", "--proxy", "--no-proxy", "--participants", "--draw", "--seed",
-                     "--require", "--min-posts", "--exclude", "--proof"});
+        "--resume", "the journal holds what the run collects",
+        {"--save", "--save-encoding", "--cookies", "--quiet", "--encoding", "--timeout", "--delay",
+         "--proxy", "--no-proxy", "--no-login-check", "--participants", "--draw", "--seed",
+         "--require", "--min-posts", "--exclude", "--proof"});
   }
-  if (options.reportFile) return refuseBeside("--report", {"--encoding"});
+  if (options.reportFile)
+    return refuseBeside("--report", "a report makes no request", {"--encoding"});
   return std::nullopt;
 }
 
@@ -408,7 +413,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       std::find(given.begin(), given.end(), "--save-encoding") != given.end()) {
     return fail("--save-encoding needs --save: it is the encoding of that file");
   }
-  if (parsed.options.resumeFile || parsed.options.reportFile ||
+  if (parsed.options.resumeFile || parsed.options.reportFile || parsed.options.checkLogin ||
       !parsed.options.fromJournals.empty()) {
     return parsed;
   }

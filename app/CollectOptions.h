@@ -20,6 +20,8 @@ struct CollectOptions {
   std::vector<text::Text> addresses;       // local text, from the arguments
   std::optional<std::string> addressFile;  // "-" for standard input
   std::optional<std::string> cookieFile;
+  bool checkLogin = false;    // only ask who the cookies log in as
+  bool noLoginCheck = false;  // collect without asking first who is logged in
   double timeoutSeconds = 60;
   // --proxy's address, or direct with --no-proxy; the environment's proxy when neither is given.
   web::ProxySetting proxy{web::ProxySetting::Source::kEnvironment};

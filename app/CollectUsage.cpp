@@ -107,7 +107,17 @@ std::string InputUsage(const collector::RunInputs& defaults) {
       .append(std::to_string(web::kMaxCookiesPerDomain))
       .append(" cookies\n                               a domain and ")
       .append(std::to_string(web::kMaxCookies))
-      .append(" in all)\n");
+      .append(
+          " in all); a login cookie that has expired or expires\n"
+          "                               within a day is named in a warning\n");
+  usage.append(R"usage(  --check-login                ask the service once who the cookies log in as
+                               and print "logged in as NICKNAME (user id ID)"
+                               or "nobody is logged in"; no collection
+                               (status 0 or 3)
+  --no-login-check             collect without asking first: before a run of
+                               the current interface or auto, nobody logged
+                               in stops it before the first page
+)usage");
   return usage;
 }
 
@@ -234,9 +244,11 @@ service's own count and why the list ended, for example
 served no more pages".
 The current interface needs a login: log in in the window, or export its
 cookies (or a browser's) and give them with --cookies. When the service asks
-for a login or a captcha, or keeps refusing requests as too many (after up to
-5 waits: its Retry-After up to 600 s, else 10 s doubling), the run stops,
-keeping what it collected.
+for a login or a captcha, or keeps refusing requests as too many (HTTP 432 to
+the current interface: first once more at once with a fresh XSRF token from a
+page of the site; then up to 5 waits: its Retry-After up to 600 s, else 10 s
+doubling), the run stops, keeping what it collected. The summary counts the
+refusals a fresh token cleared.
 
 )";
 }
@@ -253,7 +265,9 @@ std::string ExitStatuses() {
             file, over its size limit, not UTF-8, a line of --exclude that is
             no user id), or a journal that cannot be used
   3         every post failed (nothing could be fetched or read), or the
-            service stopped the run (a login, a captcha, too many requests)
+            service stopped the run (a login, a captcha, too many requests);
+            nobody is logged in before a run of the current interface or
+            auto, or for --check-login (also when the answer does not tell)
   4         the journal could not be written (a full disk, an I/O error): the
             run stopped there, and what was kept can be resumed
   128 + N   stopped by signal N (130 for Ctrl-C, 143 for SIGTERM, 129 for

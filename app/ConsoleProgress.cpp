@@ -243,6 +243,10 @@ void ConsoleProgress::Finish(const collector::RunStop& stop) {
     summary += "; this resume added " + count(m_output.lineCount(), "line", "lines") + " from " +
                count(m_begun, listings ? "listing" : "post", listings ? "listings" : "posts");
   }
+  if (m_refusalsCleared > 0) {
+    summary += "; a fresh XSRF token cleared " +
+               count(m_refusalsCleared, "refusal (HTTP 432)", "refusals (HTTP 432)");
+  }
   std::fprintf(m_stream, "tervane-collect: %s\n", summary.c_str());
 }
 

@@ -30,6 +30,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   void ListingWarning(text::TextView address, const std::string& what) override;
   void PostCovered(text::TextView address, const collector::PostCoverage& coverage) override;
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
+  void RefusalClearedByFreshToken() override { ++m_refusalsCleared; }
   void RunBlocked(collector::RunBlock reason, text::TextView address) override;
 
   // A run that goes on from an earlier one, which left its posts (its listings) as `posts` say
@@ -45,7 +46,8 @@ class ConsoleProgress final : public collector::CollectionObserver {
   bool Blocked() const { return m_blocked; }
 
   // After the run, which `stop` ended when it asked to: clears the status line and sums up: the
-  // lines, and how many posts were collected (whole or in part), failed, stopped or never begun.
+  // lines, how many posts were collected (whole or in part), failed, stopped or never begun, and
+  // how many refusals a fresh XSRF token cleared.
   void Finish(const collector::RunStop& stop);
   // Takes the status line off the terminal; the next progress puts it back.
   void ClearStatusLine();
@@ -84,6 +86,7 @@ class ConsoleProgress final : public collector::CollectionObserver {
   text::Index m_linesBeforePost = 0;
   bool m_statusShown = false;
   bool m_blocked = false;
+  text::Index m_refusalsCleared = 0;  // refusals (HTTP 432) that a fresh XSRF token cleared
 };
 
 }  // namespace app

@@ -42,6 +42,7 @@ constexpr KindName kKinds[] = {
     {"login-redirect", FaultKind::LoginRedirect, ValueKind::None},
     {"no-listing", FaultKind::NoListing, ValueKind::None},
     {"cap", FaultKind::Cap, ValueKind::Number},
+    {"stale-token", FaultKind::StaleToken, ValueKind::None},
 };
 
 // Bytes that no UTF-8 text holds: a lead byte without its follower, and bytes never used.
@@ -135,7 +136,7 @@ bool IsCurrentInterfaceFault(FaultKind kind) {
   return kind == FaultKind::LoginExpiry || kind == FaultKind::Captcha ||
          kind == FaultKind::Throttle || kind == FaultKind::HtmlError ||
          kind == FaultKind::LoginPage || kind == FaultKind::LoginRedirect ||
-         kind == FaultKind::NoListing || kind == FaultKind::Cap;
+         kind == FaultKind::NoListing || kind == FaultKind::Cap || kind == FaultKind::StaleToken;
 }
 
 bool Fault::ChangesContent() const {

@@ -31,6 +31,8 @@ enum class FaultKind {
   NoListing,      // answer JSON that holds no listing
   Cap,            // serve no page past page `value` (of a listing or a reply list): an empty list
                   // while the count says more
+  StaleToken,     // refuse with HTTP 432 a request whose X-XSRF-TOKEN is none that a page of the
+                  // site gave: the home page then sets a fresh XSRF-TOKEN cookie
 };
 
 // Which requests a fault applies to.
@@ -66,7 +68,8 @@ bool IsCurrentInterfaceFault(FaultKind kind);
 
 // Reads "KIND[=VALUE][@post|@listing|@replies|@PAGE]", KIND being delay, reset, status, redirect,
 // redirect-loop, oversize, bad-utf8, truncate-escape, totalpage, empty-item, huge-comment,
-// login-expiry, captcha, throttle, html-error, login-page, login-redirect, no-listing or cap;
+// login-expiry, captcha, throttle, html-error, login-page, login-redirect, no-listing, cap or
+// stale-token;
 // delay, status, oversize, huge-comment and cap need a number (status one from 100 to 599),
 // totalpage any text, throttle "COUNT" or "COUNT:RETRY_AFTER_SECONDS". Gives nullopt and an
 // explanation in `error` when the text is not a fault.

@@ -113,6 +113,8 @@ void Simulator::Route() {
   m_server->Get("/login", [this](const Request& q, Response& r) { ServeLogin(q, r); });
   m_server->Post("/login", [this](const Request& q, Response& r) { ServeLogin(q, r); });
   m_server->Get("/logout", [this](const Request& q, Response& r) { ServeLogout(q, r); });
+  m_server->Get("/ajax/config/get_config",
+                [this](const Request& q, Response& r) { ServeLoginState(q, r); });
   m_server->Get("/aj/comment/big",
                 [this](const Request& q, Response& r) { ServeListing(q, r, Listing::Comment); });
   m_server->Get("/aj/mblog/info/big",

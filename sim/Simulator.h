@@ -4,6 +4,7 @@
 // post pages, asynchronous listings and login, from a generated fixture.
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -34,6 +35,11 @@ struct SimulatorOptions {
 inline constexpr const char* kSessionCookie = "SUB";
 // The cookie whose value the current interface wants back in the X-XSRF-TOKEN header.
 inline constexpr const char* kXsrfCookie = "XSRF-TOKEN";
+// The account that a request without a session counts as logged in as when login is not
+// required (every listing answers it); a login's account has the id kGuestUserId + N for the
+// N-th session and the user name as its nickname.
+inline constexpr const char* kGuestUserId = "1000000000";
+inline constexpr const char* kGuestNickname = "模拟访客";
 // Where the simulator lists its faults in plain text, a line each: the fault's switch and how
 // often it has fired ("status=500@2 3").
 inline constexpr const char* kFaultCountsPath = "/__faults";
@@ -63,6 +69,9 @@ class Simulator {
   void ServeHome(const httplib::Request& request, httplib::Response& response);
   void ServeLogin(const httplib::Request& request, httplib::Response& response);
   void ServeLogout(const httplib::Request& request, httplib::Response& response);
+  // Who the request's session cookie logs in as (the service's page configuration), or the
+  // answer that asks for a login.
+  void ServeLoginState(const httplib::Request& request, httplib::Response& response);
   void ServePost(const httplib::Request& request, httplib::Response& response);
   void ServeListing(const httplib::Request& request, httplib::Response& response, Listing listing);
   // The current interface's JSON listings; they need the XSRF token's header when the request
@@ -74,7 +83,13 @@ class Simulator {
   void ServeCaptcha(const httplib::Request& request, httplib::Response& response);
   void ServeFaultCounts(const httplib::Request& request, httplib::Response& response);
   // Answers as a current-interface fault aimed at the request says; false when none applies.
-  bool AnswerWithCurrentFault(httplib::Response& response, const FaultAim& aim);
+  bool AnswerWithCurrentFault(const httplib::Request& request, httplib::Response& response,
+                              const FaultAim& aim);
+  // Whether a stale-token fault is among the options: the home page then gives a fresh
+  // XSRF-TOKEN with each load.
+  bool GivesFreshTokens() const;
+  // Whether the request's X-XSRF-TOKEN is one the home page gave.
+  bool HasFreshToken(const httplib::Request& request);
   // Refuses the request as one too many (432) while throttle fault number `fault` has refused
   // fewer than its count; false when it has refused them all.
   bool Throttled(std::size_t fault, httplib::Response& response);
@@ -103,7 +118,10 @@ class Simulator {
   mutable std::mutex m_mutex;
   std::condition_variable m_stopped;
   bool m_stopping = false;
-  std::set<std::string> m_sessions;
+  // The open sessions, each with the user name it logged in with.
+  std::map<std::string, std::string> m_sessions;
+  std::set<std::string> m_freshTokens;  // the XSRF tokens the home page gave
+  unsigned m_nextToken = 1;
   std::vector<long long> m_fired;  // firings so far, by fault
   unsigned m_nextSession = 1;
 };

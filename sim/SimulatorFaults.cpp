@@ -75,7 +75,18 @@ void Simulator::ServeFaultCounts(const httplib::Request&, httplib::Response& res
   response.set_content(lines, "text/plain; charset=utf-8");
 }
 
-bool Simulator::AnswerWithCurrentFault(httplib::Response& response, const FaultAim& aim) {
+bool Simulator::GivesFreshTokens() const {
+  return std::any_of(m_options.faults.begin(), m_options.faults.end(),
+                     [](const Fault& fault) { return fault.kind == FaultKind::StaleToken; });
+}
+
+bool Simulator::HasFreshToken(const httplib::Request& request) {
+  const std::lock_guard lock(m_mutex);
+  return m_freshTokens.count(request.get_header_value("X-XSRF-TOKEN")) > 0;
+}
+
+bool Simulator::AnswerWithCurrentFault(const httplib::Request& request, httplib::Response& response,
+                                       const FaultAim& aim) {
   for (std::size_t i = 0; i < m_options.faults.size(); ++i) {
     const Fault& fault = m_options.faults[i];
     if (!IsCurrentInterfaceFault(fault.kind) || !fault.AppliesTo(aim)) continue;
@@ -105,6 +116,11 @@ bool Simulator::AnswerWithCurrentFault(httplib::Response& response, const FaultA
         // What the service answers past what it serves of a big post: an end, whatever the
         // count its earlier pages gave.
         response.set_content(R"({"ok":1,"data":[],"rootComment":[],"max_id":0})", kJsonUtf8);
+        break;
+      case FaultKind::StaleToken:
+        if (HasFreshToken(request)) continue;
+        response.status = 432;
+        response.set_content("", "text/plain");
         break;
       case FaultKind::HtmlError:
         response.set_content(

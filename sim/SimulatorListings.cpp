@@ -99,7 +99,7 @@ void Simulator::ServeCurrentListing(const httplib::Request& request, httplib::Re
     response.status = 403;
     response.set_content(R"({"ok":0,"msg":"xsrf token mismatch"})", kJsonUtf8);
     return;
-  } else if (AnswerWithCurrentFault(response, {.listing = true, .page = page})) {
+  } else if (AnswerWithCurrentFault(request, response, {.listing = true, .page = page})) {
     return;
   } else if (!post) {
     answer = R"({"ok":0,"msg":"no such post"})";
@@ -122,7 +122,7 @@ void Simulator::ServeReplies(const httplib::Request& request, httplib::Response&
   std::string answer;
   if (m_options.requireLogin && !LoggedIn(request)) {
     answer = R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})";
-  } else if (AnswerWithCurrentFault(response, aim)) {
+  } else if (AnswerWithCurrentFault(request, response, aim)) {
     return;
   } else if (error != std::errc() || end != maxId.data() + maxId.size() ||
              request.get_param_value("is_mix") != "1") {

@@ -6,6 +6,7 @@
 #include "sim/Simulator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -14,6 +15,24 @@ namespace {
 
 std::string SessionFromCookies(const std::string& cookies) {
   return CookieFrom(cookies, kSessionCookie);
+}
+
+// UTF-8 text as the body of a JSON string: quotes, backslashes and control characters escaped.
+std::string JsonText(const std::string& text) {
+  std::string json;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json.push_back('\\');
+      json.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      json += escape;
+    } else {
+      json.push_back(c);
+    }
+  }
+  return json;
 }
 
 }  // namespace
@@ -43,6 +62,16 @@ void Simulator::ServeHome(const httplib::Request& request, httplib::Response& re
         .append("</a></li>");
   }
   const bool in = LoggedIn(request);
+  // A page of the site gives a fresh XSRF token, which a stale-token fault asks for.
+  if (GivesFreshTokens()) {
+    std::string token;
+    {
+      const std::lock_guard lock(m_mutex);
+      token = "fresh-" + std::to_string(m_nextToken++);
+      m_freshTokens.insert(token);
+    }
+    response.set_header("Set-Cookie", std::string(kXsrfCookie) + "=" + token + "; Path=/");
+  }
   response.set_content(
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>微博 - Tervane 模拟服务</title>"
       "</head><body><h1>Tervane 模拟服务</h1><p id=\"state\">" +
@@ -60,7 +89,7 @@ void Simulator::ServeLogin(const httplib::Request& request, httplib::Response& r
     {
       const std::lock_guard lock(m_mutex);
       session = "tervane-" + std::to_string(m_port) + "-" + std::to_string(m_nextSession++);
-      m_sessions.insert(session);
+      m_sessions.emplace(session, user);
     }
     // The session cookie ends with the browser session unless the user asks to stay logged in.
     std::string cookie = std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly";
@@ -102,6 +131,34 @@ bool Simulator::LoggedIn(const httplib::Request& request) {
   const std::string session = SessionFromCookies(request.get_header_value("Cookie"));
   const std::lock_guard lock(m_mutex);
   return !session.empty() && m_sessions.count(session) > 0;
+}
+
+void Simulator::ServeLoginState(const httplib::Request& request, httplib::Response& response) {
+  const std::string session = SessionFromCookies(request.get_header_value("Cookie"));
+  std::string id;
+  std::string name;
+  {
+    const std::lock_guard lock(m_mutex);
+    if (const auto found = m_sessions.find(session); found != m_sessions.end()) {
+      // The session's number is what follows the last '-' of its value.
+      id = std::to_string(std::stoull(kGuestUserId) +
+                          std::stoull(session.substr(session.rfind('-') + 1)));
+      name = found->second;
+    }
+  }
+  if (id.empty() && !m_options.requireLogin) {
+    id = kGuestUserId;
+    name = kGuestNickname;
+  }
+  if (id.empty()) {
+    response.set_content(R"({"ok":-100,"url":"http://)" + ServiceHost() + R"(/login?from=ajax"})",
+                         kJsonUtf8);
+    return;
+  }
+  response.set_content(R"({"ok":1,"data":{"login":true,"uid":")" + id + R"(","user":{"id":)" + id +
+                           R"(,"idstr":")" + id + R"(","screen_name":")" + JsonText(name) +
+                           R"("}}})",
+                       kJsonUtf8);
 }
 
 }  // namespace sim

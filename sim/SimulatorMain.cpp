@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: tervane-sim [options]
 Serves post pages, comment/repost/like listings (classic ones under /aj/, the current
-interface's JSON under /ajax/statuses/), a login page and a captcha page on 127.0.0.1.
+interface's JSON under /ajax/statuses/), a login page, who is logged in (/ajax/config/get_config:
+the login's account, or the guest 模拟访客 1000000000 without --require-login) and a captcha page
+on 127.0.0.1.
   --port N             port to listen on (default: any free port)
   --seed N             fixture seed (default 1)
   --posts N            posts in the fixture (default 3)

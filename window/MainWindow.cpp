@@ -50,7 +50,9 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_collectionPage(desktop, m_pump, m_pages, {.serviceHost = LocalFromQString(serviceHost)},
                        serviceHost),
       m_participantsPage(desktop, m_pump, m_pages, m_collectionPage,
-                         {.serviceHost = LocalFromQString(serviceHost)}) {
+                         {.serviceHost = LocalFromQString(serviceHost)}),
+      m_loginGate(desktop, m_pages, session.share(), LocalFromQString(serviceHost),
+                  [this](const QString& address) { ShowServicePage(address); }) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
@@ -58,15 +60,15 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
   pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage,
                  PageArea::kBelowTabs);
   // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
-  const auto showServicePage = [this, pages](const QString& address) {
-    pages->SetCurrentPage(kBrowserPage);
-    m_browserPage.NavigateBrowser(address);
-  };
+  const auto showServicePage = [this](const QString& address) { ShowServicePage(address); };
   connect(&m_login, &browser::LoginWatch::changed, this, [pages](bool loggedIn) {
     pages->SetPageTitle(kBrowserPage, QString::fromUtf8(loggedIn ? kLoggedInBrowserPageTitle
                                                                  : kPageTitles[kBrowserPage]));
   });
   m_collectionPage.SetServicePageShower(showServicePage);
+  m_collectionPage.SetRunGate([this] {
+    return m_loginGate.BeforeRun(this, m_collectionPage.Inputs(), m_collectionPage.AddressList());
+  });
   m_participantsPage.SetServicePageShower(showServicePage);
   m_firstActivation.setSingleShot(true);
   m_firstActivation.setInterval(0);
@@ -85,6 +87,11 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
   resize(kClientSize);
   SetDesignContents();
   BindEvents();
+}
+
+void MainWindow::ShowServicePage(const QString& address) {
+  m_controls.Get<PageControl>(names::kPageControl)->SetCurrentPage(kBrowserPage);
+  m_browserPage.NavigateBrowser(address);
 }
 
 void MainWindow::SetDesignContents() {

@@ -15,6 +15,7 @@
 #include "ui/common/ControlSet.h"
 #include "ui/common/QtEventPump.h"
 #include "ui/participants/ParticipantsPage.h"
+#include "window/LoginGate.h"
 
 class QWebEngineProfile;
 
@@ -43,6 +44,9 @@ class MainWindow : public QWidget {
   void KeepJournalsIn(const std::filesystem::path& folder) {
     m_collectionPage.KeepJournalsIn(folder);
   }
+  // The cookies file the session's store was loaded from: a login cookie in it that has expired
+  // is named when a run starts.
+  void NoteCookieFile(const std::filesystem::path& file) { m_loginGate.NoteCookieFile(file); }
   CollectionPage& collectionPage() { return m_collectionPage; }
   ParticipantsPage& participantsPage() { return m_participantsPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
@@ -79,6 +83,8 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
+  void ShowServicePage(const QString& address);
   void SetDesignContents();
   void BindEvents();
   // Fits the window to its screen's free room and centres it there, frame and all.
@@ -96,6 +102,7 @@ class MainWindow : public QWidget {
   browser::LoginWatch m_login;  // the browser page's title follows it
   CollectionPage m_collectionPage;
   ParticipantsPage m_participantsPage;
+  LoginGate m_loginGate;  // asked before each run of either page
   bool m_activated = false;
   bool m_fitWhenFramed = false;  // shown before a window manager framed it
   QTimer m_firstActivation;

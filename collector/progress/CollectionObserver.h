@@ -58,6 +58,9 @@ class CollectionObserver {
   // The service refused a request as one too many: the same page is asked for again after
   // `seconds`, for the `attempt`-th time of at most `attempts`.
   virtual void WaitingToRetry(long long seconds, int attempt, int attempts) = 0;
+  // The service refused a request of the current interface as one too many (HTTP 432), and the
+  // same request with a fresh XSRF token from a page of the site was answered: no wait needed.
+  virtual void RefusalClearedByFreshToken() {}
   // A post ended: how much of its list was collected against the service's own count, and why
   // the list ended.
   virtual void PostCovered(text::TextView address, const PostCoverage& coverage) = 0;

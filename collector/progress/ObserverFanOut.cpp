@@ -41,6 +41,10 @@ void ObserverFanOut::WaitingToRetry(long long seconds, int attempt, int attempts
   Tell(&CollectionObserver::WaitingToRetry, seconds, attempt, attempts);
 }
 
+void ObserverFanOut::RefusalClearedByFreshToken() {
+  Tell(&CollectionObserver::RefusalClearedByFreshToken);
+}
+
 void ObserverFanOut::RunBlocked(RunBlock reason, text::TextView address) {
   Tell(&CollectionObserver::RunBlocked, reason, address);
 }

@@ -24,6 +24,7 @@ class ObserverFanOut final : public CollectionObserver {
   void ListingWarning(text::TextView address, const std::string& what) override;
   void PostCovered(text::TextView address, const PostCoverage& coverage) override;
   void WaitingToRetry(long long seconds, int attempt, int attempts) override;
+  void RefusalClearedByFreshToken() override;
   void RunBlocked(RunBlock reason, text::TextView address) override;
 
  private:

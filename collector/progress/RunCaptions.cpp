@@ -68,6 +68,11 @@ constexpr TextView kLoginMayBeNeeded =
     "\xC2\xBC\xA1\xB1\xD2\xB3\xB5\xC7\xC2\xBC\xBA\xF3\xA3\xAC\xD4\xD9\xB5\xE3\xA1\xB0"
     "\xBF\xAA\xCA\xBC\xB2\xC9\xBC\xAF\xA1\xB1\xA1\xA3";
 // 列表里没有页数时，可能需要登录：请在“登录”页登录后，再点“开始采集”。
+constexpr TextView kFreshTokenCleared =
+    "\xCB\xA2\xD0\xC2 XSRF \xC1\xEE\xC5\xC6\xBD\xE2\xB3\xFD\xC1\xCB ";  // 刷新 XSRF 令牌解除了
+constexpr TextView kRefusals =
+    " \xB4\xCE\xC7\xEB\xC7\xF3\xCF\xDE\xD6\xC6\xA3\xA8HTTP 432\xA3\xA9\xA1\xA3";  // 次请求限制（HTTP
+                                                                                  // 432）。
 
 TextView FirstLine(const RunOutcome& outcome, bool stoppedByUser) {
   if (!outcome.block()) return stoppedByUser ? kStoppedMessage : kCompletionMessage;
@@ -160,6 +165,10 @@ text::Text EndMessage(const RunOutcome& outcome, Index lines, bool stoppedByUser
                                     CountsLine(outcome, lines, stopped));
   message += FailedPostsLines(outcome);
   if (outcome.listingWithoutPageCount()) message += text::Concat(kLineBreak, kLoginMayBeNeeded);
+  if (outcome.refusalsCleared() > 0) {
+    message +=
+        text::Concat(kLineBreak, kFreshTokenCleared, ToText(outcome.refusalsCleared()), kRefusals);
+  }
   message += ShortPostsLines(outcome);
   message += RestLine(outcome);
   return message;

@@ -52,7 +52,8 @@ inline constexpr text::TextView kRateLimitedMessage =
 // went through and the `lines` it collected; the posts that failed, each by its number and
 // address with the listing page it stopped at and the cause, and how many there were; when a
 // listing gave no page count, that a login may be needed; the posts whose list ended short of
-// the service's count; and the lines the other posts gave.
+// the service's count; how many refusals (HTTP 432) a fresh XSRF token cleared; and the lines
+// the other posts gave.
 text::Text EndMessage(const RunOutcome& outcome, text::Index lines, bool stoppedByUser);
 
 // "输出结果 - 请求过多，N 秒后重试（第 k/n 次）": the run waits `seconds` before asking again,

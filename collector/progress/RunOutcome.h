@@ -55,6 +55,8 @@ class RunOutcome final : public CollectionObserver {
   // and how many there were in all.
   const std::vector<ShortPost>& shortPosts() const { return m_shortPosts; }
   text::Index shortPostCount() const { return m_shortPostCount; }
+  // How many refusals as one request too many a fresh XSRF token cleared.
+  text::Index refusalsCleared() const { return m_refusalsCleared; }
   // Why the service stopped the run, when it did.
   std::optional<RunBlock> block() const { return m_block; }
   // The posts that neither failed nor ended short, and the lines they gave.
@@ -75,6 +77,7 @@ class RunOutcome final : public CollectionObserver {
   void ListingWarning(text::TextView, const std::string&) override {}
   void PostCovered(text::TextView address, const PostCoverage& coverage) override;
   void WaitingToRetry(long long, int, int) override {}
+  void RefusalClearedByFreshToken() override { ++m_refusalsCleared; }
   void RunBlocked(RunBlock reason, text::TextView address) override;
 
  private:
@@ -96,6 +99,7 @@ class RunOutcome final : public CollectionObserver {
   text::Index m_shortPostCount = 0;
   text::Index m_cleanPosts = 0;
   text::Index m_cleanLines = 0;
+  text::Index m_refusalsCleared = 0;
 };
 
 }  // namespace collector

@@ -71,21 +71,19 @@ Text FormatTime(long long year, int month, int day, int hour, int minute) {
   return Text(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-// Whether an HTML page is a login form: it asks for a password.
+}  // namespace
+
 bool IsLoginPage(std::string_view body) {
   const Text lower = text::ToLower(body.substr(0, std::min<std::size_t>(body.size(), 1 << 20)));
   return lower.find("type=\"password\"") != Text::npos ||
          lower.find("type='password'") != Text::npos || lower.find("type=password") != Text::npos;
 }
 
-// Whether the host of `address` is the service's passport or visitor host.
 bool IsLoginHost(TextView address) {
   const std::size_t scheme = address.find("://");
   const TextView host = scheme == TextView::npos ? address : address.substr(scheme + 3);
   return host.starts_with("passport.") || host.starts_with("visitor.");
 }
-
-}  // namespace
 
 bool IsRateLimited(const web::Result& result) {
   return result.httpStatus == 432 || result.httpStatus == 418 || result.httpStatus == 414;

@@ -46,6 +46,12 @@ struct CurrentAnswer {
   std::optional<long long> maxPage{};      // its last page, when told
 };
 
+// Whether an HTML page is a login form: it asks for a password.
+bool IsLoginPage(std::string_view body);
+// Whether the host of `address` is the service's passport or visitor host, where it sends a
+// visitor who must log in.
+bool IsLoginHost(text::TextView address);
+
 // Whether the service refused the request as one too many (HTTP 432, 418 or 414).
 bool IsRateLimited(const web::Result& result);
 // The seconds its Retry-After header asks to wait, when it has one.

@@ -3,11 +3,11 @@
 #include "collector/walk/CurrentInterfaceWalk.h"
 
 #include "collector/service/PostIds.h"
+#include "collector/walk/CurrentRequest.h"
 #include "collector/walk/PageEstimate.h"
 #include "collector/walk/PageLines.h"
 #include "collector/walk/PostCollector.h"
 #include "text/TextOps.h"
-#include "web/UrlParts.h"
 
 namespace collector {
 namespace {
@@ -15,8 +15,6 @@ namespace {
 using text::Index;
 using text::Text;
 using text::TextView;
-
-constexpr TextView kXsrfCookie = "XSRF-TOKEN";
 
 // Why an answer that came is no listing: what went wrong with the transfer when something did
 // (a redirect loop, a body over the limit or cut short), else what the answer was.
@@ -178,15 +176,8 @@ bool PostCollector::BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer
 std::optional<web::FetchedPage> PostCollector::FetchCurrent(const Text& listingAddress,
                                                             TextView postAddress,
                                                             std::optional<RunBlock>& block) {
-  web::Request request{.address = listingAddress,
-                       .headers = {{"Accept", "application/json, text/plain, */*"},
-                                   {"X-Requested-With", "XMLHttpRequest"}},
-                       .referer = Text(postAddress)};
-  if (const std::optional<Text> token =
-          m_pages.CookieValue(web::ParseRequestUrl(listingAddress).host, kXsrfCookie)) {
-    request.headers.push_back({"X-XSRF-TOKEN", *token});
-  }
-  return FetchPatiently(std::move(request), postAddress, block);
+  return FetchPatiently(CurrentRequest(listingAddress, postAddress, m_pages), postAddress, block,
+                        CurrentOrigin(m_setup.serviceHost, postAddress));
 }
 
 void PostCollector::Warn(TextView address, const std::string& what) {

@@ -5,6 +5,7 @@
 #include "collector/progress/RunCaptions.h"
 #include "collector/service/CurrentInterfaceReader.h"
 #include "collector/service/PostIds.h"
+#include "collector/walk/CurrentRequest.h"
 #include "platform/WaitResponsive.h"
 
 namespace collector {
@@ -284,10 +285,17 @@ void PostCollector::WaitAfterPage(const RunInputs& inputs) {
 
 std::optional<web::FetchedPage> PostCollector::FetchPatiently(web::Request request,
                                                               TextView postAddress,
-                                                              std::optional<RunBlock>& block) {
+                                                              std::optional<RunBlock>& block,
+                                                              TextView tokenOrigin) {
   long long waitMs = m_setup.firstRetryWaitMs;
+  bool refreshed = tokenOrigin.empty();
   for (int attempt = 1;; ++attempt) {
     web::FetchedPage fetched = m_pages.FetchAnswer(request);
+    // A stale token is among the causes of HTTP 432, and the one a page load mends at once.
+    if (!refreshed && fetched.result.httpStatus == 432) {
+      refreshed = true;
+      if (RetryWithFreshToken(request, tokenOrigin, fetched)) return fetched;
+    }
     if (!IsRateLimited(fetched.result)) return fetched;
     if (attempt > kRateLimitRetries) {
       if (!m_stop.requested) block = Block(RunBlock::kRateLimited, postAddress);
@@ -305,6 +313,16 @@ std::optional<web::FetchedPage> PostCollector::FetchPatiently(web::Request reque
     platform::WaitResponsive(m_pump, ms, &m_stop.requested);
     if (m_stop.requested) return std::nullopt;
   }
+}
+
+bool PostCollector::RetryWithFreshToken(web::Request& request, TextView origin,
+                                        web::FetchedPage& fetched) {
+  if (!RefreshXsrfToken(m_pages, origin)) return false;
+  request = CurrentRequest(request.address, request.referer.value_or(Text()), m_pages);
+  fetched = m_pages.FetchAnswer(request);
+  if (IsRateLimited(fetched.result)) return false;
+  if (m_setup.observer) m_setup.observer->RefusalClearedByFreshToken();
+  return true;
 }
 
 std::optional<web::FetchedPage> PostCollector::FetchClassic(Text address, TextView postAddress,

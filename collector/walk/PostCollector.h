@@ -132,8 +132,14 @@ class PostCollector {
   void EndPost(PostWork& post, const std::optional<RunBlock>& block);
   // The answer to `request`, asked for again while the service refuses it as one request too
   // many. Empty when a stop ended the wait, or when the waits were used up: `block` says so then.
+  // A request of the current interface, on `tokenOrigin`, is first asked for once more with a
+  // fresh XSRF token, at once.
   std::optional<web::FetchedPage> FetchPatiently(web::Request request, text::TextView postAddress,
-                                                 std::optional<RunBlock>& block);
+                                                 std::optional<RunBlock>& block,
+                                                 text::TextView tokenOrigin = {});
+  // After HTTP 432 to `request`: loads a page of the site at `origin` for a fresh XSRF token and
+  // asks again with it, the answer in `fetched`. Whether that answer is no refusal.
+  bool RetryWithFreshToken(web::Request& request, text::TextView origin, web::FetchedPage& fetched);
   // A current listing answer (its body as it came, no page text), as FetchPatiently.
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
                                                text::TextView postAddress,

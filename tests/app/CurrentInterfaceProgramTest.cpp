@@ -188,11 +188,12 @@ TEST_P(AnswerTest, SaysWhatCameAndKeepsWhatWasCollected) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTest,
     testing::Values(
+        // The login check before the run finds nobody: no listing is asked for.
         AnswerCase{"LoginNeeded",
                    {"--require-login"},
                    3,
                    0,
-                   "the service asks for a login at http://127.0.0.1:",
+                   "tervane-collect: nobody is logged in: log in in the window (tervane)",
                    0},
         AnswerCase{"LoginExpiresMidRun",
                    {"--fault", "login-expiry@2"},
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/captcha?r=1: solve it in a browser of the same login, then start again",
                    0},
         AnswerCase{"RateLimitedWithRetryAfter",
-                   {"--fault", "throttle=2:0@2"},
+                   {"--fault", "throttle=3:0@2"},
                    0,
                    4 + 3 + 4,
                    "asking again in 0 s (2 of 5)",
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the service kept refusing requests as too many; the run stops here",
                    0},
         AnswerCase{"RateLimitedWithoutRetryAfter",
-                   {"--fault", "throttle=1@3"},
+                   {"--fault", "throttle=2@3"},
                    0,
                    4 + 3 + 4,
                    "asking again in 10 s (1 of 5)",
@@ -269,6 +270,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "listing page 2 (HTTP 500) gave no listing; the post stops there",
                    kPage1Users}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// HTTP 432 for a stale XSRF token: a page of the site gives a fresh one, the page is asked for
+// again at once and comes, with no wait; the summary says so. A throttle refuses the request
+// with the fresh token too (above: its waits count from the first).
+TEST(CurrentInterfaceProgramTest, AFreshTokenClearsARefusalBeforeAnyWait) {
+  const CurrentSim sim({"--fault", "stale-token@2"});
+  ASSERT_TRUE(sim.running());
+  std::vector<std::string> arguments{
+      "--service-host", sim.Addresses()[0].substr(7, sim.Addresses()[0].find('/', 7) - 7),
+      "--delay",        "0,0",
+      "--encoding",     "gbk",
+      "--interface",    "current"};
+  for (const std::string& address : sim.Addresses())
+    arguments.push_back(address);
+  test::ChildProcess process(TERVANE_COLLECT_PATH, arguments);
+  EXPECT_EQ(process.Finish(), 0);
+  EXPECT_EQ(process.output(), sim.Expected("current-comment-date"));
+  EXPECT_EQ(process.errors().find("asking again"), std::string::npos) << process.errors();
+  EXPECT_TRUE(process.errors().ends_with(
+      "; 2 of 2 posts collected; a fresh XSRF token cleared 1 refusal (HTTP 432)\n"))
+      << process.errors();
+  EXPECT_EQ(sim.UnfiredFaults(), "");
+}
 
 TEST(CurrentInterfaceProgramTest, AddressesThatNameNoPostAndPostsThatDoNotExist) {
   const CurrentSim sim;

@@ -101,7 +101,10 @@ TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
   for (const std::string interface : {"current", "classic"}) {
     SCOPED_TRACE(interface);
     const test::SimProcess healthy(SimArguments({}));
-    const test::SimProcess blocking(SimArguments({"throttle=6:0@3"}));
+    // Each refusal and its five waits; on the current interface the request with a fresh XSRF
+    // token before them.
+    const test::SimProcess blocking(
+        SimArguments({interface == "current" ? "throttle=7:0@3" : "throttle=6:0@3"}));
     ASSERT_TRUE(healthy.running() && blocking.running());
     const Outcome whole = Collect(RunArguments(healthy, interface, {"--quiet"}));
     ASSERT_EQ(whole.status, 0) << whole.errors;
@@ -135,7 +138,7 @@ TEST_F(JournalTest, ARunBlockedByTheServiceGoesOnWhereItStopped) {
 // the journal continues inside those replies, and the two print the lines of a whole run.
 TEST_F(JournalTest, ARunBlockedInsideRepliesGoesOnThere) {
   const test::SimProcess healthy(SimArguments({}));
-  const test::SimProcess blocking(SimArguments({"throttle=6:0@replies"}));
+  const test::SimProcess blocking(SimArguments({"throttle=7:0@replies"}));
   ASSERT_TRUE(healthy.running() && blocking.running());
   const Outcome whole = Collect(RunArguments(healthy, "current", {"--replies"}));
   ASSERT_EQ(whole.status, 0) << whole.errors;

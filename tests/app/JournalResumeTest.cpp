@@ -115,7 +115,7 @@ const Case kCases[] = {
      "the service refused too many requests"},
     {"HTTP 432 until the waits are used up",
      "current",
-     {"throttle=6:0@3"},
+     {"throttle=7:0@3"},  // the request with a fresh XSRF token, then the five waits
      {},
      Cut::kNone,
      3,

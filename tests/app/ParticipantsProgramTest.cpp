@@ -295,7 +295,8 @@ TEST_F(ParticipantsTest, BadParticipantOptionsAreRefusedBeforeTheRun) {
 // made from journals alone, with no request, is the run's.
 TEST_F(ParticipantsTest, JournalsOfSeveralListingsResumeReportAndGiveTheTable) {
   const test::SimProcess healthy(SimArguments());
-  const test::SimProcess blocking(SimArguments({"throttle=6:0@2"}));
+  // The request with a fresh XSRF token and the five waits after it are refused.
+  const test::SimProcess blocking(SimArguments({"throttle=7:0@2"}));
   ASSERT_TRUE(healthy.running() && blocking.running());
   const Outcome whole =
       Collect(RunArguments(healthy, "comment,repost,like", {"--participants", Path("whole.csv")}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,8 +235,11 @@ TEST_F(CurrentInterfaceWalkTest, AnswersThatStopThePostOrTheRun) {
 }
 
 TEST_F(CurrentInterfaceWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
-  int refusals = 2;
-  Collect([&](const std::string&) {
+  // The first refusal is met by the home page's fresh token and the request at once; the waits
+  // begin after the second.
+  int refusals = 3;
+  Collect([&](const std::string& target) {
+    if (target == "/") return test::Answer("<html></html>");
     if (refusals-- > 0) {
       web::Result limited = test::Answer("", 432);
       if (refusals == 1) {
@@ -256,6 +261,22 @@ TEST_F(CurrentInterfaceWalkTest, RateLimitsAreWaitedOutThenStopTheRun) {
                                        "停在第 1 条微博（共 1 条），已采集 0 行。"));
 }
 
+// A refusal that the request with a fresh token clears costs no wait; the end message counts it.
+TEST_F(CurrentInterfaceWalkTest, AFreshTokenClearsARefusalWithoutAWait) {
+  bool refused = false;
+  Collect([&](const std::string& target) {
+    if (target == "/") return test::Answer("<html></html>");
+    if (!std::exchange(refused, true)) return test::Answer("", 432);
+    return test::Answer(CommentPage("a", 1, "0"));
+  });
+  EXPECT_TRUE(recorder.waits.empty());
+  EXPECT_EQ(pages->targets[1], "/");
+  EXPECT_EQ(panel.output, Gbk("a1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n"));
+  EXPECT_TRUE(
+      panel.messages.back().ends_with(Gbk("刷新 XSRF 令牌解除了 1 次请求限制（HTTP 432）。")))
+      << panel.messages.back();
+}
+
 // A stop during a ten-minute wait after a refusal ends the wait and the run at once, as an
 // ordinary end: not as a block.
 TEST_F(CurrentInterfaceWalkTest, AStopEndsTheWaitAfterARefusal) {
@@ -263,7 +284,7 @@ TEST_F(CurrentInterfaceWalkTest, AStopEndsTheWaitAfterARefusal) {
   Collect([](const std::string&) { return test::Answer("", 432); }, 600000);
   EXPECT_EQ(recorder.waits, std::vector<std::string>{"600s#1"});
   EXPECT_TRUE(recorder.blocks.empty());
-  EXPECT_EQ(pages->targets.size(), 1u);
+  EXPECT_EQ(pages->targets.size(), 2u);  // the listing, and the home page for a fresh token
   EXPECT_EQ(panel.messages,
             std::vector<text::Text>{
                 Gbk("采集已按你的要求停止。\r\n停在第 1 条微博（共 1 条），已采集 0 行。")});

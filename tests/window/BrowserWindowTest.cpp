@@ -13,11 +13,14 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
+#include <ctime>
+#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "browser/BrowserProfile.h"
 #include "browser/EngineSetup.h"
+#include "collector/service/LoginState.h"
 #include "settings/SettingsStore.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
@@ -64,6 +67,7 @@ class BrowserWindowTest : public QObject {
           started(View()->page(), &QWebEnginePage::loadStarted),
           finished(View()->page(), &QWebEnginePage::loadFinished) {
       store.SetFile(fixtures.path() / "tervane.ini");
+      window.NoteCookieFile(dataFolder / "cookies.txt");
       window.show();
       QVERIFY(QTest::qWaitForWindowActive(&window));
       // The delays come from the settings file, which the first activation loads.
@@ -203,11 +207,16 @@ class BrowserWindowTest : public QObject {
     QCOMPARE(w->AddressBox()->text(), w->home);
     QCOMPARE(w->State(), QStringLiteral("未登录"));
     QCOMPARE(w->Pages()->pageTitle(ui::kBrowserPage), QStringLiteral("登录（未登录）"));
-    const QString loginNeeded = QStringLiteral(
-        "微博需要登录：请在“登录”页登录后，再点“开始采集”，选“继续”接着采集余下的部分。");
-    QCOMPARE(w->Collect(QStringLiteral("自动"), loginNeeded), text::Text());
-    QVERIFY(w->Shows(w->Address("/login?from=ajax")));
-    QCOMPARE(w->Pages()->currentPage(), ui::kBrowserPage);
+    // The login is checked before the run, which does not begin.
+    const QString nobody = QStringLiteral("微博未登录：请在“登录”页登录后，再点“开始采集”。");
+    for (const QString& interface : {QStringLiteral("自动"), QStringLiteral("新版")}) {
+      QCOMPARE(w->Collect(interface, nobody), text::Text());
+      QVERIFY(w->Shows(w->Address("/login?from=ajax")));
+      QCOMPARE(w->Pages()->currentPage(), ui::kBrowserPage);
+      w->AddressBox()->setText(w->home);
+      QTest::mouseClick(w->VisitButton(), Qt::LeftButton);
+      QVERIFY(w->Shows(w->home));
+    }
 
     QVERIFY(w->LogIn(false));
     QTRY_COMPARE(w->Pages()->pageTitle(ui::kBrowserPage), QStringLiteral("登录（已登录）"));
@@ -250,6 +259,37 @@ class BrowserWindowTest : public QObject {
     QTRY_COMPARE(second->Pages()->pageTitle(ui::kBrowserPage),
                  remember ? QStringLiteral("登录（已登录）") : QStringLiteral("登录（未登录）"));
     QCOMPARE(second->Collect(QStringLiteral("经典")), remember ? setup.Expected() : text::Text());
+  }
+
+  // A login cookie that expired is named when a run starts (it is gone from the store), and so
+  // is one that the store holds but that expires within a day.
+  void loginExpiryIsNamedWhenARunStarts_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("expired") << qint64{-3600}
+                             << QStringLiteral(
+                                    "cookies.txt 中的登录已于 %1 过期：请在“登录”页重新登录。");
+    QTest::newRow("within a day") << qint64{3600}
+                                  << QStringLiteral("登录将于 %1 过期：请在“登录”页重新登录。");
+  }
+  void loginExpiryIsNamedWhenARunStarts() {
+    QFETCH(qint64, offset);
+    QFETCH(QString, message);
+    Setup setup;
+    QVERIFY(setup.sim.running());
+    const std::int64_t expiry = std::time(nullptr) + offset;
+    std::ofstream(setup.data.path() / "cookies.txt")
+        << "127.0.0.1\tFALSE\t/\tFALSE\t" << expiry << "\tSUB\tsome-login\n";
+    const std::unique_ptr<Window> w = setup.Open();
+    QVERIFY(w);
+    w->Pages()->SetCurrentPage(ui::kCollectionPage);
+    w->window.findChild<QComboBox*>(QString::fromUtf8(names::kInterfaceChoice))
+        ->setCurrentText(QStringLiteral("经典"));
+    QTest::mouseClick(w->window.findChild<QPushButton*>(QString::fromUtf8(names::kStartButton)),
+                      Qt::LeftButton);
+    QVERIFY(!w->desktop.messages.isEmpty());
+    QCOMPARE(w->desktop.messages.front(),
+             message.arg(QString::fromStdString(collector::ExpiryText(expiry))));
   }
 
   // A page's request for a new window never opens one: the address the status text showed last

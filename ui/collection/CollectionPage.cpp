@@ -168,6 +168,7 @@ void CollectionPage::BindEvents() {
       m_desktop.ShowMessage(this, bad);
       return;
     }
+    if (starting && !RunGateOpen()) return;
     if (starting && m_journals && !PrepareJournal()) return;
     if (starting) SetInputsLocked(true);
     m_run.StartOrStopCollection();

@@ -60,6 +60,19 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
     m_showServicePage = std::move(show);
   }
 
+  // What must agree before a run of this page or of the participants page starts (the login);
+  // a run starts only when it gives true.
+  void SetRunGate(std::function<bool()> gate) { m_runGate = std::move(gate); }
+  // A press while the gate asks (its question lets events run) starts nothing.
+  bool RunGateOpen() {
+    if (!m_runGate) return true;
+    if (m_askingGate) return false;
+    m_askingGate = true;
+    const bool open = m_runGate();
+    m_askingGate = false;
+    return open;
+  }
+
   // Locks the inputs that decide what a run collects (the addresses and 粘贴, the listings, the
   // pages, the delays, the template, 时间只取日期部分 and 接口) while a run of this page or of
   // the participants page goes, and unlocks them after. The address box stays readable.
@@ -129,6 +142,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   QComboBox* m_interface;
   OutputGroup m_outputGroup;
   std::function<void(const QString&)> m_showServicePage;
+  std::function<bool()> m_runGate;
+  bool m_askingGate = false;
   text::Text m_serviceHost;
   collector::CollectionRun m_run;
   SaveFolders m_saveFolders;

@@ -107,6 +107,7 @@ void ParticipantsPage::StartOrStop() {
     m_desktop.ShowMessage(window(), bad);
     return;
   }
+  if (!m_source.RunGateOpen()) return;
   Collect();
 }
 
