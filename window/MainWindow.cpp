@@ -52,12 +52,14 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_participantsPage(
           desktop, m_pump, m_pages, m_collectionPage,
           {.serviceHost = LocalFromQString(serviceHost)},
-          m_controls.Get<PageControl>(names::kPageControl)->tabBar()->sizeHint().height()) {
+          m_controls.Get<PageControl>(names::kPageControl)->tabBar()->sizeHint().height()),
+      m_chartsPage(desktop, m_collectionPage) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kChartsPage]), &m_chartsPage);
   // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
   const auto showServicePage = [this, pages](const QString& address) {
     pages->SetCurrentPage(kBrowserPage);

@@ -11,6 +11,7 @@
 #include "browser/LoginWatch.h"
 #include "collector/walk/SessionPageSource.h"
 #include "settings/SettingsStore.h"
+#include "ui/charts/ChartsPage.h"
 #include "ui/collection/CollectionPage.h"
 #include "ui/common/ControlSet.h"
 #include "ui/common/QtEventPump.h"
@@ -23,8 +24,9 @@ namespace ui {
 class Desktop;
 
 // The one window: the toolbar strip and the page control with the browser page, the
-// collection page and the participants page. It binds the strip's pictures and links, loads and
-// saves the settings, and runs collections on its own thread, nested in its event loop.
+// collection page, the participants page and the 统计 page. It binds the strip's pictures and
+// links, loads and saves the settings, and runs collections on its own thread, nested in its event
+// loop.
 class MainWindow : public QWidget {
  public:
   // The client area: the page control's design rectangle ends exactly at its bottom right, so
@@ -45,6 +47,7 @@ class MainWindow : public QWidget {
   }
   CollectionPage& collectionPage() { return m_collectionPage; }
   ParticipantsPage& participantsPage() { return m_participantsPage; }
+  ChartsPage& chartsPage() { return m_chartsPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
   // Shows the window centred on its screen, fitted to it.
@@ -93,6 +96,7 @@ class MainWindow : public QWidget {
   browser::LoginWatch m_login;  // the browser page's title follows it
   CollectionPage m_collectionPage;
   ParticipantsPage m_participantsPage;
+  ChartsPage m_chartsPage;
   bool m_activated = false;
   QTimer m_firstActivation;
 };
