@@ -245,10 +245,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->font().pixelSize(), 15);
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
-    QCOMPARE(pages->pageCount(), 3);
+    QCOMPARE(pages->pageCount(), 4);
     QCOMPARE(pages->pageTitle(0), QStringLiteral("登录（未登录）"));
     QCOMPARE(pages->pageTitle(1), QStringLiteral("========采集面板======="));
     QCOMPARE(pages->pageTitle(2), QStringLiteral("参与者"));
+    QCOMPARE(pages->pageTitle(3), QStringLiteral("统计"));
     QCOMPARE(pages->currentPage(), ui::kBrowserPage);
     QCOMPARE(Get<QLineEdit>(w, names::kBrowserAddress)->text(),
              QStringLiteral("http://127.0.0.1:8080"));
@@ -597,8 +598,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_desktop->lastDialog.folder, QString::fromStdString(saved.string()));
     QVERIFY(m_desktop->messages.isEmpty());
 
-    const QString journal = QString::fromStdString(
-        std::filesystem::directory_iterator(fixtures.path() / "runs")->path().string());
+    QString journal;
+    for (const auto& entry : std::filesystem::directory_iterator(fixtures.path() / "runs")) {
+      if (entry.path().extension() == ".sqlite") journal = QString::fromStdString(entry.path());
+    }
     const QString notJournal = QString::fromStdString((fixtures.path() / "addresses.txt").string());
     m_desktop->nextOpenFiles = {journal, notJournal};
     Get<QPushButton>(window, "按钮打开采集记录")->click();
