@@ -91,11 +91,11 @@ qint64 MillisecondsOf(const text::DateTime& time) {
 
 std::unique_ptr<QChart> ActivityChart(const statistics::Activity& activity) {
   std::unique_ptr<QChart> chart = NewChart(ChartKind::kActivity);
+  QValueAxis* counts = CountAxis(*chart, Qt::AlignLeft, "条数");
   auto* time = new QDateTimeAxis;
   time->setTitleText(Utf8(activity.byDay ? "日期（每天）" : "时间（每小时）"));
   time->setFormat(activity.byDay ? "yyyy-MM-dd" : "MM-dd HH:mm");
   chart->addAxis(time, Qt::AlignBottom);
-  QValueAxis* counts = CountAxis(*chart, Qt::AlignLeft, "条数");
   double highest = 0;
   for (std::size_t kind = 0; kind < collector::kPostListingCount; ++kind) {
     const bool any =
