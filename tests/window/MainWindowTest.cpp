@@ -487,8 +487,10 @@ class MainWindowTest : public QObject {
     QVERIFY(lines[50].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
     QVERIFY(lines[52].startsWith(QStringLiteral("“保存证明”")));
     QVERIFY(lines[54].contains(QStringLiteral("“继续”接着采集余下的部分")));
+    QVERIFY(lines[56].startsWith(QStringLiteral("“统计”页用四张图表")));
+    QVERIFY(lines[57].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
     for (const int empty :
-         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53}) {
+         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53, 55}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);
