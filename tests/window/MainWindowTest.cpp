@@ -461,7 +461,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_desktop->longMessages.size(), 1);  // on the press, before any release
     QCOMPARE(m_desktop->messages, QStringList());
     const QStringList lines = m_desktop->longMessages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.size(), 58);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
