@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "statistics/JournalFixture.h"
 #include "support/TestText.h"
 
@@ -72,6 +74,24 @@ TEST(RunStatisticsTest, ActivityOverMoreThanThreeDaysIsBinnedByDay) {
     EXPECT_EQ(activity.bins.front().start.hour, c.byDay ? 0 : 8);
     EXPECT_EQ(activity.bins.back().items[0], 1u);
   }
+}
+
+// A relative time is dated by when its page was read, as the journal keeps it.
+TEST(RunStatisticsTest, RelativeTimesAreDatedByWhenTheirPageWasRead) {
+  const test::TempDir folder;
+  const std::int64_t before = std::time(nullptr) - 5 * 60;
+  test::WriteFixtureJournal(folder.path() / "run.sqlite", {kPostA}, {CollectType::Comment},
+                            {{{{"1", "5分钟前"}}}});
+  const std::int64_t after = std::time(nullptr) - 5 * 60;
+  const statistics::Activity activity = Read({folder.path() / "run.sqlite"}).ActivityOf();
+  ASSERT_EQ(activity.bins.size(), 1u);
+  const text::DateTime bin = activity.bins[0].start;
+  const auto sameHour = [&](std::int64_t at) {
+    const text::DateTime local = text::LocalDateTime(at);
+    return local.year == bin.year && local.month == bin.month && local.day == bin.day &&
+           local.hour == bin.hour;
+  };
+  EXPECT_TRUE(sameHour(before) || sameHour(after));
 }
 
 // The comments' places: the 15 most frequent, most first and equal counts in the order first
