@@ -16,10 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using collector::CollectType;
 
-const std::vector<std::pair<std::string, std::string>> kCharts{{"activity", "参与时间分布"},
-                                                               {"places", "IP属地分布"},
-                                                               {"participants", "最活跃的参与者"},
-                                                               {"coverage", "采集覆盖"}};
+// Each chart's files, title and the title of its count axis (drawn whole, not cut to "...").
+struct Chart {
+  std::string name;
+  std::string title;
+  std::string countAxis;
+};
+const std::vector<Chart> kCharts{{"activity", "参与时间分布", "条数"},
+                                 {"places", "IP属地分布", "评论数"},
+                                 {"participants", "最活跃的参与者", "条数"},
+                                 {"coverage", "采集覆盖", "条数"}};
 
 // A run of two posts' comments, reposts and likes: places, an emoji nickname, a capped list.
 void WriteJournal(const fs::path& path) {
@@ -82,7 +88,7 @@ TEST(ChartsProgramTest, WritesEachChartAsPngAndSvgOfTheAskedSize) {
     test::ChildProcess process(TERVANE_CHARTS_PATH, arguments);
     ASSERT_EQ(process.Finish(), 0) << process.errors();
     EXPECT_EQ(process.errors(), "");
-    for (const auto& [name, title] : kCharts) {
+    for (const auto& [name, title, countAxis] : kCharts) {
       SCOPED_TRACE(name);
       EXPECT_EQ(PngSize(test::FileContent(output / (name + ".png"))),
                 (std::pair{c.width, c.height}));
@@ -92,6 +98,7 @@ TEST(ChartsProgramTest, WritesEachChartAsPngAndSvgOfTheAskedSize) {
                          std::to_string(c.height) + "\""),
                 std::string::npos);
       EXPECT_NE(SvgText(svg).find(title), std::string::npos);
+      EXPECT_NE(SvgText(svg).find(countAxis), std::string::npos) << SvgText(svg);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 8);
   }

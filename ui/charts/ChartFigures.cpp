@@ -60,7 +60,11 @@ std::unique_ptr<QChart> NewChart(ChartKind kind) {
 QValueAxis* CountAxis(QChart& chart, Qt::Alignment alignment, const char* title) {
   auto* axis = new QValueAxis;
   axis->setTitleText(Utf8(title));
-  axis->setLabelFormat("%d");
+  // Qt Charts cuts a left axis's title to "..." when its labels are narrower than the title's
+  // CJK line is high (one-digit counts): an ideographic space after each number makes room. The
+  // format reaches printf as Latin-1 bytes and its result is read as UTF-8, so the space is
+  // given as its UTF-8 bytes.
+  axis->setLabelFormat(QString::fromLatin1("%d\xE3\x80\x80"));
   chart.addAxis(axis, alignment);
   return axis;
 }
@@ -118,6 +122,7 @@ std::unique_ptr<QChart> ActivityChart(const statistics::Activity& activity) {
     time->setRange(QDateTime::fromMSecsSinceEpoch(first),
                    QDateTime::fromMSecsSinceEpoch(std::max(last, first + step)));
   }
+  time->setTickCount(5);
   return chart;
 }
 
