@@ -92,6 +92,15 @@ class ChartsPageTest : public QObject {
     page.SaveChart(ui::ChartKind::kActivity);
     QCOMPARE(m_desktop->lastDialog.folder, QString::fromStdString(saved.string()));
     QVERIFY(m_desktop->messages.isEmpty());
+    // The context menu's second entry offers SVG first.
+    QChartView& places = page.view(ui::ChartKind::kPlaces);
+    QCOMPARE(places.contextMenuPolicy(), Qt::ActionsContextMenu);
+    places.actions().at(1)->trigger();
+    QCOMPARE(m_desktop->lastDialog.filters.constFirst(), QStringLiteral("SVG 图片 (*.svg)"));
+    // The charts follow the window's size.
+    const QSize before = places.size();
+    window.resize(window.size() + QSize(400, 300));
+    QTRY_VERIFY(places.width() > before.width() && places.height() > before.height());
 
     QString journal;
     for (const auto& entry : std::filesystem::directory_iterator(fixtures.path() / "runs")) {
