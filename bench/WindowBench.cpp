@@ -119,6 +119,10 @@ class QuietDesktop final : public ui::Desktop {
   ui::ContinueAnswer AskToContinue(QWidget*, const QString&) override {
     return ui::ContinueAnswer::kRestart;
   }
+  QStringList ChooseOpenFiles(QWidget*, const QString&, const QStringList&,
+                              const QString&) override {
+    return {};
+  }
 };
 
 double CurrentResidentMiB() {

@@ -14,13 +14,18 @@ bool SameRun(const RunDescription& a, const RunDescription& b) {
          x.dateOnly == y.dateOnly && x.interface == y.interface;
 }
 
-std::unique_ptr<RunJournal> RunShelf::UnfinishedLike(const RunDescription& run) {
+std::filesystem::path RunShelf::Latest() const {
   std::error_code error;
   std::filesystem::path latest;
   for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
     // Names are start times, so the latest sorts last.
     if (entry.path().extension() == ".sqlite" && entry.path() > latest) latest = entry.path();
   }
+  return latest;
+}
+
+std::unique_ptr<RunJournal> RunShelf::UnfinishedLike(const RunDescription& run) {
+  const std::filesystem::path latest = Latest();
   if (latest.empty()) return nullptr;
   std::string why;
   std::unique_ptr<RunJournal> journal = RunJournal::Open(latest, true, why);

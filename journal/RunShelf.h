@@ -23,6 +23,8 @@ class RunShelf {
   std::unique_ptr<RunJournal> Start(const RunDescription& run, std::string& error);
 
   const std::filesystem::path& folder() const { return m_folder; }
+  // The journal of the latest run; empty when there is none.
+  std::filesystem::path Latest() const;
 
  private:
   std::filesystem::path m_folder;

@@ -25,15 +25,13 @@ text::TextView WithoutBlanks(text::TextView value) {
   return value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The IP region a comment's source gives, into `region`: "来自北京" gives "北京"; a source
-// without the prefix is taken whole, blanks around it dropped.
-void AssignRegion(text::Text& region, text::TextView source) {
+}  // namespace
+
+text::TextView RegionOf(text::TextView source) {
   text::TextView value = WithoutBlanks(source);
   if (value.starts_with(kFrom)) value = WithoutBlanks(value.substr(kFrom.size()));
-  AssignClean(region, value);
+  return value;
 }
-
-}  // namespace
 
 std::uint32_t ParticipantTable::PostNumber(text::TextView address) {
   const auto [at, added] =
@@ -72,7 +70,7 @@ void ParticipantTable::Add(std::uint32_t post, collector::CollectType type,
     }
   }
   if (type == collector::CollectType::Comment && user.source && !user.source->empty()) {
-    AssignRegion(row.region, *user.source);
+    AssignClean(row.region, RegionOf(*user.source));
   }
 }
 

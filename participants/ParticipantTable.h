@@ -33,6 +33,10 @@ struct Participant {
   std::optional<std::int64_t> firstTimeOrder;  // where firstTime stands among times
 };
 
+// The IP region a comment's source gives: "来自北京" gives "北京"; a source without the prefix is
+// taken whole, blanks around it dropped.
+text::TextView RegionOf(text::TextView source);
+
 class ParticipantTable {
  public:
   // Relative times ("5分钟前", "今天 12:30") are placed against `now`.

@@ -52,13 +52,15 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
       m_participantsPage(desktop, m_pump, m_pages, m_collectionPage,
                          {.serviceHost = LocalFromQString(serviceHost)}),
       m_loginGate(desktop, m_pages, session.share(), LocalFromQString(serviceHost),
-                  [this](const QString& address) { ShowServicePage(address); }) {
+                  [this](const QString& address) { ShowServicePage(address); }),
+      m_chartsPage(desktop, m_collectionPage) {
   setWindowTitle(QStringLiteral("Tervane v" TERVANE_VERSION));
   auto* pages = m_controls.Get<PageControl>(names::kPageControl);
   pages->AddPage(QString::fromUtf8(kPageTitles[kBrowserPage]), &m_browserPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kCollectionPage]), &m_collectionPage);
   pages->AddPage(QString::fromUtf8(kPageTitles[kParticipantsPage]), &m_participantsPage,
                  PageArea::kBelowTabs);
+  pages->AddPage(QString::fromUtf8(kPageTitles[kChartsPage]), &m_chartsPage, PageArea::kBelowTabs);
   // The service wants the user to act (log in, solve a captcha): its page opens in the browser.
   const auto showServicePage = [this](const QString& address) { ShowServicePage(address); };
   connect(&m_login, &browser::LoginWatch::changed, this, [pages](bool loggedIn) {

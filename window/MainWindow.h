@@ -11,6 +11,7 @@
 #include "browser/LoginWatch.h"
 #include "collector/walk/SessionPageSource.h"
 #include "settings/SettingsStore.h"
+#include "ui/charts/ChartsPage.h"
 #include "ui/collection/CollectionPage.h"
 #include "ui/common/ControlSet.h"
 #include "ui/common/QtEventPump.h"
@@ -24,8 +25,9 @@ namespace ui {
 class Desktop;
 
 // The one window: the toolbar strip and the page control with the browser page, the
-// collection page and the participants page. It binds the strip's pictures and links, loads and
-// saves the settings, and runs collections on its own thread, nested in its event loop.
+// collection page, the participants page and the 统计 page. It binds the strip's pictures and
+// links, loads and saves the settings, and runs collections on its own thread, nested in its event
+// loop.
 class MainWindow : public QWidget {
  public:
   // The client area: the page control's design rectangle ends exactly at its bottom right, so
@@ -49,6 +51,7 @@ class MainWindow : public QWidget {
   void NoteCookieFile(const std::filesystem::path& file) { m_loginGate.NoteCookieFile(file); }
   CollectionPage& collectionPage() { return m_collectionPage; }
   ParticipantsPage& participantsPage() { return m_participantsPage; }
+  ChartsPage& chartsPage() { return m_chartsPage; }
   browser::BrowserPage& browserPage() { return m_browserPage; }
 
   // Shows the window centred on its screen, fitted to it with the frame a window manager gives
@@ -103,6 +106,7 @@ class MainWindow : public QWidget {
   CollectionPage m_collectionPage;
   ParticipantsPage m_participantsPage;
   LoginGate m_loginGate;  // asked before each run of either page
+  ChartsPage m_chartsPage;
   bool m_activated = false;
   bool m_fitWhenFramed = false;  // shown before a window manager framed it
   QTimer m_firstActivation;

@@ -34,10 +34,10 @@ std::set<std::string> HelpOptionNames(const std::string& help) {
   return names;
 }
 
-// The option names in the first column of the README's table of tervane-collect's options: the
-// words that begin with "-" in its `code` spans.
-std::set<std::string> ReadmeOptionNames(const std::string& readme) {
-  const std::size_t section = readme.find("\n## The headless program: tervane-collect\n");
+// The option names in the first column of the README's first table of options under the heading
+// `heading`: the words that begin with "-" in its `code` spans.
+std::set<std::string> ReadmeOptionNames(const std::string& readme, const std::string& heading) {
+  const std::size_t section = readme.find("\n## " + heading + "\n");
   const std::size_t table = readme.find("\n| option | meaning |\n", section);
   EXPECT_NE(section, std::string::npos);
   EXPECT_NE(table, std::string::npos);
@@ -72,13 +72,28 @@ TEST(CommandLineTest, HelpAndReadmeNameTheSameOptions) {
   test::ChildProcess process(TERVANE_COLLECT_PATH, {"--help"});
   ASSERT_EQ(process.Finish(), 0);
   const std::set<std::string> help = HelpOptionNames(process.output());
-  const std::set<std::string> readme = ReadmeOptionNames(test::FileContent(TERVANE_README_PATH));
+  const std::set<std::string> readme = ReadmeOptionNames(test::FileContent(TERVANE_README_PATH),
+                                                         "The headless program: tervane-collect");
   std::set<std::string> taken{"-h", "--help", "--version"};
   for (const std::string& option : app::OptionNames()) {
     taken.insert(option);
   }
   EXPECT_EQ(help, taken) << "--help against the options the command line takes";
   EXPECT_EQ(readme, help) << "the README's table against --help";
+}
+
+// tervane-charts' --help and the README's table of its options name the same options, and the
+// help tells the exit statuses.
+TEST(CommandLineTest, HelpAndReadmeNameTheSameChartsOptions) {
+  test::ChildProcess process(TERVANE_CHARTS_PATH, {"--help"});
+  ASSERT_EQ(process.Finish(), 0);
+  const std::set<std::string> help = HelpOptionNames(process.output());
+  EXPECT_EQ(help, (std::set<std::string>{"--output", "--width", "--height", "-h", "--help",
+                                         "--version"}));
+  EXPECT_EQ(ReadmeOptionNames(test::FileContent(TERVANE_README_PATH),
+                              "Charts: the 统计 page and tervane-charts"),
+            help);
+  EXPECT_NE(process.output().find("Exit status: 0 "), std::string::npos);
 }
 
 // Every address, from the arguments or a line of the addresses file, that is no post address is

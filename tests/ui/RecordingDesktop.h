@@ -24,6 +24,12 @@ class RecordingDesktop final : public ui::Desktop {
     return nextContinue;
   }
 
+  QStringList ChooseOpenFiles(QWidget*, const QString& title, const QStringList&,
+                              const QString&) override {
+    dialogs.append(title);
+    return nextOpenFiles;
+  }
+
   QStringList messages;
   QStringList longMessages;  // those shown in the box whose text scrolls
   QStringList questions;
@@ -32,6 +38,7 @@ class RecordingDesktop final : public ui::Desktop {
   ui::SaveDialogTexts lastDialog;
   QString nextSaveFile;          // empty: the user cancels
   qsizetype nextSaveFilter = 0;  // the filter it is chosen under
+  QStringList nextOpenFiles;     // the files the next open dialog chooses; empty: cancelled
 };
 
 }  // namespace test

@@ -242,10 +242,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->font().pixelSize(), 15);
 
     auto* pages = Get<ui::PageControl>(w, names::kPageControl);
-    QCOMPARE(pages->pageCount(), 3);
+    QCOMPARE(pages->pageCount(), 4);
     QCOMPARE(pages->pageTitle(0), QStringLiteral("登录（未登录）"));
     QCOMPARE(pages->pageTitle(1), QStringLiteral("========采集面板======="));
     QCOMPARE(pages->pageTitle(2), QStringLiteral("参与者"));
+    QCOMPARE(pages->pageTitle(3), QStringLiteral("统计"));
     QCOMPARE(pages->currentPage(), ui::kBrowserPage);
     QCOMPARE(Get<QLineEdit>(w, names::kBrowserAddress)->text(),
              QStringLiteral("http://127.0.0.1:8080"));
@@ -457,7 +458,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_desktop->longMessages.size(), 1);  // on the press, before any release
     QCOMPARE(m_desktop->messages, QStringList());
     const QStringList lines = m_desktop->longMessages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.size(), 58);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -483,8 +484,10 @@ class MainWindowTest : public QObject {
     QVERIFY(lines[50].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
     QVERIFY(lines[52].startsWith(QStringLiteral("“保存证明”")));
     QVERIFY(lines[54].contains(QStringLiteral("“继续”接着采集余下的部分")));
+    QVERIFY(lines[56].startsWith(QStringLiteral("“统计”页用四张图表")));
+    QVERIFY(lines[57].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
     for (const int empty :
-         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53}) {
+         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53, 55}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);

@@ -175,6 +175,8 @@ class WindowAccessTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(Pages()->currentPage(), ui::kParticipantsPage);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentPage(), ui::kChartsPage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(Pages()->currentPage(), ui::kBrowserPage);  // round to the first again
   }
 

@@ -120,4 +120,17 @@ SaveChoice QtDesktop::ChooseSaveFile(QWidget* parent, const SaveDialogTexts& tex
           std::max<qsizetype>(texts.filters.indexOf(dialog.selectedNameFilter()), 0)};
 }
 
+QStringList QtDesktop::ChooseOpenFiles(QWidget* parent, const QString& title,
+                                       const QStringList& filters, const QString& folder) {
+  QFileDialog dialog(parent, title, folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ChineseFileDetails(&dialog));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilters(filters);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
 }  // namespace ui

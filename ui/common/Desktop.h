@@ -49,6 +49,10 @@ class Desktop {
   virtual SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) = 0;
   // Asks `question` under the title "信息：" with the buttons 继续, 重新开始 and 取消.
   virtual ContinueAnswer AskToContinue(QWidget* parent, const QString& question) = 0;
+  // The existing files the user chose to open (none when the dialog was cancelled), in a dialog
+  // titled `title` showing the files of `filters`, opened in `folder` (Qt's choice when empty).
+  virtual QStringList ChooseOpenFiles(QWidget* parent, const QString& title,
+                                      const QStringList& filters, const QString& folder) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog, Qt's own dialog showing the sizes and times of
@@ -59,6 +63,8 @@ class QtDesktop final : public Desktop {
   void ShowLongMessage(QWidget* parent, const QString& message) override;
   SaveChoice ChooseSaveFile(QWidget* parent, const SaveDialogTexts& texts) override;
   ContinueAnswer AskToContinue(QWidget* parent, const QString& question) override;
+  QStringList ChooseOpenFiles(QWidget* parent, const QString& title, const QStringList& filters,
+                              const QString& folder) override;
 };
 
 // The title of every message the window shows.

@@ -34,6 +34,8 @@ class RunJournals {
   Prepared Prepare(QWidget* parent, const journal::RunDescription& run);
   // After the run: tells the user when its journal could not be written in full.
   void End(QWidget* parent, const journal::RunJournal* journal);
+  // The journal of the latest run; empty when there is none.
+  std::filesystem::path Latest() const { return m_shelf.Latest(); }
 
  private:
   Desktop& m_desktop;

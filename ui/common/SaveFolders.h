@@ -16,6 +16,7 @@ enum class SaveKind {
   kLines,         // the collected lines (TXT, CSV, workbook)
   kParticipants,  // the participant table's exports
   kProof,         // the draw's proofs
+  kCharts,        // the 统计 page's charts (PNG, SVG)
 };
 
 class SaveFolders final : public settings::TextControl {
@@ -32,7 +33,7 @@ class SaveFolders final : public settings::TextControl {
   void SetContent(text::TextView content) override;
 
  private:
-  std::array<QString, 3> m_folders;
+  std::array<QString, 4> m_folders;
 };
 
 }  // namespace ui
