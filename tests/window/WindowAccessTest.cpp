@@ -232,7 +232,7 @@ class WindowAccessTest : public QObject {
       }
     }
     QCOMPARE(tabNames, (QStringList{QStringLiteral("登录（未登录）"), QStringLiteral("采集面板"),
-                                    QStringLiteral("参与者")}));
+                                    QStringLiteral("参与者"), QStringLiteral("统计")}));
     QStringList boxNames;
     for (const char* name : names::kParticipantsKindBoxes) {
       boxNames.append(QAccessible::queryAccessibleInterface(Get(name))->text(QAccessible::Name));
