@@ -67,6 +67,10 @@ QWidget* ChartsPage::MakePanel(ChartKind kind) {
   auto* view = new QChartView(MakeChart(kind, statistics::RunStatistics()).release());
   view->setRenderHint(QPainter::Antialiasing);
   view->setMinimumSize(160, 120);
+  // A chart is a picture to a screen reader: its view and the view's drawing area are named by
+  // the chart's title.
+  view->setAccessibleName(ChartTitle(kind));
+  view->viewport()->setAccessibleName(ChartTitle(kind));
   m_views[static_cast<std::size_t>(kind)] = view;
   // The context menu saves the chart as either picture.
   auto* png = new QAction(QStringLiteral("保存为 PNG 图片…"), view);
