@@ -18,11 +18,7 @@ text::TextView HostOf(text::TextView serviceHost) {
 
 QNetworkProxy BrowserProxy(const web::ProxySetting& setting, text::TextView serviceHost) {
   const text::Text address = web::ProxyFor(setting, "https", HostOf(serviceHost));
-  if (address.empty()) {
-    return QNetworkProxy(setting.source == web::ProxySetting::Source::kEnvironment
-                             ? QNetworkProxy::DefaultProxy
-                             : QNetworkProxy::NoProxy);
-  }
+  if (address.empty()) return QNetworkProxy(QNetworkProxy::NoProxy);
   const QUrl url(QString::fromStdString(address));
   const QString scheme = url.scheme().toLower();
   const QNetworkProxy::ProxyType type = scheme.startsWith(QStringLiteral("socks5"))

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 #include "ui/common/QtTranslations.h"
 #include "ui/common/WidgetText.h"
 #include "ui/participants/ParticipantsPageNames.h"
+#include "web/ProxySetting.h"
 #include "window/MainWindow.h"
 #include "window/WindowControlTable.h"
 
@@ -372,7 +374,8 @@ class MainWindowTest : public QObject {
     {
       std::ofstream file(m_store->file(), std::ios::binary);
       file << test::Gbk(
-          "[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n接口=新版\r\n");
+          "[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n接口=新版\r\n"
+          "代理=手动\r\n代理地址=socks5h://10.0.0.2:1081\r\n");
     }
     ui::MainWindow& w = *m_window;
     w.show();
@@ -386,12 +389,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(Get<QLineEdit>(w, names::kDelay2)->text(), QStringLiteral("50"));
     QCOMPARE(Get<QComboBox>(w, names::kInterfaceChoice)->currentText(), QStringLiteral("新版"));
     QVERIFY(w.collectionPage().Inputs().interface == collector::ServiceInterface::kCurrent);
+    // The stored proxy is the browser's and the collection's at once.
+    QCOMPARE(Get<QComboBox>(w, names::kProxyChoice)->currentText(), QStringLiteral("手动"));
+    QCOMPARE(QNetworkProxy::applicationProxy(),
+             QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("10.0.0.2"), 1081));
+    QCOMPARE(m_browser.session().share().Proxy().address, "socks5h://10.0.0.2:1081");
 
     Get<QLineEdit>(w, names::kEndPage)->setText(QStringLiteral("7"));
     QVERIFY(w.close());
     QCOMPARE(test::Utf8(test::FileContent(m_store->file())),
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
-                         "接口=新版\r\n赞区=假\r\n含回复=假\r\n"
+                         "接口=新版\r\n代理=手动\r\n代理地址=socks5h://10.0.0.2:1081\r\n"
+                         "赞区=假\r\n含回复=假\r\n"
                          "采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
                          "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n保存文件夹=\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
