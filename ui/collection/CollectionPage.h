@@ -1,7 +1,7 @@
 #pragma once
 
 // The collection page: the post addresses, the choice of listing, the page range and delays, the
-// start button, the output box and its tools. It is the collection panel of its runs.
+// proxy, the start button, the output box and its tools. It is the collection panel of its runs.
 
 #include <QWidget>
 #include <array>
@@ -74,8 +74,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   void SetProxyApplier(std::function<void(const web::ProxySetting&)> apply);
 
   // Locks the inputs that decide what a run collects (the addresses and 粘贴, the listings, the
-  // pages, the delays, the template, 时间只取日期部分 and 接口) while a run of this page or of
-  // the participants page goes, and unlocks them after. The address box stays readable.
+  // pages, the delays, the template, 时间只取日期部分, 接口 and 代理) while a run of this page
+  // or of the participants page goes, and unlocks them after. The address box stays readable.
   void SetInputsLocked(bool locked);
 
   // The choices and boxes kept between sessions, written in one replacement of the store's
