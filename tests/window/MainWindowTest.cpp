@@ -459,7 +459,8 @@ class MainWindowTest : public QObject {
   }
 
   // The design's 32 lines, then a part on the interfaces and the login the current one needs,
-  // one on replies, and one on the 参与者 page: its table, its export, the draw and 继续.
+  // one on the proxy, one on replies, and one on the 参与者 page: its table, its export, the draw
+  // and 继续.
   void helpShowsItsLinesWhenTheLinkIsPressed() {
     ui::MainWindow& w = *m_window;
     w.show();
@@ -467,7 +468,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_desktop->longMessages.size(), 1);  // on the press, before any release
     QCOMPARE(m_desktop->messages, QStringList());
     const QStringList lines = m_desktop->longMessages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 58);
+    QCOMPARE(lines.size(), 61);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -483,20 +484,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[37], QStringLiteral("采集中微博要求登录或输入验证码时，会转到“登录”页；登录或"
                                        "验证后再点“开始采集”，选“继续”接着采集余下的部分。"));
     QCOMPARE(lines[38], QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"));
-    QVERIFY(lines[40].startsWith(QStringLiteral("勾选“含回复”时")));
-    QCOMPARE(lines[41], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
+    QVERIFY(lines[40].startsWith(QStringLiteral("代理：“不使用”直接连接")));
+    QVERIFY(lines[41].startsWith(QStringLiteral("采集和“登录”页的浏览器走同一个代理")));
+    QVERIFY(lines[43].startsWith(QStringLiteral("勾选“含回复”时")));
+    QCOMPARE(lines[44], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
                                        "的行为空）。"));
-    QCOMPARE(lines[43], QString(32, QLatin1Char('=')));
-    QVERIFY(lines[45].startsWith(QStringLiteral("“参与者”页：勾选要采集的区")));
-    QVERIFY(lines[46].contains(QStringLiteral("微博数（该用户参与了几条微博）")));
-    QVERIFY(lines[48].endsWith(QStringLiteral("行的顺序就是表格当前显示的顺序。")));
-    QVERIFY(lines[50].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
-    QVERIFY(lines[52].startsWith(QStringLiteral("“保存证明”")));
-    QVERIFY(lines[54].contains(QStringLiteral("“继续”接着采集余下的部分")));
-    QVERIFY(lines[56].startsWith(QStringLiteral("“统计”页用四张图表")));
-    QVERIFY(lines[57].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
+    QCOMPARE(lines[46], QString(32, QLatin1Char('=')));
+    QVERIFY(lines[48].startsWith(QStringLiteral("“参与者”页：勾选要采集的区")));
+    QVERIFY(lines[49].contains(QStringLiteral("微博数（该用户参与了几条微博）")));
+    QVERIFY(lines[51].endsWith(QStringLiteral("行的顺序就是表格当前显示的顺序。")));
+    QVERIFY(lines[53].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
+    QVERIFY(lines[55].startsWith(QStringLiteral("“保存证明”")));
+    QVERIFY(lines[57].contains(QStringLiteral("“继续”接着采集余下的部分")));
+    QVERIFY(lines[59].startsWith(QStringLiteral("“统计”页用四张图表")));
+    QVERIFY(lines[60].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
     for (const int empty :
-         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53, 55}) {
+         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 45, 47, 52, 56, 58}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);

@@ -232,7 +232,7 @@ class WindowAccessTest : public QObject {
       }
     }
     QCOMPARE(tabNames, (QStringList{QStringLiteral("登录（未登录）"), QStringLiteral("采集面板"),
-                                    QStringLiteral("参与者")}));
+                                    QStringLiteral("参与者"), QStringLiteral("统计")}));
     QStringList boxNames;
     for (const char* name : names::kParticipantsKindBoxes) {
       boxNames.append(QAccessible::queryAccessibleInterface(Get(name))->text(QAccessible::Name));
@@ -354,7 +354,7 @@ class WindowAccessTest : public QObject {
     QVERIFY(scroll->horizontalScrollBar()->isVisible());
     Pages()->SetCurrentPage(ui::kCollectionPage);
     auto* start = Get(names::kStartButton);
-    Get(names::kDelay2)->setFocus(Qt::TabFocusReason);
+    Get(names::kProxyChoice)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Tab brings it into view
     QCOMPARE(QApplication::focusWidget(), start);
     QTRY_VERIFY(scroll->viewport()->rect().contains(
