@@ -97,11 +97,8 @@ int main(int argc, char** argv) {
   store.SetFile(options.settingsFile.value_or(settings::SettingsFilePath(programFolder)));
 
   ui::QtDesktop desktop;
+  // The window sets the session's proxy and the browser's from its settings.
   web::Session session;
-  // The collection requests go through the environment's proxy, if any, as a desktop
-  // program's are expected to (the login browser's engine reads the same variables when no
-  // desktop setting says otherwise).
-  session.share().SetProxy({web::ProxySetting::Source::kEnvironment});
   browser::BrowserProfile browserProfile(browser::DefaultDataFolder(), session.share());
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));

@@ -1,8 +1,10 @@
 #include "browser/BrowserPage.h"
 
+#include <QAuthenticator>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QUrl>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -76,6 +78,14 @@ void BrowserPage::BindEvents() {
           [this](QWebEngineNewWindowRequest& request) { OnNewWindowRequested(request); });
   connect(page, &QWebEnginePage::titleChanged, this, [this] { OnTitleChanged(); });
   connect(page, &QWebEnginePage::loadFinished, this, [this] { OnTitleChanged(); });
+  // The engine takes the application proxy's host and port alone: a proxy that wants a
+  // password is given the one its address carried.
+  connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
+          [](const QUrl&, QAuthenticator* login, const QString&) {
+            const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+            login->setUser(proxy.user());
+            login->setPassword(proxy.password());
+          });
 }
 
 void BrowserPage::NavigateBrowser(const QString& address) {

@@ -62,8 +62,8 @@ class SessionShare {
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name);
   void ClearCookies();
 
-  // The proxy of the requests made from then on: set it before the first request. Direct until
-  // set.
+  // The proxy of the requests made from then on: set it while no request is under way (each
+  // request reads it as it is made). Direct until set.
   void SetProxy(ProxySetting proxy) { m_proxy = std::move(proxy); }
   const ProxySetting& Proxy() const { return m_proxy; }
 

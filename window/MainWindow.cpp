@@ -10,6 +10,7 @@
 #include <QWebEngineProfile>
 #include <utility>
 
+#include "browser/BrowserProxy.h"
 #include "platform/WaitResponsive.h"
 #include "ui/common/ClickableLabel.h"
 #include "ui/common/ControlNames.h"
@@ -72,6 +73,12 @@ MainWindow::MainWindow(settings::SettingsStore& store, Desktop& desktop,
     return m_loginGate.BeforeRun(this, m_collectionPage.Inputs(), m_collectionPage.AddressList());
   });
   m_participantsPage.SetServicePageShower(showServicePage);
+  // The collection requests and the browser page go through the proxy the collection page names.
+  m_collectionPage.SetProxyApplier(
+      [&session, host = LocalFromQString(serviceHost)](const web::ProxySetting& proxy) {
+        session.share().SetProxy(proxy);
+        browser::UseBrowserProxy(proxy, host);
+      });
   m_firstActivation.setSingleShot(true);
   m_firstActivation.setInterval(0);
   connect(&m_firstActivation, &QTimer::timeout, this, [this] { FirstActivation(); });

@@ -42,14 +42,16 @@ struct Controls {
   Radio comment{"评论区", true};
   Radio repost{"转发区", false};
   Radio like{"赞区", false};
-  std::array<Box, 8> boxes{Box(Gbk("http://h/1/A\r\nhttp://h/1/B")),
-                           Box(Gbk("@#昵称#,#ID#,#时间#,#地址#,#评论#")),
-                           Box("10"),
-                           Box("50"),
-                           Box("1"),
-                           Box(Gbk("尾页")),
-                           Box(Gbk("自动")),
-                           Box(Gbk("/home/甲\r\n\r\n/tmp"))};
+  std::array<Box, 10> boxes{Box(Gbk("http://h/1/A\r\nhttp://h/1/B")),
+                            Box(Gbk("@#昵称#,#ID#,#时间#,#地址#,#评论#")),
+                            Box("10"),
+                            Box("50"),
+                            Box("1"),
+                            Box(Gbk("尾页")),
+                            Box(Gbk("自动")),
+                            Box(Gbk("/home/甲\r\n\r\n/tmp")),
+                            Box(Gbk("手动")),
+                            Box("socks5h://me:pw@10.0.0.2:1080")};
   settings::StoredControls table() {
     settings::StoredControls t{{&comment, &repost, &like}, {}};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -77,7 +79,8 @@ TEST_F(SettingsStoreTest, FirstSaveWritesTheSectionAndEveryKeyInOrder) {
             "[基本配置]\r\n评论区=真\r\n转发区=假\r\n赞区=假\r\n"
             "微博地址=http://h/1/A┊*┊http://h/1/B┊*┊http://h/1/C\r\n"
             "采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n延时1=10\r\n延时2=50\r\n开始页号=1\r\n"
-            "结束页号=尾页\r\n接口=自动\r\n保存文件夹=/home/甲┊*┊┊*┊/tmp\r\n");
+            "结束页号=尾页\r\n接口=自动\r\n保存文件夹=/home/甲┊*┊┊*┊/tmp\r\n代理=手动\r\n"
+            "代理地址=socks5h://me:pw@10.0.0.2:1080\r\n");
 }
 
 TEST_F(SettingsStoreTest, ValuesComeBackWhole) {
@@ -146,6 +149,8 @@ TEST_F(SettingsStoreTest, RoundTripThroughSaveAndLoad) {
   saved.comment.checked = false;
   saved.boxes[0].content = Gbk("http://h/1/A\r\n\r\nhttp://h/1/B\r\n");
   saved.boxes[1].content = Gbk("#昵称#|#评论#");
+  saved.boxes[8].content = Gbk("使用系统设置（环境变量）");
+  saved.boxes[9].content = "http://user:p%40ss@proxy.example:3128";
   ASSERT_TRUE(settings::SaveSettings(store, saved.table()));
   ASSERT_TRUE(settings::SaveSettings(store, saved.table()));  // a second save changes nothing
   Controls loaded;

@@ -78,6 +78,7 @@ class CollectionPageAccessTest : public QObject {
         {names::kEndPage, QAccessible::SpinBox, "结束页"},
         {names::kDelay1, QAccessible::SpinBox, "最小延时"},
         {names::kDelay2, QAccessible::SpinBox, "最大延时"},
+        {names::kProxyChoice, QAccessible::ComboBox, "代理"},  // its address box is off
         {names::kStartButton, QAccessible::Button, "开始采集"},
         {names::kLineTemplate, QAccessible::EditableText, "采集格式"},
         {names::kOutput, QAccessible::EditableText, "输出结果"},

@@ -203,7 +203,8 @@ class CollectionPageTest : public QObject {
     const std::vector<const char*> locked{
         names::kCommentRadio, names::kRepostRadio, names::kLikeRadio,    names::kRepliesBox,
         names::kDateOnlyBox,  names::kPasteButton, names::kStartPage,    names::kEndPage,
-        names::kDelay1,       names::kDelay2,      names::kLineTemplate, names::kInterfaceChoice};
+        names::kDelay1,       names::kDelay2,      names::kLineTemplate, names::kInterfaceChoice,
+        names::kProxyChoice};
     const auto states = [&] {
       QStringList live;
       for (const char* name : locked) {

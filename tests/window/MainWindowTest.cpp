@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 #include "ui/common/QtTranslations.h"
 #include "ui/common/WidgetText.h"
 #include "ui/participants/ParticipantsPageNames.h"
+#include "web/ProxySetting.h"
 #include "window/MainWindow.h"
 #include "window/WindowControlTable.h"
 
@@ -372,7 +374,8 @@ class MainWindowTest : public QObject {
     {
       std::ofstream file(m_store->file(), std::ios::binary);
       file << test::Gbk(
-          "[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n接口=新版\r\n");
+          "[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n接口=新版\r\n"
+          "代理=手动\r\n代理地址=socks5h://10.0.0.2:1081\r\n");
     }
     ui::MainWindow& w = *m_window;
     w.show();
@@ -386,12 +389,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(Get<QLineEdit>(w, names::kDelay2)->text(), QStringLiteral("50"));
     QCOMPARE(Get<QComboBox>(w, names::kInterfaceChoice)->currentText(), QStringLiteral("新版"));
     QVERIFY(w.collectionPage().Inputs().interface == collector::ServiceInterface::kCurrent);
+    // The stored proxy is the browser's and the collection's at once.
+    QCOMPARE(Get<QComboBox>(w, names::kProxyChoice)->currentText(), QStringLiteral("手动"));
+    QCOMPARE(QNetworkProxy::applicationProxy(),
+             QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("10.0.0.2"), 1081));
+    QCOMPARE(m_browser.session().share().Proxy().address, "socks5h://10.0.0.2:1081");
 
     Get<QLineEdit>(w, names::kEndPage)->setText(QStringLiteral("7"));
     QVERIFY(w.close());
     QCOMPARE(test::Utf8(test::FileContent(m_store->file())),
              std::string("[基本配置]\r\n转发区=真\r\n评论区=真\r\n微博地址=a┊*┊b┊*┊c\r\n延时1=\r\n"
-                         "接口=新版\r\n赞区=假\r\n含回复=假\r\n"
+                         "接口=新版\r\n代理=手动\r\n代理地址=socks5h://10.0.0.2:1081\r\n"
+                         "赞区=假\r\n含回复=假\r\n"
                          "采集格式=@#昵称#,#ID#,#时间#,#地址#,#评论#\r\n"
                          "延时2=50\r\n开始页号=1\r\n结束页号=7\r\n保存文件夹=\r\n"));
     QVERIFY(m_desktop->messages.isEmpty());
@@ -450,7 +459,8 @@ class MainWindowTest : public QObject {
   }
 
   // The design's 32 lines, then a part on the interfaces and the login the current one needs,
-  // one on replies, and one on the 参与者 page: its table, its export, the draw and 继续.
+  // one on the proxy, one on replies, and one on the 参与者 page: its table, its export, the draw
+  // and 继续.
   void helpShowsItsLinesWhenTheLinkIsPressed() {
     ui::MainWindow& w = *m_window;
     w.show();
@@ -458,7 +468,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_desktop->longMessages.size(), 1);  // on the press, before any release
     QCOMPARE(m_desktop->messages, QStringList());
     const QStringList lines = m_desktop->longMessages[0].split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 58);
+    QCOMPARE(lines.size(), 61);
     QCOMPARE(lines[0], QStringLiteral("微博地址就是该微博打开后的页面地址，在该页面可以查看到详细的"
                                       "【评论、转发、赞】信息。"));
     QCOMPARE(lines[3], QStringLiteral("http://127.0.0.1:8080/2803301701/Kx3vB7pQm"));
@@ -474,20 +484,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[37], QStringLiteral("采集中微博要求登录或输入验证码时，会转到“登录”页；登录或"
                                        "验证后再点“开始采集”，选“继续”接着采集余下的部分。"));
     QCOMPARE(lines[38], QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"));
-    QVERIFY(lines[40].startsWith(QStringLiteral("勾选“含回复”时")));
-    QCOMPARE(lines[41], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
+    QVERIFY(lines[40].startsWith(QStringLiteral("代理：“不使用”直接连接")));
+    QVERIFY(lines[41].startsWith(QStringLiteral("采集和“登录”页的浏览器走同一个代理")));
+    QVERIFY(lines[43].startsWith(QStringLiteral("勾选“含回复”时")));
+    QCOMPARE(lines[44], QStringLiteral("采集格式里输入“#回复给#”来引用回复所回复的用户名（评论本身"
                                        "的行为空）。"));
-    QCOMPARE(lines[43], QString(32, QLatin1Char('=')));
-    QVERIFY(lines[45].startsWith(QStringLiteral("“参与者”页：勾选要采集的区")));
-    QVERIFY(lines[46].contains(QStringLiteral("微博数（该用户参与了几条微博）")));
-    QVERIFY(lines[48].endsWith(QStringLiteral("行的顺序就是表格当前显示的顺序。")));
-    QVERIFY(lines[50].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
-    QVERIFY(lines[52].startsWith(QStringLiteral("“保存证明”")));
-    QVERIFY(lines[54].contains(QStringLiteral("“继续”接着采集余下的部分")));
-    QVERIFY(lines[56].startsWith(QStringLiteral("“统计”页用四张图表")));
-    QVERIFY(lines[57].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
+    QCOMPARE(lines[46], QString(32, QLatin1Char('=')));
+    QVERIFY(lines[48].startsWith(QStringLiteral("“参与者”页：勾选要采集的区")));
+    QVERIFY(lines[49].contains(QStringLiteral("微博数（该用户参与了几条微博）")));
+    QVERIFY(lines[51].endsWith(QStringLiteral("行的顺序就是表格当前显示的顺序。")));
+    QVERIFY(lines[53].contains(QStringLiteral("计算“种子:ID”的 UTF-8 文字的 SHA-256")));
+    QVERIFY(lines[55].startsWith(QStringLiteral("“保存证明”")));
+    QVERIFY(lines[57].contains(QStringLiteral("“继续”接着采集余下的部分")));
+    QVERIFY(lines[59].startsWith(QStringLiteral("“统计”页用四张图表")));
+    QVERIFY(lines[60].contains(QStringLiteral("存为 PNG 或 SVG 图片")));
     for (const int empty :
-         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 44, 49, 53, 55}) {
+         {1, 5, 6, 8, 9, 13, 15, 17, 20, 21, 23, 30, 32, 34, 39, 42, 45, 47, 52, 56, 58}) {
       QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty)));
     }
     QTest::mouseClick(Get<ui::ClickableLabel>(w, names::kHelpPicture), Qt::LeftButton);

@@ -354,7 +354,7 @@ class WindowAccessTest : public QObject {
     QVERIFY(scroll->horizontalScrollBar()->isVisible());
     Pages()->SetCurrentPage(ui::kCollectionPage);
     auto* start = Get(names::kStartButton);
-    Get(names::kDelay2)->setFocus(Qt::TabFocusReason);
+    Get(names::kProxyChoice)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Tab brings it into view
     QCOMPARE(QApplication::focusWidget(), start);
     QTRY_VERIFY(scroll->viewport()->rect().contains(

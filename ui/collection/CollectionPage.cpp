@@ -60,6 +60,9 @@ CollectionPage::CollectionPage(Desktop& desktop, platform::EventPump& pump,
       m_copyButton(m_controls.Get<QPushButton>(names::kCopyButton)),
       m_saveAsButton(m_controls.Get<QPushButton>(names::kSaveAsButton)),
       m_interface(m_controls.Get<QComboBox>(names::kInterfaceChoice)),
+      m_proxyChoice(m_controls.Get<QComboBox>(names::kProxyChoice)),
+      m_proxyAddress(m_controls.Get<QLineEdit>(names::kProxyAddress)),
+      m_proxyRow(*m_proxyChoice, *m_proxyAddress),
       m_outputGroup(*m_controls.Get<QGroupBox>(names::kOutputGroup),
                     *m_controls.Get<QPlainTextEdit>(names::kOutput)),
       m_serviceHost(setup.serviceHost),
@@ -139,6 +142,31 @@ void CollectionPage::EndJournal() {
   m_journal.reset();
 }
 
+bool CollectionPage::RunGateOpen() {
+  if (m_askingGate) return false;
+  if (!ApplyProxy()) {
+    m_desktop.ShowMessage(this, m_proxyRow.Problem());
+    return false;
+  }
+  if (!m_runGate) return true;
+  m_askingGate = true;
+  const bool open = m_runGate();
+  m_askingGate = false;
+  return open;
+}
+
+void CollectionPage::SetProxyApplier(std::function<void(const web::ProxySetting&)> apply) {
+  m_applyProxy = std::move(apply);
+  ApplyProxy();
+}
+
+bool CollectionPage::ApplyProxy() {
+  const std::optional<web::ProxySetting> proxy = m_proxyRow.Setting();
+  if (!proxy) return false;
+  if (m_applyProxy) m_applyProxy(*proxy);
+  return true;
+}
+
 void CollectionPage::SetInputsLocked(bool locked) {
   std::vector<QWidget*> inputs{m_dateOnly, m_pasteButton, m_startPage,    m_endPage,
                                m_delay1,   m_delay2,      m_lineTemplate, m_interface};
@@ -147,6 +175,7 @@ void CollectionPage::SetInputsLocked(bool locked) {
     input->setEnabled(!locked);
   }
   m_addressList->setReadOnly(locked);
+  m_proxyRow.SetLocked(locked);
 }
 
 void CollectionPage::SetChoicesOneByOne(const std::function<void()>& set) {
@@ -188,6 +217,9 @@ void CollectionPage::BindEvents() {
         QStringLiteral("已复制 %1 行").arg(m_resultTools.CopyOutput()));
   });
   connect(m_saveAsButton, &QPushButton::clicked, this, [this] { m_resultTools.SaveOutputAs(); });
+  // The browser's next page load goes through a proxy chosen now, without waiting for a run.
+  connect(m_proxyChoice, &QComboBox::currentIndexChanged, this, [this] { ApplyProxy(); });
+  connect(m_proxyAddress, &QLineEdit::editingFinished, this, [this] { ApplyProxy(); });
   // Choosing one listing clears every other choice, also when the settings file restored two.
   for (QRadioButton* choice : m_choices) {
     connect(choice, &QRadioButton::clicked, this, [this, choice] {
@@ -209,16 +241,19 @@ class CollectionPage::StoredControlSet {
         m_startPage(*page.m_startPage),
         m_endPage(*page.m_endPage),
         m_interface(*page.m_interface),
-        m_saveFolders(page.m_saveFolders) {
+        m_saveFolders(page.m_saveFolders),
+        m_proxyChoice(*page.m_proxyChoice),
+        m_proxyAddress(*page.m_proxyAddress) {
     for (QAbstractButton* choice : page.m_kindButtons) {
       m_choices.emplace_back(*choice);
     }
   }
 
   settings::StoredControls table() {
-    settings::StoredControls controls{{},
-                                      {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2,
-                                       &m_startPage, &m_endPage, &m_interface, &m_saveFolders}};
+    settings::StoredControls controls{
+        {},
+        {&m_addresses, &m_lineTemplate, &m_delay1, &m_delay2, &m_startPage, &m_endPage,
+         &m_interface, &m_saveFolders, &m_proxyChoice, &m_proxyAddress}};
     for (ButtonSetting& choice : m_choices) {
       controls.choices.push_back(&choice);
     }
@@ -231,6 +266,8 @@ class CollectionPage::StoredControlSet {
   LineSetting m_lineTemplate, m_delay1, m_delay2, m_startPage, m_endPage;
   ChoiceSetting m_interface;
   SaveFolders& m_saveFolders;
+  ChoiceSetting m_proxyChoice;
+  LineSetting m_proxyAddress;
 };
 
 bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
@@ -241,6 +278,7 @@ bool CollectionPage::SaveSettings(settings::SettingsStore& store) {
 void CollectionPage::LoadSettings(settings::SettingsStore& store) {
   StoredControlSet stored(*this);
   SetChoicesOneByOne([&] { settings::LoadSettings(store, stored.table()); });
+  ApplyProxy();
 }
 
 text::Text CollectionPage::AddressList() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The collection page: the post addresses, the choice of listing, the page range and delays, the
-// start button, the output box and its tools. It is the collection panel of its runs.
+// proxy, the start button, the output box and its tools. It is the collection panel of its runs.
 
 #include <QWidget>
 #include <array>
@@ -17,6 +17,7 @@
 #include "journal/RunShelf.h"
 #include "settings/SettingsStore.h"
 #include "ui/collection/OutputGroup.h"
+#include "ui/collection/ProxyRow.h"
 #include "ui/collection/ResultTools.h"
 #include "ui/common/ControlSet.h"
 #include "ui/common/RunJournals.h"
@@ -63,19 +64,18 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   // What must agree before a run of this page or of the participants page starts (the login);
   // a run starts only when it gives true.
   void SetRunGate(std::function<bool()> gate) { m_runGate = std::move(gate); }
-  // A press while the gate asks (its question lets events run) starts nothing.
-  bool RunGateOpen() {
-    if (!m_runGate) return true;
-    if (m_askingGate) return false;
-    m_askingGate = true;
-    const bool open = m_runGate();
-    m_askingGate = false;
-    return open;
-  }
+  // Before the gate, the proxy row is read: a proxy address that is none is said and nothing
+  // starts; otherwise the proxy is applied, so a change takes effect from the next run. A press
+  // while the gate asks (its question lets events run) starts nothing.
+  bool RunGateOpen();
+
+  // Where the proxy row's proxy goes (the session of the window's requests, the browser's
+  // proxy): at once, whenever the row names another valid proxy, and before each run.
+  void SetProxyApplier(std::function<void(const web::ProxySetting&)> apply);
 
   // Locks the inputs that decide what a run collects (the addresses and 粘贴, the listings, the
-  // pages, the delays, the template, 时间只取日期部分 and 接口) while a run of this page or of
-  // the participants page goes, and unlocks them after. The address box stays readable.
+  // pages, the delays, the template, 时间只取日期部分, 接口 and 代理) while a run of this page
+  // or of the participants page goes, and unlocks them after. The address box stays readable.
   void SetInputsLocked(bool locked);
 
   // The choices and boxes kept between sessions, written in one replacement of the store's
@@ -120,6 +120,8 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   bool PrepareJournal();
   // Tells of a journal that could not be written in full, and lets it go.
   void EndJournal();
+  // Gives the proxy row's proxy to the applier, when it is a valid one; false when it is not.
+  bool ApplyProxy();
 
   Desktop& m_desktop;
   ControlSet m_controls;
@@ -140,6 +142,10 @@ class CollectionPage final : public QWidget, public collector::CollectionPanel {
   QPushButton* m_copyButton;
   QPushButton* m_saveAsButton;
   QComboBox* m_interface;
+  QComboBox* m_proxyChoice;
+  QLineEdit* m_proxyAddress;
+  ProxyRow m_proxyRow;
+  std::function<void(const web::ProxySetting&)> m_applyProxy;
   OutputGroup m_outputGroup;
   std::function<void(const QString&)> m_showServicePage;
   std::function<bool()> m_runGate;

@@ -69,14 +69,14 @@ constexpr ControlEntry kGroupRest[] = {
     {n::kAddressList,
      K::kAddressList,
      n::kCollectGroup,
-     {13, 88, 299, 200},
+     {13, 88, 299, 136},
      nullptr,
      kTextPixels,
      false},
     {n::kPageRangeLabel,
      K::kLabel,
      n::kCollectGroup,
-     {16, 296, 112, 24},
+     {16, 232, 112, 24},
      "开始结束页号：",
      kTextPixels,
      false},
@@ -85,22 +85,46 @@ constexpr ControlEntry kGroupRest[] = {
     {n::kStartPage,
      K::kNumberBox,
      n::kCollectGroup,
-     {128, 296, 64, 24},
+     {128, 232, 64, 24},
      nullptr,
      kTextPixels,
      false},
-    {n::kPageDash, K::kLabel, n::kCollectGroup, {214, 296, 16, 24}, "-", kTextPixels, false},
-    {n::kEndPage, K::kNumberBox, n::kCollectGroup, {232, 296, 64, 24}, nullptr, kTextPixels, false},
+    {n::kPageDash, K::kLabel, n::kCollectGroup, {214, 232, 16, 24}, "-", kTextPixels, false},
+    {n::kEndPage, K::kNumberBox, n::kCollectGroup, {232, 232, 64, 24}, nullptr, kTextPixels, false},
     {n::kDelayLabel,
      K::kLabel,
      n::kCollectGroup,
-     {16, 328, 112, 24},
+     {16, 264, 112, 24},
      "每页延时毫秒：",
      kTextPixels,
      false},
-    {n::kDelay1, K::kNumberBox, n::kCollectGroup, {128, 328, 64, 24}, nullptr, kTextPixels, false},
-    {n::kDelayDash, K::kLabel, n::kCollectGroup, {214, 328, 16, 24}, "-", kTextPixels, false},
-    {n::kDelay2, K::kNumberBox, n::kCollectGroup, {232, 328, 64, 24}, nullptr, kTextPixels, false},
+    {n::kDelay1, K::kNumberBox, n::kCollectGroup, {128, 264, 64, 24}, nullptr, kTextPixels, false},
+    {n::kDelayDash, K::kLabel, n::kCollectGroup, {214, 264, 16, 24}, "-", kTextPixels, false},
+    {n::kDelay2, K::kNumberBox, n::kCollectGroup, {232, 264, 64, 24}, nullptr, kTextPixels, false},
+    // The proxy of the window's requests and of its browser page; its items are set by the page
+    // (see ProxyRow).
+    {n::kProxyLabel, K::kLabel, n::kCollectGroup, {16, 296, 48, 24}, "代理：", kTextPixels, false},
+    {n::kProxyChoice,
+     K::kComboBox,
+     n::kCollectGroup,
+     {64, 296, 232, 24},
+     nullptr,
+     kTextPixels,
+     false},
+    {n::kProxyAddressLabel,
+     K::kLabel,
+     n::kCollectGroup,
+     {16, 328, 48, 24},
+     "地址：",
+     kTextPixels,
+     false},
+    {n::kProxyAddress,
+     K::kLineEdit,
+     n::kCollectGroup,
+     {64, 328, 232, 24},
+     nullptr,
+     kTextPixels,
+     false},
     {n::kStartButton,
      K::kPushButton,
      n::kCollectGroup,
@@ -158,9 +182,10 @@ constexpr ControlEntry kGroupRest[] = {
 
 // The fields by their visible labels.
 constexpr AccessibleName kFieldNames[] = {
-    {n::kAddressList, "微博地址"}, {n::kStartPage, "开始页"},     {n::kEndPage, "结束页"},
-    {n::kDelay1, "最小延时"},      {n::kDelay2, "最大延时"},      {n::kLineTemplate, "采集格式"},
-    {n::kOutput, "输出结果"},      {n::kInterfaceChoice, "接口"},
+    {n::kAddressList, "微博地址"},  {n::kStartPage, "开始页"},     {n::kEndPage, "结束页"},
+    {n::kDelay1, "最小延时"},       {n::kDelay2, "最大延时"},      {n::kLineTemplate, "采集格式"},
+    {n::kOutput, "输出结果"},       {n::kInterfaceChoice, "接口"}, {n::kProxyChoice, "代理"},
+    {n::kProxyAddress, "代理地址"},
 };
 
 // The collection group's share of the extra width; the output group has the rest.
@@ -171,7 +196,7 @@ constexpr EdgeShares kGrowth[] = {
     {n::kCollectGroup, 0, kCollectShare, 0, 1},
     {n::kPasteButton, 1, 1, 0, 0},  // at the right end of the address box
     {n::kAddressList, 0, 1, 0, 1},
-    // The range and delay rows and the start button stay under the address box.
+    // The range, delay and proxy rows and the start button stay under the address box.
     {n::kPageRangeLabel, 0, 0, 1, 1},
     {n::kStartPage, 0, 0, 1, 1},
     {n::kPageDash, 0, 0, 1, 1},
@@ -180,7 +205,11 @@ constexpr EdgeShares kGrowth[] = {
     {n::kDelay1, 0, 0, 1, 1},
     {n::kDelayDash, 0, 0, 1, 1},
     {n::kDelay2, 0, 0, 1, 1},
-    {n::kStartButton, 0, 1, 1, 1},  // as wide as the address box above it
+    {n::kProxyLabel, 0, 0, 1, 1},
+    {n::kProxyChoice, 0, 0, 1, 1},
+    {n::kProxyAddressLabel, 0, 0, 1, 1},
+    {n::kProxyAddress, 0, 1, 1, 1},  // ends where the address box ends
+    {n::kStartButton, 0, 1, 1, 1},   // as wide as the address box above it
 
     {n::kOutputGroup, kCollectShare, 1, 0, 1},
     {n::kLineTemplate, 0, 1, 0, 0},  // ends where the output box ends

@@ -53,6 +53,10 @@ inline constexpr char kDelayLabel[] = "标签3";
 inline constexpr char kDelay1[] = "编辑框延时毫秒1";
 inline constexpr char kDelayDash[] = "标签4";
 inline constexpr char kDelay2[] = "编辑框延时毫秒2";
+inline constexpr char kProxyLabel[] = "标签代理";
+inline constexpr char kProxyChoice[] = "组合框代理";
+inline constexpr char kProxyAddressLabel[] = "标签代理地址";
+inline constexpr char kProxyAddress[] = "编辑框代理地址";
 inline constexpr char kStartButton[] = "按钮开始采集";
 
 // The output group.

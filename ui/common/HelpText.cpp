@@ -57,6 +57,14 @@ QString HelpText(const QString& serviceHost) {
                      "“开始采集”，选“继续”接着采集余下的部分。"),
       QStringLiteral("经典接口什么也没采到时，也可能是需要登录。"),
       QString(),
+      QStringLiteral(
+          "代理：“不使用”直接连接；“使用系统设置（环境变量）”用环境变量 https_proxy、"
+          "http_proxy、all_proxy、no_proxy 所指的代理；“手动”用下面“地址：”里填写的代理，"
+          "写 主机:端口，或以 http://、https://、socks5://、socks5h:// 开头，"
+          "可带 用户名:密码@。"),
+      QStringLiteral("采集和“登录”页的浏览器走同一个代理；改了之后，从下一次采集、浏览器打开的"
+                     "下一个网页起生效。浏览器不能用 https:// 代理，也不经代理访问本机地址。"),
+      QString(),
       QStringLiteral("勾选“含回复”时，采集评论区还会采集每条评论下的回复，每条回复一行，"
                      "紧跟在它的评论之后。回复只有新版接口才有：“自动”会用新版接口采集，"
                      "“经典”只采集评论。"),
