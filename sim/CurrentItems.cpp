@@ -123,7 +123,9 @@ std::uint64_t ItemId(const CurrentItem& item, std::uint64_t place) {
 
 // A comment's place in its post's listing.
 std::uint64_t CommentPlace(const Fixture& fixture, int page, int index) {
-  return static_cast<std::uint64_t>((page - 1) * fixture.size().usersPerPage + index);
+  return static_cast<std::uint64_t>(page - 1) *
+             static_cast<std::uint64_t>(fixture.size().usersPerPage) +
+         static_cast<std::uint64_t>(index);
 }
 
 // The fields a comment or a reply has beyond its id and user.

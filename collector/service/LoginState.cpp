@@ -15,7 +15,7 @@ namespace {
 using text::Text;
 using text::TextView;
 
-constexpr std::int64_t kDaySeconds = 24 * 3600;
+constexpr std::int64_t kDaySeconds = std::int64_t{24} * 3600;
 
 // The user id of a `user` object, as digits: `idstr`, else `id` (a number or a text).
 std::string UserIdOf(simdjson::dom::object user) {
