@@ -6,6 +6,7 @@
 
 #include "app/ConsoleText.h"
 #include "app/InputFiles.h"
+#include "collector/service/AddressLines.h"
 #include "collector/service/LoginState.h"
 #include "collector/service/ServiceAddresses.h"
 #include "collector/walk/CurrentRequest.h"
@@ -17,11 +18,6 @@
 
 namespace app {
 namespace {
-
-// The service host without its port, as cookies name it.
-text::Text HostWithoutPort(const std::string& serviceHost) {
-  return text::Text(serviceHost.substr(0, serviceHost.find(':')));
-}
 
 // Warns of the lines of a cookies file that were no cookies, and of cookies left out.
 void WarnOfCookieFile(const std::string& name, const web::CookieFile& file) {
@@ -46,14 +42,10 @@ void WarnOfCookieFile(const std::string& name, const web::CookieFile& file) {
 // Asks the service who is logged in, at the scheme of the first post address (http without one).
 collector::LoginState AskWhoIsLoggedIn(const CollectOptions& options, web::Session& session,
                                        const std::vector<text::Text>& addresses) {
-  text::Text first;
-  for (const text::Text& address : addresses) {
-    first = text::TrimBlanks(address);
-    if (!first.empty()) break;
-  }
   platform::HeadlessEventPump pump;
   collector::SessionPageSource pages(session, pump, options.timeoutSeconds);
-  return collector::CheckLogin(pages, collector::CurrentOrigin(options.serviceHost, first));
+  return collector::CheckLogin(
+      pages, collector::CurrentOrigin(options.serviceHost, collector::FirstAddress(addresses)));
 }
 
 std::string Account(const collector::LoginState& state) {
@@ -74,7 +66,7 @@ bool LoadCookies(web::Session& session, const std::string& path, const std::stri
   const std::string name = path == "-" ? "standard input" : EscapeControls(path);
   WarnOfCookieFile(name, file);
   const std::optional<std::int64_t> expiry =
-      collector::LoginCookieExpiry(*content, HostWithoutPort(serviceHost));
+      collector::LoginCookieExpiry(*content, collector::ServiceHostName(serviceHost));
   if (expiry && collector::LoginExpiresSoon(*expiry, now)) {
     std::fprintf(stderr, "tervane-collect: warning: %s\n",
                  LoginExpiryWarning(name, *expiry, now).c_str());

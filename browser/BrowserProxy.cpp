@@ -3,21 +3,18 @@
 #include <QString>
 #include <QUrl>
 
+#include "collector/service/ServiceAddresses.h"
+
 namespace browser {
 namespace {
 
 constexpr int kDefaultProxyPort = 1080;
 
-// The host of HOST[:PORT], an IPv6 address in brackets as it is.
-text::TextView HostOf(text::TextView serviceHost) {
-  if (serviceHost.starts_with('[')) return serviceHost.substr(0, serviceHost.find(']') + 1);
-  return serviceHost.substr(0, serviceHost.find(':'));
-}
-
 }  // namespace
 
 QNetworkProxy BrowserProxy(const web::ProxySetting& setting, text::TextView serviceHost) {
-  const text::Text address = web::ProxyFor(setting, "https", HostOf(serviceHost));
+  const text::Text address =
+      web::ProxyFor(setting, "https", collector::ServiceHostName(serviceHost));
   if (address.empty()) return QNetworkProxy(QNetworkProxy::NoProxy);
   const QUrl url(QString::fromStdString(address));
   const QString scheme = url.scheme().toLower();

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "collector/service/AddressLines.h"
 #include "collector/service/LoginState.h"
 #include "collector/service/ServiceAddresses.h"
 #include "collector/walk/CurrentRequest.h"
@@ -13,15 +14,6 @@
 #include "web/Cookie.h"
 
 namespace ui {
-namespace {
-
-// The service host without its port, as cookies name it.
-text::Text HostOf(const text::Text& serviceHost) {
-  return serviceHost.substr(0, serviceHost.find(':'));
-}
-
-}  // namespace
-
 LoginGate::LoginGate(Desktop& desktop, collector::PageSource& pages, web::SessionShare& share,
                      text::Text serviceHost, std::function<void(const QString&)> showServicePage)
     : m_desktop(desktop),
@@ -36,12 +28,13 @@ void LoginGate::NoteCookieFile(const std::filesystem::path& file) {
   const std::optional<std::string> content =
       platform::ReadFileContent(file, error, web::kMaxCookieFileBytes);
   m_fileLoginExpiry =
-      content ? collector::LoginCookieExpiry(*content, HostOf(m_serviceHost)) : std::nullopt;
+      content ? collector::LoginCookieExpiry(*content, collector::ServiceHostName(m_serviceHost))
+              : std::nullopt;
 }
 
 QString LoginGate::ExpiryMessage() const {
   const std::int64_t now = std::time(nullptr);
-  const text::Text host = HostOf(m_serviceHost);
+  const text::TextView host = collector::ServiceHostName(m_serviceHost);
   for (const web::Cookie& cookie : m_share.Cookies()) {
     if (cookie.name != collector::kLoginCookie || !web::CookieMatchesHost(cookie, host)) continue;
     // The store's login: a session cookie, or one that lasts, soon to end or not.
@@ -60,11 +53,7 @@ bool LoginGate::BeforeRun(QWidget* parent, const collector::RunInputs& inputs,
     m_desktop.ShowMessage(parent, expiry);
   }
   if (inputs.interface == collector::ServiceInterface::kClassic) return true;
-  text::Text first;
-  for (const text::Text& line : text::Split(addressList, "\r\n")) {
-    first = text::TrimBlanks(line);
-    if (!first.empty()) break;
-  }
+  const text::Text first = collector::FirstAddress(text::Split(addressList, "\r\n"));
   const collector::LoginState state =
       collector::CheckLogin(m_pages, collector::CurrentOrigin(m_serviceHost, first));
   if (state.kind != collector::LoginState::Kind::kNobody) return true;

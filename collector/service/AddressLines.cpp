@@ -53,6 +53,14 @@ bool IsPostAddress(TextView address) {
   return path.find_first_not_of('/') != TextView::npos;
 }
 
+text::Text FirstAddress(const std::vector<text::Text>& lines) {
+  for (const text::Text& line : lines) {
+    text::Text address = text::TrimBlanks(line);
+    if (!address.empty()) return address;
+  }
+  return {};
+}
+
 std::vector<BadAddressLine> BadAddressLines(const std::vector<text::Text>& lines) {
   std::vector<BadAddressLine> bad;
   for (std::size_t line = 0; line < lines.size(); ++line) {

@@ -16,6 +16,11 @@ namespace collector {
 // the service can say.
 bool IsPostAddress(text::TextView address);
 
+// The first line of an address list that is not blank, blanks trimmed: the address a request
+// about the service as a whole (who is logged in) takes its scheme from. Empty when every line
+// is blank.
+text::Text FirstAddress(const std::vector<text::Text>& lines);
+
 // A line of an address list that is no post address.
 struct BadAddressLine {
   std::size_t number;  // from 1

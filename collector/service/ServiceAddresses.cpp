@@ -31,6 +31,11 @@ bool IsValidServiceHost(std::string_view hostAndPort) {
   return error == std::errc() && end == port.data() + port.size() && number >= 1 && number <= 65535;
 }
 
+TextView ServiceHostName(TextView serviceHost) {
+  if (serviceHost.starts_with('[')) return serviceHost.substr(0, serviceHost.find(']') + 1);
+  return serviceHost.substr(0, serviceHost.find(':'));
+}
+
 Text ProfileAddress(TextView serviceHost, TextView link) {
   const Text scheme = text::ToLower(link.substr(0, std::min<std::size_t>(link.size(), 8)));
   if (scheme.starts_with("http://") || scheme.starts_with("https://")) return Text(link);

@@ -16,6 +16,10 @@ inline constexpr text::TextView kDefaultServiceHost = "weibo.com";
 // letter or digit, and an optional ":PORT" from 1 to 65535.
 bool IsValidServiceHost(std::string_view hostAndPort);
 
+// The host of a HOST[:PORT] value without its port, as cookies and proxy rules name it; an IPv6
+// address in brackets as it stands.
+text::TextView ServiceHostName(text::TextView serviceHost);
+
 // The profile address of a user's link as a listing gives it: an absolute http:// or https://
 // link as it stands, a scheme-relative one ("//host/path") over http, and anything else as a
 // path on the service host, its leading slashes dropped ("/u/11" gives "http://HOST/u/11").
