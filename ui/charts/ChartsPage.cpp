@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <string>
 
 #include "ui/charts/ChartFiles.h"
 #include "ui/collection/CollectionPage.h"
@@ -23,6 +25,21 @@ QString JournalErrorText(const QString& path, const std::string& error) {
                           ? QStringLiteral("它正被一次采集使用，采集结束或停止后再看")
                           : QStringLiteral("它不是可以读取的采集记录");
   return QStringLiteral("无法读取采集记录 %1：%2。").arg(path, why);
+}
+
+// The journal at `path` as it is now: its name, and the time and size of its file and of its
+// write-ahead log, where a run's latest pages are until they are checkpointed.
+std::string JournalStamp(const std::filesystem::path& path) {
+  std::string stamp = path.string();
+  for (const std::filesystem::path& file : {path, std::filesystem::path(path.string() + "-wal")}) {
+    std::error_code missing;
+    const auto time = std::filesystem::last_write_time(file, missing);
+    const auto size = std::filesystem::file_size(file, missing);
+    stamp += missing ? std::string("|-")
+                     : "|" + std::to_string(time.time_since_epoch().count()) + ":" +
+                           std::to_string(size);
+  }
+  return stamp;
 }
 
 }  // namespace
@@ -139,6 +156,7 @@ bool ChartsPage::ShowLatestRun() {
   }
   Show(statistics);
   m_caption.setText(QStringLiteral("最近一次采集：%1").arg(QFileInfo(path).fileName()));
+  m_drawnStamp = JournalStamp(latest);
   return true;
 }
 
@@ -164,7 +182,10 @@ void ChartsPage::SaveChart(ChartKind kind, bool svgFirst) {
 
 void ChartsPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!m_fromFiles) ShowLatestRun();
+  if (m_fromFiles) return;
+  const std::filesystem::path latest =
+      m_source.journals() ? m_source.journals()->Latest() : std::filesystem::path();
+  if (latest.empty() || JournalStamp(latest) != m_drawnStamp) ShowLatestRun();
 }
 
 }  // namespace ui

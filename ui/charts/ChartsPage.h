@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "ui/charts/ChartFigures.h"
 
@@ -37,7 +38,7 @@ class ChartsPage final : public QWidget {
 
  protected:
   // Each time the page is shown, the charts follow the latest run, unless journals opened from
-  // files are shown.
+  // files are shown; a journal that has not changed since it was drawn is not read again.
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -49,6 +50,7 @@ class ChartsPage final : public QWidget {
   QLabel m_caption;
   std::array<QChartView*, kChartNames.size()> m_views{};
   bool m_fromFiles = false;  // the charts are of journals opened from files
+  std::string m_drawnStamp;  // which latest run the charts show, and as it was then
 };
 
 }  // namespace ui
