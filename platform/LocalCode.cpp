@@ -1,14 +1,9 @@
 #include "platform/LocalCode.h"
 
-#include <unicode/ucnv.h>
-
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <vector>
 
-#include "platform/CodePage.h"
+#include "platform/LocalTables.h"
 
 namespace platform::local_code {
 namespace {
@@ -19,10 +14,8 @@ constexpr unsigned char kEuroByte = 0x80;
 constexpr char32_t kByteFFCharacter = 0xF8F5;
 constexpr unsigned char kByteFF = 0xFF;
 
-// GB18030 four-byte sequences count through a linear index: b1 0x81-0xFE, b2 0x30-0x39,
-// b3 0x81-0xFE, b4 0x30-0x39. The first 39 420 spell the BMP characters that have no two-byte
-// form; supplementary code points start at 0x90308130 and follow in order.
-constexpr std::uint32_t kBmpFourByteCount = 39420;
+// GB18030 four-byte sequences count through a linear index (LocalTables.h); supplementary code
+// points start at 0x90308130 and follow in order.
 constexpr std::uint32_t kSupplementaryStart = (0x90 - 0x81) * 12600;
 
 std::uint32_t LinearIndex(unsigned char b1, unsigned char b2, unsigned char b3, unsigned char b4) {
@@ -37,65 +30,6 @@ std::uint32_t FourBytesOf(std::uint32_t linear) {
   const std::uint32_t b2 = 0x30 + linear % 10;
   const std::uint32_t b1 = 0x81 + linear / 10;
   return b1 << 24 | b2 << 16 | b3 << 8 | b4;
-}
-
-bool IsSurrogate(char32_t c) {
-  return c >= 0xD800 && c <= 0xDFFF;
-}
-
-// The local spelling of every BMP code point and the reverse, made once from the GB18030
-// converter. An encoding packs its bytes first byte highest; its length follows from its value
-// (below 0x100 one byte, below 0x10000 two, else four).
-struct Tables {
-  std::array<std::uint32_t, 0x10000> encoded{};
-  // By (lead - 0x81) * 191 + (trail - 0x40): the unit of a two-byte pair; 0 where none.
-  std::array<char16_t, std::size_t{126} * 191> pairs{};
-  std::array<char16_t, kBmpFourByteCount> fourBytes{};
-
-  Tables() {
-    std::u16string units;
-    units.reserve(0x10000);
-    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-      if (!IsSurrogate(c)) units.push_back(static_cast<char16_t>(c));
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> gb18030(ucnv_open(kGb18030, &status),
-                                                               &ucnv_close);
-    std::string bytes(units.size() * 4, '\0');
-    std::vector<int32_t> offsets(bytes.size());
-    char* target = bytes.data();
-    const char16_t* source = units.data();
-    ucnv_fromUnicode(gb18030.get(), &target, bytes.data() + bytes.size(), &source,
-                     units.data() + units.size(), offsets.data(), true, &status);
-    const auto written = static_cast<std::size_t>(target - bytes.data());
-    for (std::size_t i = 0; i < written;) {
-      const int32_t from = offsets[i];
-      std::uint32_t packed = 0;
-      std::size_t length = 0;
-      for (; i < written && offsets[i] == from; ++i, ++length) {
-        packed = packed << 8 | static_cast<unsigned char>(bytes[i]);
-      }
-      const char16_t unit = units[static_cast<std::size_t>(from)];
-      encoded[unit] = packed;
-      if (length == 2) {
-        pairs[((packed >> 8) - 0x81) * 191 + ((packed & 0xFF) - 0x40)] = unit;
-      } else if (length == 4) {
-        fourBytes[LinearIndex(packed >> 24, (packed >> 16) & 0xFF, (packed >> 8) & 0xFF,
-                              packed & 0xFF)] = unit;
-      }
-    }
-    for (char32_t c = 0; c < 0x80; ++c) {
-      encoded[c] = c;
-    }
-    for (char32_t c = 0xD800; c <= 0xDFFF; ++c) {
-      encoded[c] = kUnencodable;
-    }
-  }
-};
-
-const Tables& LocalTables() {
-  static const Tables tables;
-  return tables;
 }
 
 void AppendPacked(std::uint32_t packed, std::string& out) {
@@ -185,7 +119,7 @@ void AppendCodePoint(char32_t codePoint, std::string& out) {
   if (codePoint < 0x80) {
     out.push_back(static_cast<char>(codePoint));
   } else if (codePoint <= 0xFFFF) {
-    AppendPacked(LocalTables().encoded[codePoint], out);
+    AppendPacked(tables::kEncoded[codePoint], out);
   } else if (codePoint <= 0x10FFFF) {
     AppendPacked(FourBytesOf(kSupplementaryStart + (codePoint - 0x10000)), out);
   } else {
@@ -197,9 +131,8 @@ std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail) {
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail == 0x7F || trail == 0xFF) {
     return std::nullopt;
   }
-  const Tables& tables = LocalTables();
-  const char16_t unit = tables.pairs[(lead - 0x81) * 191 + (trail - 0x40)];
-  if (unit == 0 || tables.encoded[unit] != (std::uint32_t{lead} << 8 | trail)) return std::nullopt;
+  const char16_t unit = tables::kPairs[(lead - 0x81) * 191 + (trail - 0x40)];
+  if (unit == 0 || tables::kEncoded[unit] != (std::uint32_t{lead} << 8 | trail)) return std::nullopt;
   return unit;
 }
 
@@ -217,8 +150,8 @@ Character CharacterAt(std::string_view local, std::size_t at) {
       return {kReplacement, 1};
     }
     const std::uint32_t linear = LinearIndex(lead, second, byte(at + 2), byte(at + 3));
-    if (linear < kBmpFourByteCount) {
-      const char16_t unit = LocalTables().fourBytes[linear];
+    if (linear < tables::kBmpFourByteCount) {
+      const char16_t unit = tables::kFourBytes[linear];
       return {unit == 0 ? kReplacement : unit, 4};
     }
     const std::uint32_t supplementary = linear - kSupplementaryStart;
@@ -228,7 +161,7 @@ Character CharacterAt(std::string_view local, std::size_t at) {
     return {kReplacement, 4};
   }
   if (second < 0x40 || second == 0x7F || second == 0xFF) return {kReplacement, 1};
-  const char16_t unit = LocalTables().pairs[(lead - 0x81) * 191 + (second - 0x40)];
+  const char16_t unit = tables::kPairs[(lead - 0x81) * 191 + (second - 0x40)];
   return {unit == 0 ? kReplacement : unit, 2};
 }
 

@@ -59,7 +59,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& body = collected.response.body;
   const size_t length = size * count;
   const size_t room = kMaxResponseBody - body.size();
-  body.insert(body.end(), data, data + std::min(length, room));
+  // As bytes of the body's own type, so that the insertion is one block copy.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  body.insert(body.end(), bytes, bytes + std::min(length, room));
   if (length <= room) return length;
   collected.bodyOverLimit = true;
   return 0;  // past the limit the transfer ends
