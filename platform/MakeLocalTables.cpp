@@ -43,8 +43,8 @@ bool Make(Tables& tables) {
     if (!IsSurrogate(c)) units.push_back(static_cast<char16_t>(c));
   }
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, decltype(&ucnv_close)> gb18030(
-      ucnv_open(platform::kGb18030, &status), &ucnv_close);
+  std::unique_ptr<UConverter, decltype(&ucnv_close)> gb18030(ucnv_open(platform::kGb18030, &status),
+                                                             &ucnv_close);
   if (U_FAILURE(status)) return false;
   std::string bytes(units.size() * 4, '\0');
   std::vector<int32_t> offsets(bytes.size());
