@@ -70,6 +70,10 @@ std::optional<TextView> SearchBetween(TextView s, TextView startMarker, TextView
 std::optional<TextView> SearchUnquoted(TextView s, TextView startMarker, TextView endMarker,
                                        Index startShift, Index endShift, Index& position,
                                        bool reverse) {
+  // Markers without quotes would only repeat the search that just failed.
+  if (startMarker.find('"') == TextView::npos && endMarker.find('"') == TextView::npos) {
+    return std::nullopt;
+  }
   const Text unquotedStart = ReplaceText(startMarker, kDoubleQuote);
   const Text unquotedEnd = ReplaceText(endMarker, kDoubleQuote);
   return SearchBetween(s, unquotedStart, unquotedEnd, startShift, endShift, position, reverse);

@@ -1,6 +1,8 @@
 #include "web/PageDecoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "text/MarkerExtraction.h"
 #include "web/LocalConversions.h"
@@ -54,14 +56,24 @@ Detected DetectEncoding(TextView page) {
 }
 
 // Whether every byte is ASCII other than NUL: bytes that UTF-8, Big5 and GB18030 all read as
-// themselves, so that no converter needs to see them.
+// themselves, so that no converter needs to see them. Most answers are, so eight bytes are
+// looked at together.
 bool IsAsciiWithoutNul(TextView bytes) {
-  unsigned char seen = 0x80;  // turns 0 when any byte is NUL or 0x80 and above
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    seen &= byte < 0x80 && byte != 0 ? 0x80 : 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    // A high byte shows its high bit; a NUL byte borrows into its high bit when one is taken
+    // from every byte. A word without either leaves every high bit clear.
+    if ((word | (word - kOnes)) & kHighBits) break;
   }
-  return seen != 0;
+  for (; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0 || byte >= 0x80) return false;
+  }
+  return true;
 }
 
 Text Convert(const Detected& detected) {

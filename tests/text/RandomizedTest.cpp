@@ -27,6 +27,17 @@ Text RandomText(std::mt19937& random, std::string_view alphabet, std::size_t max
 
 // The character walk stated the simple way: step one character at a time from `from` and try
 // the needle at every character start.
+// Mostly 'z', which no alphabet below holds, with a byte of `alphabet` here and there: long
+// stretches without a candidate, which the scans cross sixteen bytes at a time.
+Text SparseText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
+  Text out = RandomText(random, alphabet, maxLength);
+  std::bernoulli_distribution filler(0.94);
+  for (char& c : out) {
+    if (filler(random)) c = 'z';
+  }
+  return out;
+}
+
 std::vector<std::size_t> ReferenceMatches(const Text& text, const Text& needle, std::size_t from,
                                           bool ignoreCase, bool overlapping) {
   const auto fold = [&](char c, bool foldable) {
@@ -61,7 +72,9 @@ TEST(RandomizedTest, SearchesAgreeWithTheCharacterWalk) {
   std::mt19937 random(20261211);
   for (int round = 0; round < 20000; ++round) {
     // Long enough texts for the searches that look at sixteen places at a time.
-    const Text text = RandomText(random, kGbkAlphabet, round % 4 == 0 ? 70 : 24);
+    const Text text = round % 4 == 1   ? SparseText(random, kGbkAlphabet, 200)
+                      : round % 4 == 0 ? RandomText(random, kGbkAlphabet, 70)
+                                       : RandomText(random, kGbkAlphabet, 24);
     Text needle = RandomText(random, kGbkAlphabet, 3);
     // push_back rather than assigning "a": GCC 12 at -O3 warns falsely (-Wrestrict) about that.
     if (needle.empty()) needle.push_back('a');
@@ -119,7 +132,8 @@ TEST(RandomizedTest, DecodingBytesMatchesDecodingUnits) {
       "\\\\\\xu0147%%{$}'\r\nab\xB0\xA1\xC4\xE3\xA1\xAF\x80\xFF/\"";
   std::mt19937 random(1211);
   for (int round = 0; round < 20000; ++round) {
-    const Text escaped = RandomText(random, kEscapeAlphabet, 40);
+    const Text escaped = round % 4 == 1 ? SparseText(random, kEscapeAlphabet, 200)
+                                        : RandomText(random, kEscapeAlphabet, 40);
     ASSERT_EQ(text::DecodeEscapes(escaped), text::detail::DecodeEscapesThroughUnits(escaped))
         << testing::PrintToString(escaped);
   }
