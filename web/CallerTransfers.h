@@ -4,6 +4,7 @@
 // run while it waits (the headless program). Nothing crosses to another thread and back, and
 // one multi handle serves every request, so the connections stay open between them.
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -14,21 +15,41 @@
 
 namespace web {
 
+class HttpExchange;
+
 class CallerTransfers {
  public:
-  explicit CallerTransfers(SessionShare& share) : m_share(share) {}
+  explicit CallerTransfers(SessionShare& share);
+  ~CallerTransfers();
   CallerTransfers(const CallerTransfers&) = delete;
   CallerTransfers& operator=(const CallerTransfers&) = delete;
 
   // Makes `request` on the calling thread until it ends or `deadline` passes (kTimedOut then).
-  // nullopt when another thread is making one this way at the moment: that caller's request
-  // goes to the transfer thread instead.
+  // A request equal to the one started last goes on from where that one is, under its
+  // deadline. nullopt when another thread is making one this way at the moment: that caller's
+  // request goes to the transfer thread instead.
   std::optional<Result> Run(const Request& request, platform::SteadyTime deadline);
 
+  // Starts `request` and sends what can be sent without waiting (on an open connection, the
+  // whole request), so that the server answers it while the caller is busy with the answer
+  // before it; Run takes it up. A request started earlier and not taken up is dropped, and so
+  // is this one when the next Run asks for another. Nothing is started while another thread
+  // makes a request this way.
+  void Start(const Request& request, platform::SteadyTime deadline);
+
  private:
+  struct Started;
+
+  // The multi handle, made with the first request; null when it cannot be had.
+  CURLM* Multi();
+  // Drives `exchange`, begun on the multi handle, to its end and gives its result.
+  Result Finish(HttpExchange& exchange, platform::SteadyTime deadline);
+  void DropStarted();
+
   SessionShare& m_share;
   std::mutex m_mutex;
-  MultiHandle m_multi;  // made with the first request
+  MultiHandle m_multi;
+  std::unique_ptr<Started> m_started;  // on m_multi while it is held
 };
 
 }  // namespace web

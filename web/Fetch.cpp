@@ -72,6 +72,12 @@ FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request req
   return AnswerOfResult(std::move(result), request);
 }
 
+void FetchAnswerAhead(Session& session, platform::EventPump& pump, Request request) {
+  if (pump.HasEventsOfItsOwn() || !CompleteAddress(request.address)) return;
+  const std::chrono::milliseconds limit(TimeLimitMs(request));
+  session.callerTransfers().Start(request, std::chrono::steady_clock::now() + limit);
+}
+
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request) {
   FetchedPage fetched = FetchAnswer(session, pump, std::move(request));
   fetched.text = PageTextOf(fetched.result);

@@ -35,6 +35,11 @@ struct FetchedPage {
 // (for a caller that reads the body as it came); its address is completed first
 // (CompleteAddress). A blank address is never requested: it fails with kBadAddress.
 FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request request);
+// Starts `request` (its address completed as FetchAnswer does) for a FetchAnswer of the same
+// request soon after, when `pump` has no events of its own: the server answers it while the
+// caller reads the answer before it, and the connection carries one request at a time as
+// before. Does nothing for a caller whose requests go to the transfer thread.
+void FetchAnswerAhead(Session& session, platform::EventPump& pump, Request request);
 // FetchAnswer with the page text.
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request);
 

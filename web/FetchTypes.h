@@ -35,6 +35,7 @@ struct Request {
   text::Text cookies{};  // a Cookie value to send; empty: the shared store's cookies
   bool followRedirects = true;
   std::optional<double> timeoutSeconds{};  // the time limit; 60 s when absent
+  friend bool operator==(const Request&, const Request&) = default;
 };
 
 enum class Outcome {

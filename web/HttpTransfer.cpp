@@ -296,10 +296,16 @@ Result HttpExchange::Finish(CURLcode code) {
   return std::move(response);
 }
 
+bool BeginExchange(CURLM* multi, HttpExchange& exchange) {
+  if (curl_multi_add_handle(multi, exchange.Handle()) != CURLM_OK) return false;
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  return true;
+}
+
 std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
                                       std::optional<platform::SteadyTime> deadline) {
   CURL* easy = exchange.Handle();
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
   bool timedOut = false;
   int running = 1;
   while (running > 0) {

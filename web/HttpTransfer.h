@@ -69,9 +69,13 @@ class HttpExchange {
   HeaderList m_headers;
 };
 
-// Drives `exchange` on `multi`, which holds no other transfer, until it ends or `deadline`
-// passes; gives the code it ended with, or nullopt when the deadline came first. The handle is
-// off `multi` again when this returns.
+// Puts `exchange` on `multi`, which holds no other transfer, and does at once what needs no
+// waiting: on an open connection, sends the whole request. False when `multi` refuses it.
+bool BeginExchange(CURLM* multi, HttpExchange& exchange);
+
+// Drives `exchange`, begun on `multi`, until it ends or `deadline` passes; gives the code it
+// ended with, or nullopt when the deadline came first. The handle is off `multi` again when
+// this returns.
 std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,
                                       std::optional<platform::SteadyTime> deadline);
 

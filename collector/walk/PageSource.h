@@ -17,6 +17,9 @@ class PageSource {
   // a caller that reads the body as it came. The caller's events keep running while it comes,
   // so a stop button pressed meanwhile is seen.
   virtual web::FetchedPage FetchAnswer(web::Request request) = 0;
+  // Tells the source that FetchAnswer will soon ask for `request`, so that it may start it now
+  // and the answer come while the caller is busy. A source may ignore it.
+  virtual void FetchAhead(web::Request /*request*/) {}
   // The page `request` asks for: FetchAnswer with the body as local text.
   web::FetchedPage Fetch(web::Request request) {
     web::FetchedPage page = FetchAnswer(std::move(request));

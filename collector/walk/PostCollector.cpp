@@ -249,10 +249,11 @@ void PostCollector::WalkClassic(PostWork& post, const Text& lineTemplate, Classi
 
 bool PostCollector::ReadClassicPage(PostWork& post, const Text& lineTemplate, ClassicStart& first,
                                     Index page) {
-  const std::optional<web::FetchedPage> fetched =
-      FetchClassic(ListingPageAddress(first.listingAddress, page), post.address, first.block);
-  if (!fetched) return false;
   const RunInputs inputs = m_panel.Inputs();
+  const std::optional<web::FetchedPage> fetched =
+      FetchClassic(ListingPageAddress(first.listingAddress, page), post.address, first.block,
+                   NextPageWithoutWait(inputs, first, page));
+  if (!fetched) return false;
   PageLines& pageLines = *first.firstPage;
   pageLines.Clear();
   const std::optional<Index> pageCount = first.reader.ReadEach(
@@ -326,11 +327,26 @@ bool PostCollector::RetryWithFreshToken(web::Request& request, TextView origin,
 }
 
 std::optional<web::FetchedPage> PostCollector::FetchClassic(Text address, TextView postAddress,
-                                                            std::optional<RunBlock>& block) {
+                                                            std::optional<RunBlock>& block,
+                                                            Text nextAddress) {
   std::optional<web::FetchedPage> page =
       FetchPatiently(web::Request{.address = std::move(address)}, postAddress, block);
-  if (page) page->text = web::PageTextOf(page->result);
+  if (!page) return page;
+  // The next page comes while this one is read: one request at a time on the connection still,
+  // only without the pause that reading made between them.
+  if (!nextAddress.empty() && page->problem.empty() && !m_stop.requested) {
+    m_pages.FetchAhead(web::Request{.address = std::move(nextAddress)});
+  }
+  page->text = web::PageTextOf(page->result);
   return page;
+}
+
+Text PostCollector::NextPageWithoutWait(const RunInputs& inputs, const ClassicStart& first,
+                                        Index page) const {
+  const bool last =
+      page >= first.totalPages.value_or(0) || (inputs.endPage > 0 && page >= inputs.endPage);
+  if (last || inputs.delay1Ms > 0 || inputs.delay2Ms > 0) return {};
+  return ListingPageAddress(first.listingAddress, page + 1);
 }
 
 void PostCollector::Report(TextView postAddress, PostProblem problem, Index page,

@@ -144,9 +144,14 @@ class PostCollector {
   std::optional<web::FetchedPage> FetchCurrent(const text::Text& listingAddress,
                                                text::TextView postAddress,
                                                std::optional<RunBlock>& block);
-  // A classic page with its text, as FetchPatiently.
+  // A classic page with its text, as FetchPatiently. When it came whole, `nextAddress` (unless
+  // empty) is asked for at once, before the page is decoded and read.
   std::optional<web::FetchedPage> FetchClassic(text::Text address, text::TextView postAddress,
-                                               std::optional<RunBlock>& block);
+                                               std::optional<RunBlock>& block,
+                                               text::Text nextAddress = {});
+  // The listing page after `page` when the walk goes on to it without a wait; empty otherwise.
+  text::Text NextPageWithoutWait(const RunInputs& inputs, const ClassicStart& first,
+                                 text::Index page) const;
   std::optional<RunBlock> Block(RunBlock reason, text::TextView address);
   // Whether `answer` asks for a login or a captcha, which stops the run: the walk is told so.
   bool BlocksTheRun(CurrentInterfaceWalk& walk, const CurrentAnswer& answer);

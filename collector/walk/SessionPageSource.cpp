@@ -9,6 +9,11 @@ web::FetchedPage SessionPageSource::FetchAnswer(web::Request request) {
   return web::FetchAnswer(m_session, m_pump, std::move(request));
 }
 
+void SessionPageSource::FetchAhead(web::Request request) {
+  if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
+  web::FetchAnswerAhead(m_session, m_pump, std::move(request));
+}
+
 std::optional<text::Text> SessionPageSource::CookieValue(text::TextView host, text::TextView name) {
   return m_session.share().CookieValue(host, name);
 }

@@ -19,6 +19,7 @@ class SessionPageSource final : public PageSource {
       : m_session(session), m_pump(pump), m_timeoutSeconds(timeoutSeconds) {}
 
   web::FetchedPage FetchAnswer(web::Request request) override;
+  void FetchAhead(web::Request request) override;
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override;
 
  private:

@@ -119,6 +119,7 @@ class CollectionRunTest : public testing::Test {
     collector::CollectionRun run(panel, pump, pages, {.serviceHost = test::kCannedHost});
     run.StartOrStopCollection();
     targets.insert(targets.end(), pages.targets.begin(), pages.targets.end());
+    aheadTargets.insert(aheadTargets.end(), pages.aheadTargets.begin(), pages.aheadTargets.end());
   }
   void Collect() { Collect(pump); }
 
@@ -126,6 +127,7 @@ class CollectionRunTest : public testing::Test {
 
   test::CannedPages::Responder responder;
   std::vector<std::string> targets;
+  std::vector<std::string> aheadTargets;  // what the walk said it would ask for next
   RecordingPanel panel;
   platform::HeadlessEventPump pump;
 };

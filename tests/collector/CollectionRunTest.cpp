@@ -30,6 +30,8 @@ struct RangeCase {
   text::Index end;
   int totalPages;
   std::vector<std::string> listingPagesFetched;  // "" for page 1, else "&page=N"
+  // Asked for as soon as the page before came, without a delay; never past the range.
+  std::vector<std::string> listingPagesAhead;
   std::string output;
   std::vector<std::string> outputCaptions;
   friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
@@ -45,13 +47,17 @@ TEST_P(PageRangeTest, FetchesAndCollectsTheRange) {
   panel.inputs.endPage = c.end;
   Collect();
 
-  std::vector<std::string> listingPages;
-  for (const std::string& target : Targets()) {
-    if (!target.starts_with("/aj/")) continue;
-    ASSERT_TRUE(target.starts_with("/aj/comment/big?_wv=5&id=77")) << target;
-    listingPages.push_back(target.substr(std::string("/aj/comment/big?_wv=5&id=77").size()));
-  }
-  EXPECT_EQ(listingPages, c.listingPagesFetched);
+  const auto listingPages = [](const std::vector<std::string>& targets) {
+    std::vector<std::string> pages;
+    for (const std::string& target : targets) {
+      if (!target.starts_with("/aj/")) continue;
+      EXPECT_TRUE(target.starts_with("/aj/comment/big?_wv=5&id=77")) << target;
+      pages.push_back(target.substr(std::string("/aj/comment/big?_wv=5&id=77").size()));
+    }
+    return pages;
+  };
+  EXPECT_EQ(listingPages(Targets()), c.listingPagesFetched);
+  EXPECT_EQ(listingPages(aheadTargets), c.listingPagesAhead);
   EXPECT_EQ(panel.output, c.output);
   std::vector<std::string> captions = c.outputCaptions;
   captions.push_back("输出结果");  // the run's end resets it
@@ -64,17 +70,19 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                                                    0,
                                                    3,
                                                    {"", "&page=2", "&page=3"},
+                                                   {"&page=3"},
                                                    Lines({"p1u1", "p1u2", "p2u1", "p2u2", "p3u1",
                                                           "p3u2"}),
                                                    {"输出结果 - 总 3 页，当前第 1 页，实际已采 1",
                                                     "输出结果 - 总 3 页，当前第 2 页，实际已采 2",
                                                     "输出结果 - 总 3 页，当前第 3 页，实际已采 3"}},
-                                         RangeCase{"StartAboveTheTotal", 4, 0, 3, {""}, "", {}},
+                                         RangeCase{"StartAboveTheTotal", 4, 0, 3, {""}, {}, "", {}},
                                          RangeCase{"EndBelowStartTakesTheStartPageOnly",
                                                    5,
                                                    2,
                                                    6,
                                                    {"", "&page=5"},
+                                                   {},
                                                    Lines({"p5u1", "p5u2"}),
                                                    {"输出结果 - 总 6 页，当前第 5 页，实际已采 1"}},
                                          RangeCase{"MiddlePages",
@@ -82,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                                                    3,
                                                    5,
                                                    {"", "&page=2", "&page=3"},
+                                                   {"&page=3"},
                                                    Lines({"p2u1", "p2u2", "p3u1", "p3u2"}),
                                                    {"输出结果 - 总 5 页，当前第 2 页，实际已采 1",
                                                     "输出结果 - 总 5 页，当前第 3 页，实际已采 2"}},
@@ -90,11 +99,22 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                                                    -1,
                                                    2,
                                                    {"", "&page=2"},
+                                                   {},
                                                    Lines({"p1u1", "p1u2", "p2u1", "p2u2"}),
                                                    {"输出结果 - 总 2 页，当前第 1 页，实际已采 1",
                                                     "输出结果 - 总 2 页，当前第 2 页，实际已采 2"}},
-                                         RangeCase{"NoPageCount", 1, 0, 0, {""}, "", {}}),
+                                         RangeCase{"NoPageCount", 1, 0, 0, {""}, {}, "", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A wait between pages is kept as it is: the next page is asked for after it, not ahead of it.
+TEST_F(CollectionRunTest, NoPageIsAskedForAheadOfAWait) {
+  Serve(3);
+  panel.addressList = PostAddress("77");
+  panel.inputs.delay2Ms = 1;
+  Collect();
+  EXPECT_EQ(Targets().size(), 4U);
+  EXPECT_TRUE(aheadTargets.empty());
+}
 
 struct PostIdCase {
   const char* name;

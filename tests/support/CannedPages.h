@@ -31,13 +31,16 @@ class CannedPages final : public collector::PageSource {
     if (!web::CompleteAddress(request.address)) {
       return web::AnswerOfResult(web::FailedResult(web::TransferFailure::kBadAddress), request);
     }
-    const std::string prefix = std::string("http://") + kCannedHost;
-    std::string target = request.address;
-    if (target.starts_with(prefix)) target.erase(0, prefix.size());
+    const std::string target = TargetOf(request.address);
     targets.push_back(target);
     headers.push_back(web::CompleteRequestHeaders(request));
     m_pump.ProcessPendingEvents();
     return web::AnswerOfResult(m_responder(target), request);
+  }
+
+  // Canned answers need no head start: the request is only noted.
+  void FetchAhead(web::Request request) override {
+    if (web::CompleteAddress(request.address)) aheadTargets.push_back(TargetOf(request.address));
   }
 
   std::optional<text::Text> CookieValue(text::TextView host, text::TextView name) override {
@@ -50,10 +53,17 @@ class CannedPages final : public collector::PageSource {
   // and User-Agent.
   std::vector<std::string> targets;
   std::vector<std::vector<web::Header>> headers;
+  // The targets the walk said it would ask for next, in order.
+  std::vector<std::string> aheadTargets;
   // Cookie values by "HOST NAME".
   std::map<std::string, std::string> cookies;
 
  private:
+  static std::string TargetOf(const std::string& address) {
+    const std::string prefix = std::string("http://") + kCannedHost;
+    return address.starts_with(prefix) ? address.substr(prefix.size()) : address;
+  }
+
   platform::EventPump& m_pump;
   Responder m_responder;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/HeadlessEventPump.h"
 #include "support/RawHttpServer.h"
 #include "text/Conversions.h"
@@ -73,6 +76,33 @@ TEST(FetchTest, TransportFailuresAreNamed) {
                 " timed out after 0.2 s");
   EXPECT_EQ(web::FetchProblem(web::Result{.outcome = Outcome::kTimedOut}, web::Request{}),
             "timed out after 60 s");
+}
+
+// A request started ahead is sent at once and taken up by the fetch of the same request, which
+// sends nothing more; a fetch of another request drops it and is answered as its own.
+TEST(FetchTest, ARequestStartedAheadIsTakenUpOnce) {
+  test::RawHttpServer server([](const std::string& request) {
+    const std::size_t start = request.find(' ') + 1;
+    return test::HttpAnswer(request.substr(start, request.find(' ', start) - start));
+  });
+  web::Session session;
+  platform::HeadlessEventPump pump;
+  const auto body = [](const web::FetchedPage& page) {
+    return std::string(page.result.body.begin(), page.result.body.end());
+  };
+  // The first request opens the connection that the one started ahead goes out on at once.
+  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/1")})), "/1");
+  web::FetchAnswerAhead(session, pump, {.address = server.Address("/2")});
+  for (int tries = 0; server.Requests().size() < 2 && tries < 500; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(server.Requests().size(), 2U);
+  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/2")})), "/2");
+  EXPECT_EQ(server.Requests().size(), 2U);
+
+  web::FetchAnswerAhead(session, pump, {.address = server.Address("/3")});
+  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/4")})), "/4");
+  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/3")})), "/3");
 }
 
 }  // namespace
