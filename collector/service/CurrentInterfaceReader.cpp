@@ -321,7 +321,7 @@ ReplyThread ReadThread(simdjson::dom::element item, TextView origin, CurrentAnsw
 
 CurrentAnswer CurrentInterfaceReader::Read(const web::Result& result, ItemShape shape,
                                            const UserTaker& take, const ItemFilter& filter,
-                                           const ThreadTaker& thread) {
+                                           const ThreadTaker& thread, const PagingTaker& paging) {
   CurrentAnswer answer;
   const std::string_view raw(reinterpret_cast<const char*>(result.body.data()), result.body.size());
   if (IsRefusal(result, raw, answer)) return answer;
@@ -362,6 +362,7 @@ CurrentAnswer CurrentInterfaceReader::Read(const web::Result& result, ItemShape 
   }
   answer.kind = CurrentAnswerKind::kListing;
   ReadPaging(envelope, answer);
+  if (paging) paging(answer, items.size());
   for (const simdjson::dom::element item : items) {
     ++answer.items;
     if (filter && !filter(ItemKey(item))) {

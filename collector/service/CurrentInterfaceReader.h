@@ -84,6 +84,9 @@ class CurrentInterfaceReader {
   using ItemFilter = std::function<bool(std::string_view itemKey)>;
   // Told the replies of each item that the item filter let through, after its user.
   using ThreadTaker = std::function<void(ReplyThread& thread)>;
+  // Told a listing's paging values (nextCursor, oddCursor, totalNumber, maxPage) and how many
+  // items it holds, before any item is read.
+  using PagingTaker = std::function<void(const CurrentAnswer& paging, std::size_t items)>;
 
   // Profile addresses are `origin` (scheme and service host) + "/u/" + the user's id.
   explicit CurrentInterfaceReader(text::TextView origin);
@@ -95,9 +98,11 @@ class CurrentInterfaceReader {
   // to `take`. Likes (`shape` kLiker) have an empty time and comment; replies (kReply) name the
   // user they answer when the answer does. A byte or value that would make the whole answer
   // unreadable is mended first (see JsonRepair.h) and counted. With `thread`, each item's
-  // replies go to it; embedded replies are not given to `take` nor to `filter`.
+  // replies go to it; embedded replies are not given to `take` nor to `filter`. With `paging`,
+  // a listing's paging values go to it first.
   CurrentAnswer Read(const web::Result& result, ItemShape shape, const UserTaker& take,
-                     const ItemFilter& filter = {}, const ThreadTaker& thread = {});
+                     const ItemFilter& filter = {}, const ThreadTaker& thread = {},
+                     const PagingTaker& paging = {});
 
  private:
   struct Parser;

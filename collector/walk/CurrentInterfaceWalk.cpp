@@ -103,6 +103,10 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
                   if (!walk.tally.IsNew(itemKey)) return false;
                   walk.pageLines.AddKey(itemKey);
                   return true;
+                },
+                {},
+                [&](const CurrentAnswer& paging, std::size_t items) {
+                  FetchNextCurrentPageAhead(walk, page, inputs, paging, items);
                 });
   if (BlocksTheRun(walk, answer)) return false;
   if (answer.kind != CurrentAnswerKind::kListing) {
@@ -112,6 +116,21 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
     return false;
   }
   return TakeCurrentListing(walk, page, answer);
+}
+
+void PostCollector::FetchNextCurrentPageAhead(const CurrentInterfaceWalk& walk, Index page,
+                                              const RunInputs& inputs, const CurrentAnswer& paging,
+                                              std::size_t items) {
+  // The same ends as TakeCurrentListing's, where the paging values tell them; a page that turns
+  // out to repeat the one before ends the walk with the next one asked for in vain.
+  const bool cursorPaging = walk.kind.paging == Paging::kCursor;
+  const bool last = items == 0 || paging.oddCursor || (cursorPaging && paging.nextCursor == 0) ||
+                    (paging.maxPage && page >= *paging.maxPage) ||
+                    (page >= walk.start && inputs.endPage > 0 && page >= inputs.endPage);
+  if (last || inputs.delay1Ms > 0 || inputs.delay2Ms > 0 || m_stop.requested) return;
+  const Text next = CurrentListingAddress(walk.origin, walk.type, walk.postId, page + 1,
+                                          cursorPaging ? paging.nextCursor : 0);
+  m_pages.FetchAhead(CurrentRequest(next, walk.post.address, m_pages));
 }
 
 bool PostCollector::TakeCurrentListing(CurrentInterfaceWalk& walk, Index page,

@@ -107,6 +107,11 @@ class PostCollector {
                                          const text::Text& lineTemplate);
   // Fetches and reads page `page` of the walk; false when the walk ends there.
   bool WalkCurrentPage(CurrentInterfaceWalk& walk, text::Index page);
+  // Asks for the page after `page` at once when the walk will go on to it without a wait, as
+  // far as the paging values of `page`'s answer tell; its items are read meanwhile.
+  void FetchNextCurrentPageAhead(const CurrentInterfaceWalk& walk, text::Index page,
+                                 const RunInputs& inputs, const CurrentAnswer& paging,
+                                 std::size_t items);
   // Counts, records and shows a listing page that `answer` read; false when the walk ends there.
   bool TakeCurrentListing(CurrentInterfaceWalk& walk, text::Index page,
                           const CurrentAnswer& answer);

@@ -88,6 +88,10 @@ TEST_F(CurrentInterfaceWalkTest, CommentsFollowTheCursorFromTheStartPageWithTheS
   });
   EXPECT_EQ(pages->targets, (std::vector<std::string>{kComments, kComments + "&max_id=111",
                                                       kComments + "&max_id=9007199254740993"}));
+  // With no wait between pages, each next page is asked for once its cursor is read, while the
+  // items of the page before are; none after the last cursor (0).
+  EXPECT_EQ(pages->aheadTargets,
+            std::vector<std::string>(pages->targets.begin() + 1, pages->targets.end()));
   // Page 1 is fetched for its cursor only.
   EXPECT_EQ(panel.output,
             "b1,1,2022-8-7 09:32,http://canned.test/u/1,hi\r\n"
@@ -136,12 +140,15 @@ TEST_F(CurrentInterfaceWalkTest, RepostPagesFromTheStartToTheEndPage) {
   Collect(reposts);
   EXPECT_EQ(panel.output, "p2\r\np3\r\n");
   EXPECT_EQ(recorder.pages, (std::vector<std::string>{"2/4", "3/4"}));
+  // Page 3 is asked for ahead, the end page's successor is not.
+  EXPECT_EQ(pages->aheadTargets, std::vector<std::string>{pages->targets.back()});
 
   panel.inputs.endPage = 0;  // to the last page: max_page
   recorder = Recorder();
   Collect(reposts);
   EXPECT_EQ(panel.output, "p2\r\np3\r\np4\r\n");
   EXPECT_EQ(pages->targets.size(), 3u);
+  EXPECT_EQ(pages->aheadTargets.size(), 2u);  // none past max_page
 }
 
 // `auto` decides each post on its own evidence, and no post's failure changes how another is
