@@ -19,6 +19,11 @@ CallerTransfers::~CallerTransfers() {
   DropStarted();
 }
 
+void CallerTransfers::Drop() {
+  const std::unique_lock lock(m_mutex, std::try_to_lock);
+  if (lock.owns_lock()) DropStarted();
+}
+
 CURLM* CallerTransfers::Multi() {
   if (!m_multi) m_multi.reset(curl_multi_init());
   return m_multi.get();
@@ -41,7 +46,7 @@ std::optional<Result> CallerTransfers::Run(const Request& request, platform::Ste
   HttpExchange exchange(m_share, HttpRequestFor(request));
   if (exchange.Refusal()) return *exchange.Refusal();
   CURLM* multi = Multi();
-  if (!multi || !BeginExchange(multi, exchange)) {
+  if (!multi || !AddExchange(multi, exchange)) {
     return FailedResult(TransferFailure::kOther, "out of memory");
   }
   return Finish(exchange, deadline);
@@ -54,7 +59,8 @@ void CallerTransfers::Start(const Request& request, platform::SteadyTime deadlin
   auto exchange = std::make_unique<HttpExchange>(m_share, HttpRequestFor(request));
   CURLM* multi = Multi();
   // A request that cannot be made is left to Run, which says why.
-  if (exchange->Refusal() || !multi || !BeginExchange(multi, *exchange)) return;
+  if (exchange->Refusal() || !multi || !AddExchange(multi, *exchange)) return;
+  SendWhatCanBeSent(multi);
   m_started = std::make_unique<Started>(Started{request, std::move(exchange), deadline});
 }
 

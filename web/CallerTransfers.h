@@ -36,13 +36,15 @@ class CallerTransfers {
   // is this one when the next Run asks for another. Nothing is started while another thread
   // makes a request this way.
   void Start(const Request& request, platform::SteadyTime deadline);
+  // Drops a started request that no Run took up; nothing while another thread makes one.
+  void Drop();
 
  private:
   struct Started;
 
   // The multi handle, made with the first request; null when it cannot be had.
   CURLM* Multi();
-  // Drives `exchange`, begun on the multi handle, to its end and gives its result.
+  // Drives `exchange`, on the multi handle, to its end and gives its result.
   Result Finish(HttpExchange& exchange, platform::SteadyTime deadline);
   void DropStarted();
 

@@ -23,14 +23,20 @@ Result Fetch(Session& session, platform::EventPump& pump, Request request) {
       return std::move(*result);
     }
   }
-  auto job = std::make_shared<RequestJob>(std::move(request), pump);
-  session.transfers().Start(job);
+  // A request started ahead is waited for from where it is, its time limit counted from its
+  // start.
+  std::optional<Session::AheadJob> ahead = session.TakeAhead(request);
+  std::shared_ptr<RequestJob> job = ahead ? std::move(ahead->job) : nullptr;
+  const auto start = ahead ? ahead->start : std::chrono::steady_clock::now();
+  if (!job) {
+    job = std::make_shared<RequestJob>(std::move(request), pump);
+    session.transfers().Start(job);
+  }
 
   // Wakes for every event and for the request's end, and leaves at the limit: a request that
   // ends as the limit is reached counts as timed out. One that ended in time does not, even
   // when the caller only looks after the limit because a handler ran long in the meantime (a
   // modal dialog opened during the wait): the page has arrived and is not thrown away.
-  const auto start = std::chrono::steady_clock::now();
   bool timedOut = false;
   while (true) {
     if (!job->Finished()) pump.WaitForEvents(start + limit);
@@ -73,9 +79,20 @@ FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request req
 }
 
 void FetchAnswerAhead(Session& session, platform::EventPump& pump, Request request) {
-  if (pump.HasEventsOfItsOwn() || !CompleteAddress(request.address)) return;
-  const std::chrono::milliseconds limit(TimeLimitMs(request));
-  session.callerTransfers().Start(request, std::chrono::steady_clock::now() + limit);
+  if (!CompleteAddress(request.address)) return;
+  const auto start = std::chrono::steady_clock::now();
+  if (!pump.HasEventsOfItsOwn()) {
+    const std::chrono::milliseconds limit(TimeLimitMs(request));
+    session.callerTransfers().Start(request, start + limit);
+    return;
+  }
+  auto job = std::make_shared<RequestJob>(std::move(request), pump);
+  session.transfers().Start(job);
+  session.KeepAhead({std::move(job), start});
+}
+
+void DropFetchAhead(Session& session) {
+  session.DropAhead();
 }
 
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request) {

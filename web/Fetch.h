@@ -36,10 +36,13 @@ struct FetchedPage {
 // (CompleteAddress). A blank address is never requested: it fails with kBadAddress.
 FetchedPage FetchAnswer(Session& session, platform::EventPump& pump, Request request);
 // Starts `request` (its address completed as FetchAnswer does) for a FetchAnswer of the same
-// request soon after, when `pump` has no events of its own: the server answers it while the
-// caller reads the answer before it, and the connection carries one request at a time as
-// before. Does nothing for a caller whose requests go to the transfer thread.
+// request soon after: the server answers it while the caller reads the answer before it, and
+// the connection carries one request at a time as before. It is made where the fetch would
+// make it (the calling thread or the transfer thread), its time limit counted from now; a
+// fetch of another request, or DropFetchAhead, cancels it.
 void FetchAnswerAhead(Session& session, platform::EventPump& pump, Request request);
+// Cancels whatever was started ahead and not fetched, for a caller that asks for no more.
+void DropFetchAhead(Session& session);
 // FetchAnswer with the page text.
 FetchedPage FetchPageResult(Session& session, platform::EventPump& pump, Request request);
 

@@ -296,11 +296,13 @@ Result HttpExchange::Finish(CURLcode code) {
   return std::move(response);
 }
 
-bool BeginExchange(CURLM* multi, HttpExchange& exchange) {
-  if (curl_multi_add_handle(multi, exchange.Handle()) != CURLM_OK) return false;
+bool AddExchange(CURLM* multi, HttpExchange& exchange) {
+  return curl_multi_add_handle(multi, exchange.Handle()) == CURLM_OK;
+}
+
+void SendWhatCanBeSent(CURLM* multi) {
   int running = 0;
   curl_multi_perform(multi, &running);
-  return true;
 }
 
 std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,

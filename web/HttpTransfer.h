@@ -69,11 +69,13 @@ class HttpExchange {
   HeaderList m_headers;
 };
 
-// Puts `exchange` on `multi`, which holds no other transfer, and does at once what needs no
-// waiting: on an open connection, sends the whole request. False when `multi` refuses it.
-bool BeginExchange(CURLM* multi, HttpExchange& exchange);
+// Puts `exchange` on `multi`, which holds no other transfer. False when `multi` refuses it.
+bool AddExchange(CURLM* multi, HttpExchange& exchange);
+// Does at once what the transfers on `multi` can do without waiting: on an open connection, an
+// exchange just added sends its whole request.
+void SendWhatCanBeSent(CURLM* multi);
 
-// Drives `exchange`, begun on `multi`, until it ends or `deadline` passes; gives the code it
+// Drives `exchange`, added to `multi`, until it ends or `deadline` passes; gives the code it
 // ended with, or nullopt when the deadline came first. The handle is off `multi` again when
 // this returns.
 std::optional<CURLcode> DriveExchange(CURLM* multi, HttpExchange& exchange,

@@ -6,12 +6,16 @@
 // stays behind a pointer, so that code which only hands a session on never sees libcurl.
 
 #include <memory>
+#include <optional>
 
+#include "platform/EventPump.h"
+#include "web/FetchTypes.h"
 #include "web/SessionShare.h"
 
 namespace web {
 
 class CallerTransfers;
+class RequestJob;
 class TransferThread;
 
 class Session {
@@ -24,6 +28,20 @@ class Session {
   SessionShare& share() { return m_share; }
   CallerTransfers& callerTransfers();
   TransferThread& transfers();
+
+  // A request started on the transfer thread ahead of the fetch that will ask for it, and when
+  // it started.
+  struct AheadJob {
+    std::shared_ptr<RequestJob> job;
+    platform::SteadyTime start;
+  };
+  // Keeps `ahead` for the next fetch; one kept before and not taken up is cancelled.
+  void KeepAhead(AheadJob ahead);
+  // The job kept for a request equal to `request`; nullopt when there is none, and a job kept
+  // for another request is cancelled.
+  std::optional<AheadJob> TakeAhead(const Request& request);
+  // Cancels whatever was started ahead and not taken up, on either thread.
+  void DropAhead();
 
  private:
   struct Transfers;

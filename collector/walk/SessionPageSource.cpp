@@ -4,6 +4,10 @@
 
 namespace collector {
 
+SessionPageSource::~SessionPageSource() {
+  web::DropFetchAhead(m_session);
+}
+
 web::FetchedPage SessionPageSource::FetchAnswer(web::Request request) {
   if (!request.timeoutSeconds) request.timeoutSeconds = m_timeoutSeconds;
   return web::FetchAnswer(m_session, m_pump, std::move(request));

@@ -17,6 +17,10 @@ class SessionPageSource final : public PageSource {
   SessionPageSource(web::Session& session, platform::EventPump& pump,
                     std::optional<double> timeoutSeconds = std::nullopt)
       : m_session(session), m_pump(pump), m_timeoutSeconds(timeoutSeconds) {}
+  // A page asked for ahead and never fetched is cancelled.
+  ~SessionPageSource() override;
+  SessionPageSource(const SessionPageSource&) = delete;
+  SessionPageSource& operator=(const SessionPageSource&) = delete;
 
   web::FetchedPage FetchAnswer(web::Request request) override;
   void FetchAhead(web::Request request) override;

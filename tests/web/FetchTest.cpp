@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 
 #include "platform/HeadlessEventPump.h"
@@ -78,31 +79,53 @@ TEST(FetchTest, TransportFailuresAreNamed) {
             "timed out after 60 s");
 }
 
-// A request started ahead is sent at once and taken up by the fetch of the same request, which
-// sends nothing more; a fetch of another request drops it and is answered as its own.
-TEST(FetchTest, ARequestStartedAheadIsTakenUpOnce) {
-  test::RawHttpServer server([](const std::string& request) {
-    const std::size_t start = request.find(' ') + 1;
-    return test::HttpAnswer(request.substr(start, request.find(' ', start) - start));
-  });
-  web::Session session;
-  platform::HeadlessEventPump pump;
-  const auto body = [](const web::FetchedPage& page) {
-    return std::string(page.result.body.begin(), page.result.body.end());
-  };
-  // The first request opens the connection that the one started ahead goes out on at once.
-  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/1")})), "/1");
-  web::FetchAnswerAhead(session, pump, {.address = server.Address("/2")});
-  for (int tries = 0; server.Requests().size() < 2 && tries < 500; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_EQ(server.Requests().size(), 2U);
-  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/2")})), "/2");
-  EXPECT_EQ(server.Requests().size(), 2U);
+// A pump with events of its own, as the window's: its requests go to the transfer thread.
+class PumpWithEvents final : public platform::EventPump {
+ public:
+  void ProcessPendingEvents() override {}
+  void WaitForEvents(platform::SteadyTime deadline) override { m_quiet.WaitForEvents(deadline); }
+  void Wake() override { m_quiet.Wake(); }
 
-  web::FetchAnswerAhead(session, pump, {.address = server.Address("/3")});
-  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/4")})), "/4");
-  EXPECT_EQ(body(web::FetchAnswer(session, pump, {.address = server.Address("/3")})), "/3");
+ private:
+  platform::HeadlessEventPump m_quiet;
+};
+
+// A request started ahead is sent at once and taken up by the fetch of the same request, which
+// sends nothing more; a fetch of another request drops it and is answered as its own. On the
+// calling thread and on the transfer thread alike.
+TEST(FetchTest, ARequestStartedAheadIsTakenUpOnce) {
+  platform::HeadlessEventPump callerThread;
+  PumpWithEvents transferThread;
+  for (platform::EventPump* pump :
+       std::initializer_list<platform::EventPump*>{&callerThread, &transferThread}) {
+    SCOPED_TRACE(pump == &callerThread ? "calling thread" : "transfer thread");
+    test::RawHttpServer server([](const std::string& request) {
+      const std::size_t start = request.find(' ') + 1;
+      return test::HttpAnswer(request.substr(start, request.find(' ', start) - start));
+    });
+    web::Session session;
+    const auto body = [&](const std::string& path) {
+      const web::FetchedPage page =
+          web::FetchAnswer(session, *pump, {.address = server.Address(path)});
+      return std::string(page.result.body.begin(), page.result.body.end());
+    };
+    // The first request opens the connection that the one started ahead goes out on at once.
+    EXPECT_EQ(body("/1"), "/1");
+    web::FetchAnswerAhead(session, *pump, {.address = server.Address("/2")});
+    for (int tries = 0; server.Requests().size() < 2 && tries < 500; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(server.Requests().size(), 2U);
+    EXPECT_EQ(body("/2"), "/2");
+    EXPECT_EQ(server.Requests().size(), 2U);
+
+    web::FetchAnswerAhead(session, *pump, {.address = server.Address("/3")});
+    EXPECT_EQ(body("/4"), "/4");
+    EXPECT_EQ(body("/3"), "/3");
+    web::FetchAnswerAhead(session, *pump, {.address = server.Address("/5")});
+    web::DropFetchAhead(session);
+    EXPECT_EQ(body("/5"), "/5");
+  }
 }
 
 }  // namespace
