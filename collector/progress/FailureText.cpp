@@ -17,7 +17,7 @@ constexpr TextView kOpenBracket = "\xA3\xA8";   // （
 constexpr TextView kCloseBracket = "\xA3\xA9";  // ）
 
 // The causes that web::FetchProblem and the answer readers give in fixed words.
-constexpr std::array<std::pair<std::string_view, TextView>, 15> kFixedCauses{{
+constexpr std::array<std::pair<std::string_view, TextView>, 16> kFixedCauses{{
     {"not an address that can be requested",
      "\xB2\xBB\xCA\xC7\xBF\xC9\xD2\xD4\xB7\xC3\xCE\xCA\xB5\xC4\xB5\xD8\xD6\xB7"},  // 不是可以访问的地址
     {"name not resolved", "\xD3\xF2\xC3\xFB\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6"},  // 域名无法解析
@@ -32,6 +32,8 @@ constexpr std::array<std::pair<std::string_view, TextView>, 15> kFixedCauses{{
     // 答复未完，连接已断开
     {"transfer failed", "\xB4\xAB\xCA\xE4\xCA\xA7\xB0\xDC"},                       // 传输失败
     {"not a listing answer", "\xB4\xF0\xB8\xB4\xB2\xBB\xCA\xC7\xC1\xD0\xB1\xED"},  // 答复不是列表
+    {"an unreadable page count",
+     "\xD2\xB3\xCA\xFD\xCE\xDE\xB7\xA8\xB6\xC1\xB3\xF6"},  // 页数无法读出
     {"not a listing answer (no JSON)",
      "\xB4\xF0\xB8\xB4\xB2\xBB\xCA\xC7\xC1\xD0\xB1\xED\xA3\xA8\xB2\xBB\xCA\xC7 JSON\xA3\xA9"},
     // 答复不是列表（不是 JSON）

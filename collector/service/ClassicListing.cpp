@@ -19,14 +19,27 @@ using text::TextView;
 // A full-width colon follows the commenter's link.
 constexpr TextView kCommentStart = "</a>\xA3\xBA";  // </a>：
 
-// The page count a listing answer holds, or nothing when it holds none.
+// The value of a listing answer's page count, as it stands; empty when it has none.
+TextView PageCountValue(TextView listing) {
+  return CutBetweenTolerant(listing, "{\"totalpage\":", ",");
+}
+
+// The page count a listing answer holds: digits, perhaps quoted or spaced; nothing when it
+// holds none or one that reads as none.
 std::optional<text::Index> TotalPages(TextView listing) {
-  const TextView total = CutBetweenTolerant(listing, "{\"totalpage\":", ",");
-  if (total.empty()) return std::nullopt;
+  Text total = text::Trim(PageCountValue(listing));
+  if (total.size() >= 2 && total.front() == '"' && total.back() == '"') {
+    total = total.substr(1, total.size() - 2);
+  }
+  if (total.empty() || total.find_first_not_of("0123456789") != Text::npos) return std::nullopt;
   return text::ToInteger(total);
 }
 
 }  // namespace
+
+bool HoldsUnreadablePageCount(TextView listing) {
+  return !PageCountValue(listing).empty() && !TotalPages(listing);
+}
 
 Text ClassicPostId(TextView postPage) {
   const Text page = text::ReplaceText(text::ReplaceText(postPage, "\\\"", "\""), "\\/", "/");

@@ -23,6 +23,10 @@ text::Text ClassicPostId(text::TextView postPage);
 // without parentheses and outer spaces.
 text::Text ItemTime(text::TextView item);
 
+// Whether a listing answer holds a page count that reads as none: negative, a fraction, a word.
+// A listing reader gives no page count for it, as for an answer without one.
+bool HoldsUnreadablePageCount(text::TextView listing);
+
 // Reads listing answers. One reader serves a whole post, and so does its tag stripper.
 class ClassicListingReader {
  public:

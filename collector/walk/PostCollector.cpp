@@ -28,7 +28,9 @@ constexpr long long kLongestRetryAfterSeconds = 600;
 
 // Why an answer that came is no listing: what went wrong with the fetch, else that it is not.
 std::string NoListingCause(const web::FetchedPage& fetched) {
-  return fetched.problem.empty() ? "not a listing answer" : fetched.problem;
+  if (!fetched.problem.empty()) return fetched.problem;
+  return HoldsUnreadablePageCount(fetched.text) ? "an unreadable page count"
+                                                : "not a listing answer";
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST_F(CollectProgramTest, FaultsFromTheServerLoseNothingCollected) {
       options.insert(options.end(), {"--timeout", std::to_string(*fault.timeoutSeconds)});
     }
     const Outcome outcome = RunCollect(options);
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, fault.everyPostFails ? 3 : 0);
     EXPECT_EQ(test::ServerFaultProblems(
                   fault, test::FileContent(fixtures.path() / "expected-comment-date.txt"),
                   outcome.output),

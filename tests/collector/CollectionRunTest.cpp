@@ -106,6 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
                                          RangeCase{"NoPageCount", 1, 0, 0, {""}, {}, "", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A classic page count that reads as none (negative, a word) fails the post as a listing without
+// a count and says why; it is no list of no pages, which would end the post as done.
+TEST_F(CollectionRunTest, AnUnreadablePageCountFailsThePost) {
+  for (const std::string count : {"-7", "many"}) {
+    SCOPED_TRACE(count);
+    responder = [count](const std::string& target) {
+      if (!target.starts_with("/aj/")) return test::Answer("<div mid=\"77\"></div>");
+      return test::Answer(R"({"code":"100000","data":{"html":"","page":{"totalpage":)" + count +
+                          R"(,"pagenum":1}}})");
+    };
+    panel.addressList = PostAddress("77");
+    Collect();
+    ASSERT_FALSE(panel.messages.empty());
+    EXPECT_NE(Utf8(panel.messages.back()).find("有 1 条微博出错："), std::string::npos);
+    EXPECT_NE(Utf8(panel.messages.back()).find("列表里没有页数，可能需要登录（页数无法读出）"),
+              std::string::npos)
+        << Utf8(panel.messages.back());
+  }
+}
+
 // A wait between pages is kept as it is: the next page is asked for after it, not ahead of it.
 TEST_F(CollectionRunTest, NoPageIsAskedForAheadOfAWait) {
   Serve(3);
@@ -440,6 +460,8 @@ TEST(FailureTextTest, CausesInChineseOrLeftOut) {
       {PostProblem::kPostPageNotFetched, "x", "secure connection (TLS) to weibo.com failed",
        "微博页面未能获取（与 weibo.com 的安全连接（TLS）失败）"},
       {PostProblem::kNoPostId, "x", "", "微博页面里找不到微博 ID"},
+      {PostProblem::kNoPageCount, "x", "an unreadable page count",
+       "列表里没有页数，可能需要登录（页数无法读出）"},
       // Words it does not know stay out rather than show in English.
       {PostProblem::kListingNotFetched, "x", "Failure when receiving data from the peer",
        "列表未能获取"},

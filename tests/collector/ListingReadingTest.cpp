@@ -134,6 +134,30 @@ TEST(ListingPageTest, AnswerGivesUsersAndPageCount) {
   EXPECT_EQ(reader.Read("<html>error</html>", ItemShape::kLiker).totalPages, std::nullopt);
 }
 
+// A page count is digits, perhaps quoted or spaced; any other value reads as no page count
+// (which fails the post), not as a list of no pages.
+TEST(ListingPageTest, OnlyDigitsAreAPageCount) {
+  const ClassicListingReader reader("weibo.com");
+  const std::pair<const char*, std::optional<text::Index>> cases[] = {
+      {"12", 12},
+      {" 12 ", 12},
+      {"\"12\"", 12},
+      {"0", 0},
+      {"-7", std::nullopt},
+      {"many", std::nullopt},
+      {"2.5", std::nullopt},
+      {"\"\"", std::nullopt},
+      {"1e3", std::nullopt},
+  };
+  for (const auto& [value, count] : cases) {
+    const std::string answer =
+        std::string(R"({"data":{"html":"","page":{"totalpage":)") + value + R"(,"pagenum":1}}})";
+    EXPECT_EQ(reader.Read(answer, ItemShape::kLiker).totalPages, count) << value;
+    EXPECT_EQ(collector::HoldsUnreadablePageCount(answer), !count) << value;
+  }
+  EXPECT_FALSE(collector::HoldsUnreadablePageCount("<html>error</html>"));
+}
+
 // Pages stitched from the markers the reader looks for, in any order and nesting, with GBK
 // characters and lone lead bytes between them: every page gives whole lines, one per item at
 // most, and never more lines than the page has item starts.

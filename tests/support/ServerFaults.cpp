@@ -51,8 +51,19 @@ const std::vector<ServerFault>& ServerFaults() {
        0,
        {"有 1 条微博出错：", "第 1 条微博（POST1）第 2 页：答复不是列表",
         "其余 1 条微博采集到 12 行。"}},
-      {"negative page count", "totalpage=-7@1", {}, kEveryPage},
-      {"page count not a number", "totalpage=many@1", {}, kEveryPage},
+      // A classic listing without a page count that reads as one gives no pages: the run (auto
+      // by default) reads each post the current way, whose answers carry the fault too. A
+      // negative total_number is ignored there, so every user is listed the current way (lines
+      // the classic expected file does not hold); an answer that is no JSON fails the post.
+      {"negative page count", "totalpage=-7@1", {}, kEveryPage, 20},
+      {"page count not a number",
+       "totalpage=many@1",
+       {},
+       kEveryPage,
+       0,
+       {"有 2 条微博出错：", "第 1 条微博（POST1）：没有得到列表（答复不是列表（不是 JSON））",
+        "第 2 条微博（POST2）：没有得到列表（答复不是列表（不是 JSON））"},
+       true},
       {"item without fields", "empty-item@2", {}, {}, 2},
       {"megabytes of markup in a comment", "huge-comment=4000000@2", {}, {}},
   };

@@ -23,6 +23,8 @@ struct ServerFault {
   // posts that failed, POST1 and POST2 standing for the two posts' addresses and HOST for the
   // simulator's host and port.
   std::vector<std::string> endLines{};
+  // Whether no post gives anything, which the headless program ends with status 3.
+  bool everyPostFails = false;
 };
 
 const std::vector<ServerFault>& ServerFaults();
