@@ -132,8 +132,9 @@ std::optional<char16_t> RoundTripUnit(unsigned char lead, unsigned char trail) {
     return std::nullopt;
   }
   const char16_t unit = tables::kPairs[(lead - 0x81) * 191 + (trail - 0x40)];
-  if (unit == 0 || tables::kEncoded[unit] != (std::uint32_t{lead} << 8 | trail))
+  if (unit == 0 || tables::kEncoded[unit] != (std::uint32_t{lead} << 8 | trail)) {
     return std::nullopt;
+  }
   return unit;
 }
 

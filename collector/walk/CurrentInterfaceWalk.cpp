@@ -121,8 +121,9 @@ bool PostCollector::WalkCurrentPage(CurrentInterfaceWalk& walk, Index page) {
 void PostCollector::FetchNextCurrentPageAhead(const CurrentInterfaceWalk& walk, Index page,
                                               const RunInputs& inputs, const CurrentAnswer& paging,
                                               std::size_t items) {
-  // The same ends as TakeCurrentListing's, where the paging values tell them; a page that turns
-  // out to repeat the one before ends the walk with the next one asked for in vain.
+  // The same ends as TakeCurrentListing's, as far as the paging values tell them; a page whose
+  // items all came before, or whose cursor an earlier page gave, ends the walk with the next
+  // page asked for in vain.
   const bool cursorPaging = walk.kind.paging == Paging::kCursor;
   const bool last = items == 0 || paging.oddCursor || (cursorPaging && paging.nextCursor == 0) ||
                     (paging.maxPage && page >= *paging.maxPage) ||
