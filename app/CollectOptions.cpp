@@ -308,8 +308,9 @@ Error CheckJournalOptions(const CollectOptions& options) {
          "--proxy", "--no-proxy", "--no-login-check", "--participants", "--draw", "--seed",
          "--require", "--min-posts", "--exclude", "--proof"});
   }
-  if (options.reportFile)
+  if (options.reportFile) {
     return refuseBeside("--report", "a report makes no request", {"--encoding"});
+  }
   return std::nullopt;
 }
 

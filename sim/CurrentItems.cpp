@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sim/AnswerParts.h"
 #include "sim/Random.h"
 
 namespace sim {
@@ -45,8 +46,10 @@ std::string CreatedAt(long long unixTime) {
   return buffer;
 }
 
-// `text` as a JSON string body, non-ASCII characters escaped as \uXXXX (surrogate pairs for
-// those outside the basic plane), as the service's answers are.
+constexpr int kReplyPageOffset = 1000;  // replies derive from pages the listings never reach
+
+}  // namespace
+
 std::string JsonString(std::u16string_view text) {
   std::string out;
   for (const char16_t c : text) {
@@ -75,10 +78,6 @@ std::string JsonString(std::u16string_view text) {
   }
   return out;
 }
-
-constexpr int kReplyPageOffset = 1000;  // replies derive from pages the listings never reach
-
-}  // namespace
 
 std::string WrittenTime(long long unixTime, bool dateOnly) {
   const Civil c = CivilOf(unixTime);

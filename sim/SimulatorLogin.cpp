@@ -2,11 +2,11 @@
 
 #include <httplib.h>
 
+#include "platform/CodePage.h"
 #include "sim/AnswerParts.h"
 #include "sim/Simulator.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -15,24 +15,6 @@ namespace {
 
 std::string SessionFromCookies(const std::string& cookies) {
   return CookieFrom(cookies, kSessionCookie);
-}
-
-// UTF-8 text as the body of a JSON string: quotes, backslashes and control characters escaped.
-std::string JsonText(const std::string& text) {
-  std::string json;
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json.push_back('\\');
-      json.push_back(c);
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      json += escape;
-    } else {
-      json.push_back(c);
-    }
-  }
-  return json;
 }
 
 }  // namespace
@@ -156,8 +138,8 @@ void Simulator::ServeLoginState(const httplib::Request& request, httplib::Respon
     return;
   }
   response.set_content(R"({"ok":1,"data":{"login":true,"uid":")" + id + R"(","user":{"id":)" + id +
-                           R"(,"idstr":")" + id + R"(","screen_name":")" + JsonText(name) +
-                           R"("}}})",
+                           R"(,"idstr":")" + id + R"(","screen_name":")" +
+                           JsonString(platform::DecodeCodePage(name, platform::kUtf8)) + R"("}}})",
                        kJsonUtf8);
 }
 
