@@ -103,9 +103,10 @@ std::string WithHugeComment(std::string body, long long bytes) {
   while (markup.size() < static_cast<std::size_t>(bytes)) {
     markup += kInvisibleMarkup;
   }
+  // The place is found before the body moves into the call: its arguments have no set order.
   const std::size_t span = body.find("<span ");
-  return InsertedAt(std::move(body),
-                    span != std::string::npos ? span : AfterFirstOf(body, {"\"text\":\""}), markup);
+  const std::size_t at = span != std::string::npos ? span : AfterFirstOf(body, {"\"text\":\""});
+  return InsertedAt(std::move(body), at, markup);
 }
 
 std::string CutInLastEscape(std::string body) {
