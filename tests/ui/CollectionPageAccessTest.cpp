@@ -16,6 +16,7 @@
 
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
+#include "support/NamedControl.h"
 #include "support/TestText.h"
 #include "ui/common/ControlNames.h"
 #include "ui/common/NumberBox.h"
@@ -37,9 +38,7 @@ class CollectionPageAccessTest : public QObject {
     }
     template <typename Control = QWidget>
     Control* Get(const char* name) {
-      auto* control = standalone.page.findChild<Control*>(QString::fromUtf8(name));
-      if (control == nullptr) qFatal("no control %s", name);
-      return control;
+      return test::NamedControl<Control>(standalone.page, name);
     }
     test::RecordingDesktop desktop;
     test::StandalonePage standalone;

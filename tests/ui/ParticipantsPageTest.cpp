@@ -26,6 +26,7 @@
 #include "RecordingDesktop.h"
 #include "StandalonePage.h"
 #include "support/CrowdTable.h"
+#include "support/NamedControl.h"
 #include "support/SimProcess.h"
 #include "support/TestText.h"
 #include "support/XlsxParts.h"
@@ -112,9 +113,7 @@ class ParticipantsPageTest : public QObject {
     }
     template <typename Control = QWidget>
     Control* Get(const char* name) {
-      auto* control = page.findChild<Control*>(QString::fromUtf8(name));
-      if (control == nullptr) qFatal("no control %s", name);
-      return control;
+      return test::NamedControl<Control>(page, name);
     }
     void Press(const char* name) { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
     QTableWidget* Table() { return Get<QTableWidget>(names::kParticipantsTable); }

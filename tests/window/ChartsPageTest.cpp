@@ -10,6 +10,7 @@
 
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "support/NamedControl.h"
 #include "support/SimProcess.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
@@ -29,9 +30,7 @@ class ChartsPageTest : public QObject {
  private:
   template <typename Control>
   Control* Get(ui::MainWindow& window, const char* name) {
-    auto* control = window.findChild<Control*>(QString::fromUtf8(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
+    return test::NamedControl<Control>(window, name);
   }
 
   test::TempDir m_folder;

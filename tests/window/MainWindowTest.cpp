@@ -21,6 +21,7 @@
 
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "support/NamedControl.h"
 #include "support/SimProcess.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
@@ -58,9 +59,7 @@ class MainWindowTest : public QObject {
  private:
   template <typename Control>
   Control* Get(ui::MainWindow& window, const char* name) {
-    auto* control = window.findChild<Control*>(QString::fromUtf8(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
+    return test::NamedControl<Control>(window, name);
   }
 
   // A control's rectangle in the collection page's coordinates, as it is and as the table

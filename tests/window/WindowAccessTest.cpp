@@ -25,6 +25,7 @@
 
 #include "browser/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "support/NamedControl.h"
 #include "support/TestBrowserProfile.h"
 #include "support/TestText.h"
 #include "ui/RecordingDesktop.h"
@@ -71,9 +72,7 @@ class WindowAccessTest : public QObject {
  private:
   template <typename Control = QWidget>
   Control* Get(const char* name) {
-    auto* control = m_window->findChild<Control*>(QString::fromUtf8(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
+    return test::NamedControl<Control>(*m_window, name);
   }
   ui::PageControl* Pages() { return Get<ui::PageControl>(names::kPageControl); }
   QWebEngineView* View() { return Get<QWebEngineView>(names::kBrowser); }
