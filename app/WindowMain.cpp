@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   ui::MainWindow window(store, desktop, browserProfile.profile(), session,
                         QString::fromStdString(options.serviceHost));
   window.KeepJournalsIn(browser::DefaultDataFolder() / "runs");
-  window.NoteCookieFile(browser::DefaultDataFolder() / "cookies.txt");
+  window.NoteCookieFile(browserProfile.cookies());
   window.ShowCentred();
   return QApplication::exec();
 }

@@ -42,6 +42,10 @@ class CookieBridge : public QObject {
   // at start-up is never overwritten.
   bool SaveCookies();
 
+  // The cookies file, and its text as last read or written (empty while it was neither).
+  const std::filesystem::path& file() const { return m_cookiesFile; }
+  const std::string& fileText() const { return m_savedText; }
+
  private:
   void LoadCookies();
   void OnBrowserCookieAdded(const QNetworkCookie& cookie);

@@ -7,7 +7,6 @@
 #include "collector/service/LoginState.h"
 #include "collector/service/ServiceAddresses.h"
 #include "collector/walk/CurrentRequest.h"
-#include "platform/FileReading.h"
 #include "text/TextOps.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/WidgetText.h"
@@ -22,14 +21,10 @@ LoginGate::LoginGate(Desktop& desktop, collector::PageSource& pages, web::Sessio
       m_serviceHost(std::move(serviceHost)),
       m_showServicePage(std::move(showServicePage)) {}
 
-void LoginGate::NoteCookieFile(const std::filesystem::path& file) {
+void LoginGate::NoteCookieFile(const std::filesystem::path& file, std::string_view content) {
   m_cookieFileName = QString::fromStdString(file.filename().string());
-  std::string error;
-  const std::optional<std::string> content =
-      platform::ReadFileContent(file, error, web::kMaxCookieFileBytes);
   m_fileLoginExpiry =
-      content ? collector::LoginCookieExpiry(*content, collector::ServiceHostName(m_serviceHost))
-              : std::nullopt;
+      collector::LoginCookieExpiry(content, collector::ServiceHostName(m_serviceHost));
 }
 
 QString LoginGate::ExpiryMessage() const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "collector/progress/RunInputs.h"
 #include "collector/walk/PageSource.h"
@@ -28,8 +29,9 @@ class LoginGate {
             text::Text serviceHost, std::function<void(const QString&)> showServicePage);
 
   // Remembers when the login cookie of the cookies file the store was loaded from expires, as
-  // the file holds it now: a login that expired is gone from the store once it is loaded.
-  void NoteCookieFile(const std::filesystem::path& file);
+  // `content`, the file's text as loaded, holds it: a login that expired is gone from the store
+  // once it is loaded.
+  void NoteCookieFile(const std::filesystem::path& file, std::string_view content);
 
   // Before a run of `inputs` over `addressList`: tells of a login that has expired or expires
   // within a day, then, when the run may read the current interface, asks who is logged in.

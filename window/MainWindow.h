@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "browser/BrowserPage.h"
+#include "browser/CookieBridge.h"
 #include "browser/LoginWatch.h"
 #include "collector/walk/SessionPageSource.h"
 #include "settings/SettingsStore.h"
@@ -48,7 +49,9 @@ class MainWindow : public QWidget {
   }
   // The cookies file the session's store was loaded from: a login cookie in it that has expired
   // is named when a run starts.
-  void NoteCookieFile(const std::filesystem::path& file) { m_loginGate.NoteCookieFile(file); }
+  void NoteCookieFile(const browser::CookieBridge& cookies) {
+    m_loginGate.NoteCookieFile(cookies.file(), cookies.fileText());
+  }
   CollectionPage& collectionPage() { return m_collectionPage; }
   ParticipantsPage& participantsPage() { return m_participantsPage; }
   ChartsPage& chartsPage() { return m_chartsPage; }

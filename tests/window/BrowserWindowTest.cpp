@@ -67,7 +67,7 @@ class BrowserWindowTest : public QObject {
           started(View()->page(), &QWebEnginePage::loadStarted),
           finished(View()->page(), &QWebEnginePage::loadFinished) {
       store.SetFile(fixtures.path() / "tervane.ini");
-      window.NoteCookieFile(dataFolder / "cookies.txt");
+      window.NoteCookieFile(profile.cookies());
       window.show();
       QVERIFY(QTest::qWaitForWindowActive(&window));
       // The delays come from the settings file, which the first activation loads.
